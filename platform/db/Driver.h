@@ -1,0 +1,128 @@
+#pragma once
+// One small SQL driver interface over SQLite (sqlite3 C API) and PostgreSQL (libpq).
+//
+// Connections are opened by URL and are read-only unless a tool asks otherwise.
+// Statements stream their rows: SQLite steps natively, PostgreSQL reads server-side
+// cursors in batches, so several statements of one connection can be open and stepping
+// at once (a child list re-reads while its parent streams) and no result is ever held whole.
+// A connection belongs to one thread; only interrupt() may be called from another.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/Types.h"
+
+namespace kelvo::db {
+
+enum class Engine { SQLite, PostgreSQL };
+
+// ReadOnly is the module's mode. ReadWrite and Create are for tools (generator, schema,
+// security editor). Create makes a new SQLite file (and refuses an existing one); on
+// PostgreSQL it is the same as ReadWrite. ReadOnly never creates anything.
+enum class Access { ReadOnly, ReadWrite, Create };
+
+// what() is a Spanish message that includes the engine's own text (when there is one).
+class Error : public std::runtime_error {
+ public:
+  struct Flags {
+    bool connectionLost = false;  // the server connection died; it is reopened on next use
+    bool interrupted = false;     // cancelled by interrupt()
+  };
+  explicit Error(const std::string& message, std::string engineText = {}, Flags flags = {});
+
+  // The engine's message alone ("no such table: X", "relation \"x\" does not exist"); may be empty.
+  const std::string& engineText() const noexcept { return engineText_; }
+  bool connectionLost() const noexcept { return flags_.connectionLost; }
+  bool interrupted() const noexcept { return flags_.interrupted; }
+
+ private:
+  std::string engineText_;
+  Flags flags_;
+};
+
+// One prepared statement. Parameters are numbered from 1, columns from 0.
+// A statement keeps its connection's session alive (destroying the Connection first is safe);
+// use it on the connection's thread.
+class Statement {
+ public:
+  virtual ~Statement() = default;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  virtual void bindNull(int param) = 0;
+  virtual void bindInt(int param, std::int64_t value) = 0;
+  virtual void bindReal(int param, double value) = 0;
+  virtual void bindText(int param, std::string_view value) = 0;
+  virtual void bindDate(int param, rt::Date value) = 0;  // 0 (no date) binds NULL
+  // monostate -> NULL, int64 -> bindInt, double -> bindReal, string -> bindText.
+  // A day number inside a Value is an int64: bind it with bindDate.
+  void bindValue(int param, const rt::Value& value);
+  virtual void clearBindings() = 0;  // every parameter back to NULL
+
+  // true: a row is ready; false: no more rows (and stays false until reset()).
+  // Throws Error on failure: a failing query never looks empty.
+  virtual bool step() = 0;
+  // Ends the current run (closing its cursor) so the next step() runs again; binds are kept.
+  virtual void reset() = 0;
+
+  virtual int columnCount() = 0;
+  virtual std::string columnName(int col) = 0;
+  virtual bool isNull(int col) = 0;
+  // NULL reads as 0 / 0.0 / "" / 0; text that is not a number throws Error.
+  virtual std::int64_t getInt(int col) = 0;
+  virtual double getReal(int col) = 0;
+  virtual std::string getText(int col) = 0;
+  virtual rt::Date getDate(int col) = 0;  // SQL DATE / ISO 'YYYY-MM-DD' text -> day number, NULL -> 0
+
+ protected:
+  Statement() = default;
+};
+
+class Connection {
+ public:
+  virtual ~Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // url: a file path or `sqlite:PATH` (SQLite); `postgresql://...` or `postgres://...`.
+  // A missing SQLite file is an Error ("No existe la base de datos: PATH") unless Access::Create.
+  static std::unique_ptr<Connection> open(std::string_view url, Access access = Access::ReadOnly);
+
+  virtual Engine engine() const = 0;
+  virtual Access access() const = 0;
+
+  // SQL with `?` placeholders on both engines; exactly one statement.
+  virtual std::unique_ptr<Statement> prepare(std::string_view sql) = 0;
+  // A direct statement with no result (rows, if any, are discarded). On writers it may be a
+  // script of several statements; on ReadOnly connections exactly one statement, run read-only.
+  virtual void execute(std::string_view sql) = 0;
+
+  // Callable from another thread: cancels the statement running now (if any).
+  virtual void interrupt() = 0;
+
+  // 'text' with quotes doubled, for building SQL from outside input; NUL is refused with Error.
+  virtual std::string quoteLiteral(std::string_view text) = 0;
+
+  // Explicit transactions, for writers (Error on ReadOnly connections).
+  virtual void begin() = 0;
+  virtual void commit() = 0;
+  virtual void rollback() = 0;
+
+  // Bulk load: rows from next() (returns false when there are no more), values as text in
+  // the engine's input form (ISO dates), nullopt for NULL. PostgreSQL uses COPY FROM STDIN;
+  // SQLite prepared INSERTs, inside a transaction of its own unless one is open.
+  // table and columns are SQL names from the declarations (plain identifiers only).
+  virtual void copyIn(std::string_view table, const std::vector<std::string>& columns,
+                      const std::function<bool(std::vector<std::optional<std::string>>& row)>& next) = 0;
+
+ protected:
+  Connection() = default;
+};
+
+}  // namespace kelvo::db
