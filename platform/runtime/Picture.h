@@ -22,8 +22,9 @@
 //   valid range shows '#' over the picture's width rather than a wrong date.
 // NULL (monostate) shows blank in every picture.
 //
-// Reading what a person typed (blanks around the text are ignored):
-//   - text: cut to N characters, trailing blanks dropped;
+// Reading what a person typed:
+//   - text: cut to N characters, trailing blanks dropped (leading ones kept);
+// (blanks around numbers, dates and times are ignored)
 //   - numbers: optional '+'/'-', digits with at most one decimal separator, '.' or ','
 //     ("1.5", "1,5", "-.5", "3."); rounded half away from zero to D decimals; empty reads as 0.
 //     A value is an int64 when D is 0, a double otherwise. Refused: anything else

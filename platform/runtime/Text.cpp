@@ -1,0 +1,69 @@
+#include "platform/runtime/Text.h"
+
+namespace kelvo::rt {
+namespace {
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Bytes of the character starting at `i`. A malformed or truncated sequence counts as a
+// one-byte character, so measuring and cutting never lose or invent bytes.
+std::size_t charBytes(std::string_view s, std::size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  std::size_t need = 0;
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) need = 1;
+  else if (c >= 0xE0 && c <= 0xEF) need = 2;
+  else if (c >= 0xF0 && c <= 0xF4) need = 3;
+  else return 1;
+  if (i + need >= s.size()) return 1;  // truncated at the end of the text
+  for (std::size_t k = 1; k <= need; ++k)
+    if (!isContinuation(static_cast<unsigned char>(s[i + k]))) return 1;
+  return need + 1;
+}
+
+}  // namespace
+
+std::size_t utf8Length(std::string_view text) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < text.size(); i += charBytes(text, i)) ++n;
+  return n;
+}
+
+std::string utf8Left(std::string_view text, std::size_t chars) {
+  std::size_t i = 0;
+  for (std::size_t n = 0; n < chars && i < text.size(); ++n) i += charBytes(text, i);
+  return std::string(text.substr(0, i));
+}
+
+std::string_view clip(std::string_view text) {
+  const auto end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+bool codeEqual(std::string_view a, std::string_view b) { return clip(a) == clip(b); }
+
+int codeCompare(std::string_view a, std::string_view b) {
+  // string_view compares as unsigned bytes (char_traits<char>::compare), i.e. code point order.
+  const int c = clip(a).compare(clip(b));
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    auto c = static_cast<unsigned char>(out[i]);
+    if (c >= 'a' && c <= 'z') {
+      out[i] = static_cast<char>(c - 'a' + 'A');
+    } else if (c == 0xC3 && i + 1 < out.size()) {
+      // U+00E0..U+00FE (à..þ) map to U+00C0..U+00DE, except U+00F7 (÷).
+      const auto d = static_cast<unsigned char>(out[i + 1]);
+      if (d >= 0xA0 && d <= 0xBE && d != 0xB7) out[i + 1] = static_cast<char>(d - 0x20);
+      ++i;
+    }
+  }
+  return out;
+}
+
+bool equalNoCase(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
+
+}  // namespace kelvo::rt
