@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "platform/runtime/Text.h"
+
+namespace kelvo::rt {
+namespace {
+
+TEST(CStringTest, sixteenCharacterEquipmentNumberKeepsFirstTwelveInCString13) {
+  CString<13> number;
+  number.assign("MAQ-0001-ABCD-99");  // 16 characters, as in MAQ
+  EXPECT_EQ(number.str(), "MAQ-0001-ABC");
+  EXPECT_EQ(number.length(), 12u);
+}
+
+TEST(CStringTest, cutCountsCharactersAndNeverSplitsOne) {
+  CString<4> text("ñáéí");  // 4 characters, 8 bytes
+  EXPECT_EQ(text.str(), "ñáé");
+  CString<3> mixed = "añb";
+  EXPECT_EQ(mixed.str(), "añ");
+}
+
+TEST(CStringTest, textShorterThanCapacityIsKeptWhole) {
+  CString<13> number = "A1";
+  EXPECT_EQ(number.str(), "A1");
+  CString<1> none = "x";
+  EXPECT_EQ(none.str(), "");
+}
+
+TEST(CStringTest, zeroByteEndsTheText) {
+  CString<13> number(std::string_view("AB\0CD", 5));
+  EXPECT_EQ(number.str(), "AB");
+}
+
+TEST(StringTest, isBlankPaddedToItsSizeInCharacters) {
+  String<5> code = "ñA";
+  EXPECT_EQ(code.str(), "ñA   ");
+  EXPECT_EQ(code.clipped(), "ñA");
+  String<3> cut = "ABCDE";
+  EXPECT_EQ(cut.str(), "ABC");
+  String<4> empty;
+  EXPECT_EQ(empty.str(), "    ");
+  EXPECT_TRUE(empty.empty());
+}
+
+TEST(TextFieldTest, comparisonsIgnoreTrailingBlanks) {
+  String<8> padded = "X1";
+  CString<13> plain = "X1";
+  CString<13> blanks = "X1  ";
+  EXPECT_TRUE(padded == plain);
+  EXPECT_TRUE(plain == padded);
+  EXPECT_TRUE(blanks == plain);
+  EXPECT_TRUE(plain == "X1   ");
+  EXPECT_TRUE("X1" == padded);
+  EXPECT_FALSE(plain == " X1");
+  EXPECT_FALSE(plain == "x1");
+  EXPECT_TRUE(plain < "X2");
+  EXPECT_FALSE(padded < plain);
+}
+
+TEST(Utf8Test, lengthCountsCharacters) {
+  struct Case {
+    std::string_view text;
+    std::size_t chars;
+  } cases[] = {
+      {"", 0},          {"abc", 3},      {"ñandú", 5},     {"€", 1},
+      {"😀a", 2},       {"\xC3", 1},     {"a\xFF" "b", 3},  {"\xE2\x82", 2},  // malformed bytes count one each
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text));
+    EXPECT_EQ(utf8Length(c.text), c.chars);
+  }
+}
+
+TEST(Utf8Test, leftNeverSplitsAMultiByteCharacter) {
+  struct Case {
+    std::string_view text;
+    std::size_t chars;
+    std::string_view left;
+  } cases[] = {
+      {"ñandú", 1, "ñ"},  {"ñandú", 4, "ñand"}, {"ñandú", 9, "ñandú"}, {"€uro", 1, "€"},
+      {"a😀b", 2, "a😀"}, {"abc", 0, ""},        {"\xC3" "a", 1, "\xC3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.chars));
+    EXPECT_EQ(utf8Left(c.text, c.chars), c.left);
+  }
+}
+
+TEST(CodeCompareTest, trailingBlanksDoNotCountOtherDifferencesDo) {
+  struct Case {
+    std::string_view a, b;
+    int order;
+  } cases[] = {
+      {"AB", "AB", 0},   {"AB", "AB   ", 0}, {"", "   ", 0},  {"AB", " AB", 1},
+      {"AB", "ab", -1},  {"A", "AB", -1},    {"AB ", "A", 1}, {"Z", "Ñ", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + "|" + std::string(c.b));
+    EXPECT_EQ(codeCompare(c.a, c.b), c.order);
+    EXPECT_EQ(codeCompare(c.b, c.a), -c.order);
+    EXPECT_EQ(codeEqual(c.a, c.b), c.order == 0);
+  }
+}
+
+TEST(UpperTest, upperCasesAsciiAndSpanishAccentedLetters) {
+  EXPECT_EQ(upper("ñandú güiro áéíóú abc"), "ÑANDÚ GÜIRO ÁÉÍÓÚ ABC");
+  EXPECT_EQ(upper("÷ 1-2"), "÷ 1-2");
+  EXPECT_TRUE(equalNoCase("Cuadrilla Ñ", "CUADRILLA ñ"));
+  EXPECT_FALSE(equalNoCase("Cuadrilla", "Cuadrillas"));
+}
+
+TEST(ClipTest, dropsOnlyTrailingBlanks) {
+  EXPECT_EQ(clip("  A B  "), "  A B");
+  EXPECT_EQ(clip("   "), "");
+}
+
+}  // namespace
+}  // namespace kelvo::rt
