@@ -1,0 +1,104 @@
+#pragma once
+// The back end shows window models to a person (Qt) or to a script (headless).
+//
+// Threads: every call below is made on the window's own thread (the thread that runs the
+// window procedure). attach/detach/changed must not block on the back end's own thread
+// for long: a back end with its own GUI thread queues the work there and reads the model
+// through Window's getters, which are safe from any thread. The blocking dialogs block the
+// window's thread until the person answers; the back end shows them on its own thread.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/runtime/Types.h"
+#include "platform/ui/Resource.h"
+
+namespace kelvo::ui {
+
+class Window;
+
+// Message box buttons, combined as flags.
+enum Button : unsigned {
+  kNoButton = 0,
+  kOk = 1,
+  kYes = 2,
+  kNo = 4,
+  kCancel = 8,
+};
+enum class Icon { None, Exclamation, Question, Information, Stop };
+
+std::string_view buttonName(Button b);  // "ok", "yes", "no", "cancel"; "" for none
+std::string_view iconName(Icon icon);   // "exclamation", ...; "" for None
+
+struct Message {
+  std::string text{};  // "|" starts a new line
+  std::string caption{};
+  Icon icon = Icon::None;
+  unsigned buttons = kOk;
+  Button defaultButton = kNoButton;  // kNoButton: the first offered
+};
+
+// The text as shown: each "|" turned into a line break.
+std::string messageLines(std::string_view text);
+
+// What changed in a window model, for a back end to redraw.
+struct Change {
+  enum class What {
+    Control,    // hide / disable / required / text / font of `control`
+    Value,      // the text shown by `control` (variable redisplayed, typed text)
+    Rows,       // the rows or the selected row of list `control`
+    Tab,        // the selected tab of sheet `control`
+    Focus,      // the focus moved to `control`
+    Title,
+    Placement,  // the window's position or size
+    Alerts,
+    Timer,
+  };
+  What what = What::Control;
+  int control = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // The window opens: show it. Called from Window::open.
+  virtual void attach(Window& window) = 0;
+  // The window closes: take it away. Called from Window::close (and ~Window).
+  virtual void detach(Window& window) = 0;
+  // The model changed; redraw what `change` names.
+  virtual void changed(Window& window, const Change& change) = 0;
+
+  // The window is waiting and its input queue is empty: return once an input may have
+  // arrived. The default blocks on the queue; a back end whose thread is the caller's
+  // turns its own event loop here; the headless one plays the next script action.
+  virtual void waitForInput(Window& window);
+
+  // Blocking dialogs. `owner` may be null (no window open).
+  virtual Button message(Window* owner, const Message& message) = 0;
+  // The runtime's stop dialog: a fatal message; returns once the person acknowledged it.
+  virtual void stop(Window* owner, std::string_view text) = 0;
+  // Date picker: the chosen date, or nullopt when the person cancelled.
+  virtual std::optional<rt::Date> pickDate(Window* owner, rt::Date current) = 0;
+  virtual void waitCursor(Window* owner, bool on) = 0;
+
+  // Printer set-up, help contents... (the Close action is the Window's own).
+  virtual void standardAction(Window& window, StdAction action);
+  // The area a window may occupy, in the window's dialog units (for placements that would
+  // fall off the screen).
+  virtual Rect desktop(const Window& window) const;
+};
+
+// The process-wide back end for windows opened from now on. Set by the host; until then
+// (and in tests) a headless back end with an empty script, writing to standard output.
+Backend& currentBackend();
+void setCurrentBackend(Backend* backend);  // nullptr: back to the default headless one
+
+// Dialogs through the back end of `owner` (or the current one when owner is null).
+Button messageBox(const Message& message, Window* owner = nullptr);
+void stopDialog(std::string_view text, Window* owner = nullptr);
+std::optional<rt::Date> datePicker(rt::Date current, Window* owner = nullptr);
+void setWaitCursor(bool on, Window* owner = nullptr);
+
+}  // namespace kelvo::ui
