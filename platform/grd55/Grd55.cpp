@@ -1,0 +1,207 @@
+#include "platform/grd55/Grd55.h"
+
+#include <mutex>
+
+#include "platform/grd55/Security.h"
+
+namespace kelvo::grd55 {
+
+namespace {
+
+struct Config {
+  std::mutex mutex;
+  std::string url;
+  ConnectionProvider provider;
+  WriterFactory writer;
+  std::shared_ptr<Presenter> presenter;
+};
+
+Config& config() {
+  static Config c;
+  return c;
+}
+
+// The thread's own connection, opened from the URL; reopened when the URL changes.
+struct ThreadConnection {
+  std::string url;
+  std::unique_ptr<db::Connection> connection;
+};
+thread_local ThreadConnection threadConnection;
+
+}  // namespace
+
+void setDatabaseUrl(std::string url) {
+  std::lock_guard lock(config().mutex);
+  config().url = std::move(url);
+}
+
+std::string databaseUrl() {
+  std::lock_guard lock(config().mutex);
+  return config().url;
+}
+
+void setConnectionProvider(ConnectionProvider provider) {
+  std::lock_guard lock(config().mutex);
+  config().provider = std::move(provider);
+}
+
+void setWriterFactory(WriterFactory factory) {
+  std::lock_guard lock(config().mutex);
+  config().writer = std::move(factory);
+}
+
+void setPresenter(std::shared_ptr<Presenter> p) {
+  std::lock_guard lock(config().mutex);
+  config().presenter = std::move(p);
+}
+
+std::shared_ptr<Presenter> presenter() {
+  std::lock_guard lock(config().mutex);
+  return config().presenter;
+}
+
+db::Connection* readConnection() {
+  ConnectionProvider provider;
+  std::string url;
+  {
+    std::lock_guard lock(config().mutex);
+    provider = config().provider;
+    url = config().url;
+  }
+  if (provider) return provider();
+  if (url.empty()) return nullptr;
+  auto& tc = threadConnection;
+  if (!tc.connection || tc.url != url) {
+    tc.connection.reset();
+    tc.url = url;
+    try {
+      tc.connection = db::Connection::open(url, db::Access::ReadOnly);
+    } catch (const std::exception&) {
+      // No connection means every check refuses; the next call tries again.
+      return nullptr;
+    }
+  }
+  return tc.connection.get();
+}
+
+void closeThreadConnection() { threadConnection = {}; }
+
+namespace {
+
+std::unique_ptr<db::Connection> openWriter() {
+  WriterFactory factory;
+  std::string url;
+  {
+    std::lock_guard lock(config().mutex);
+    factory = config().writer;
+    url = config().url;
+  }
+  if (factory) return factory();
+  if (url.empty()) throw std::runtime_error("no se indicó la base de datos");
+  return db::Connection::open(url, db::Access::ReadWrite);
+}
+
+}  // namespace
+
+LoginResult login(std::string_view user, std::string_view password, std::string_view application) {
+  db::Connection* c = readConnection();
+  if (c == nullptr) return {false, "No se pudo abrir la base de datos para comprobar el usuario.", {}};
+  LoginResult r = checkLogin(*c, user, password, application);
+  if (r.ok) {
+    setLoginState(r.state);
+    setCurrentRights({});
+    setCurrentProcedure({});
+  }
+  return r;
+}
+
+void logout() {
+  clearLoginState();
+  setCurrentRights({});
+  setCurrentProcedure({});
+}
+
+rt::Byte O_VERIFI(std::string_view procedure, std::string_view application, std::string_view user) {
+  Access a;
+  if (db::Connection* c = readConnection()) {
+    try {
+      a = SecurityReader(*c).access(procedure, application, user);
+    } catch (const std::exception&) {
+      a = {};  // unreadable security refuses
+    }
+  }
+  setCurrentRights(a.rights);
+  return a.allowed ? 1 : 0;
+}
+
+std::string LEERSPR(std::string_view procedure, std::string_view application) {
+  db::Connection* c = readConnection();
+  if (c == nullptr) return "1";
+  try {
+    return SecurityReader(*c).controlRightsFlag(procedure, application);
+  } catch (const std::exception&) {
+    return "1";
+  }
+}
+
+std::string LEERSCC(std::string_view group, std::string_view label, std::string_view procedure,
+                    std::string_view application) {
+  db::Connection* c = readConnection();
+  if (c == nullptr) return "1 ";
+  try {
+    return SecurityReader(*c).controlRule(group, label, procedure, application);
+  } catch (const std::exception&) {
+    return "1 ";
+  }
+}
+
+void O_TRAERTF(std::string_view procedure, std::string_view module, std::string_view application,
+               std::string_view sheetName) {
+  auto p = presenter();
+  if (!p) return;
+  p->showTechnicalSheet(
+      buildTechnicalSheet(readConnection(), procedure, module, application, sheetName, loginState()));
+}
+
+void GRD045(GrdQueueCtl& controls, GrdQueueCmp& /*fields: no window fills it*/) {
+  auto p = presenter();
+  if (!p) return;
+  static constexpr std::string_view caption = "Definición de Seguridad";
+  const LoginState who = loginState();
+  const std::string procedure = currentProcedure();
+  if (rt::clip(procedure).empty()) {
+    p->showError("No se indicó el procedimiento cuya seguridad se define.", caption);
+    return;
+  }
+  // The caller asked O_VERIFI("GRD045") already; asked again here so that the editor never
+  // opens for a user who may not use it, whoever calls it. Read without touching the rights
+  // of the calling window.
+  bool allowed = false;
+  if (db::Connection* c = readConnection()) {
+    try {
+      allowed = SecurityReader(*c).access(kEditorProcedure, who.application, who.user).allowed;
+    } catch (const std::exception&) {
+      allowed = false;
+    }
+  }
+  if (!allowed) return;
+
+  std::vector<std::string> labels;
+  for (const auto& e : controls) labels.emplace_back(rt::clip(e.NOMBRECONTROL.view()));
+  std::unique_ptr<ControlRightsEditor> editor;
+  try {
+    editor = std::make_unique<ControlRightsEditor>(openWriter(), who.application, procedure, labels);
+  } catch (const std::exception& e) {
+    p->showError(std::string("No se pudo abrir la seguridad para modificarla: ") + e.what(), caption);
+    return;
+  }
+  p->runEditor(*editor);
+}
+
+void O_CALENDAR(rt::Long& date) {
+  auto p = presenter();
+  if (!p) return;
+  if (auto chosen = p->pickDate(date)) date = *chosen;
+}
+
+}  // namespace kelvo::grd55

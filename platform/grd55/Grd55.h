@@ -1,0 +1,107 @@
+#pragma once
+// The security service as the module calls it: login, the access check O_VERIFI, the control
+// rights LEERSPR / LEERSCC, the technical sheet O_TRAERTF, the definition editor GRD045 and
+// the date picker O_CALENDAR.
+//
+// Reads go through the calling thread's read-only connection. Deny by default: an unknown
+// user, application or procedure is refused, and so is everything while the security tables
+// cannot be read — an error never allows.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/db/Driver.h"
+#include "platform/grd55/ControlRightsEditor.h"
+#include "platform/grd55/Demo.h"
+#include "platform/grd55/Login.h"
+#include "platform/grd55/TechnicalSheet.h"
+#include "platform/grd55/Variables.h"
+#include "platform/runtime/Queue.h"
+#include "platform/runtime/Text.h"
+#include "platform/runtime/Types.h"
+
+namespace kelvo::grd55 {
+
+// ---- where the service finds its database ----
+
+// The database the service reads (one read-only connection per thread, opened on that
+// thread on first use) and the definition editor writes (a read-write connection of its own).
+void setDatabaseUrl(std::string url);
+std::string databaseUrl();
+
+// Overrides where reads go, e.g. to the data module's connection of the thread; an empty
+// function goes back to the URL. The provider returns nullptr when it has no connection.
+using ConnectionProvider = std::function<db::Connection*()>;
+void setConnectionProvider(ConnectionProvider provider);
+// Overrides how the editor opens its read-write connection (default: the URL, ReadWrite).
+using WriterFactory = std::function<std::unique_ptr<db::Connection>()>;
+void setWriterFactory(WriterFactory factory);
+
+// The calling thread's read connection; nullptr when there is none (no URL, cannot open).
+db::Connection* readConnection();
+// Closes the calling thread's own connection (opened from the URL), if any.
+void closeThreadConnection();
+
+// ---- the windows of the service ----
+
+// Shows what the operations need shown. The window engine's implementation is installed by
+// the UI side; without one, O_TRAERTF and GRD045 show nothing and O_CALENDAR keeps the date.
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  virtual void showTechnicalSheet(const TechnicalSheet& sheet) = 0;
+  // Runs the editor modally on the calling thread.
+  virtual void runEditor(ControlRightsEditor& editor) = 0;
+  // A message the service itself must give (for instance the editor could not be opened).
+  virtual void showError(std::string_view text, std::string_view caption) = 0;
+  // The date picker; nullopt when cancelled.
+  virtual std::optional<rt::Date> pickDate(rt::Date initial) = 0;
+};
+void setPresenter(std::shared_ptr<Presenter> presenter);
+std::shared_ptr<Presenter> presenter();
+
+// ---- login ----
+
+// Checks the user's password on the read connection; on success fills the login values
+// (GRD:USUARIO, GRD:APLICACION, GRD:GRUPO, GRD:CNFOPCION, GLO:CIAUSR) and clears the calling
+// thread's rights. On failure nothing changes and the message never tells whether the user
+// or the password was wrong.
+LoginResult login(std::string_view user, std::string_view password, std::string_view application = kApplication);
+void logout();
+
+// ---- the operations the windows call ----
+
+// Entries of the queues a window hands to GRD045.
+struct GrdQueueCtlEntry {
+  rt::String<41> NOMBRECONTROL;
+};
+struct GrdQueueCmpEntry {
+  rt::String<41> NOMBRECAMPO;
+  rt::String<41> ARCHIVO;
+};
+using GrdQueueCtl = rt::Queue<GrdQueueCtlEntry>;
+using GrdQueueCmp = rt::Queue<GrdQueueCmpEntry>;
+
+// Non-zero when the user may run the procedure; sets the calling thread's four rights for it
+// (all 0 when refused).
+rt::Byte O_VERIFI(std::string_view procedure, std::string_view application, std::string_view user);
+// "1" when the procedure's control rights are active, "0" when not or unknown. When the
+// tables cannot be read: "1", so that the window asks LEERSCC, which then refuses.
+std::string LEERSPR(std::string_view procedure, std::string_view application);
+// SCCNOEJEC and SCCVER, two characters; "  " when there is no rule. When the tables cannot be
+// read: "1 " (control not usable).
+std::string LEERSCC(std::string_view group, std::string_view label, std::string_view procedure,
+                    std::string_view application);
+// Shows the window's technical sheet.
+void O_TRAERTF(std::string_view procedure, std::string_view module, std::string_view application,
+               std::string_view sheetName);
+// The definition editor of GRD:PROCESO's control rights for the labels of GRDQUEUECTL
+// (GRDQUEUECMP is accepted and not used: no window fills it).
+void GRD045(GrdQueueCtl& controls, GrdQueueCmp& fields);
+// The date picker: the chosen date is stored back; cancelled, the date stays as it was.
+void O_CALENDAR(rt::Long& date);
+
+}  // namespace kelvo::grd55

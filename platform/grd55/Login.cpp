@@ -1,0 +1,34 @@
+#include "platform/grd55/Login.h"
+
+#include "platform/grd55/Password.h"
+#include "platform/grd55/Security.h"
+
+namespace kelvo::grd55 {
+
+LoginResult checkLogin(db::Connection& connection, std::string_view user, std::string_view password,
+                       std::string_view application) {
+  LoginResult result;
+  try {
+    SecurityReader reader(connection);
+    auto app = reader.application(application);
+    auto u = reader.user(user);
+    // Always one hash check, against the decoy when there is no user to check.
+    const bool match = verifyPassword(u ? u->hash : decoyHash(), password);
+    if (!app) {
+      result.message = "La aplicación " + std::string(application) + " no está definida en la seguridad.";
+      return result;
+    }
+    if (!u || !u->active || !match) {
+      result.message = std::string(kLoginRefused);
+      return result;
+    }
+    result.ok = true;
+    result.state = {u->login, app->code, u->group, app->configuration, u->company};
+  } catch (const std::exception& e) {
+    result = {};
+    result.message = std::string("No se pudo comprobar el usuario: ") + e.what();
+  }
+  return result;
+}
+
+}  // namespace kelvo::grd55
