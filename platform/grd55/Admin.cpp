@@ -39,6 +39,28 @@ void run(db::Connection& db, std::string_view sql, std::initializer_list<std::st
   }
 }
 
+bool exists(db::Connection& db, std::string_view sql, std::initializer_list<std::string_view> texts) {
+  auto st = db.prepare(sql);
+  int i = 1;
+  for (auto t : texts) st->bindText(i++, t);
+  return st->step();
+}
+
+// The parents are checked here rather than left to foreign keys, which SQLite does not
+// enforce by default: both engines refuse the same rows, with the same message.
+void requireApplication(db::Connection& db, const std::string& app) {
+  if (!exists(db, "SELECT 1 FROM GRD_APLICACION WHERE APLICACION = ?", {app}))
+    throw std::invalid_argument("La aplicación " + app + " no está definida en la seguridad.");
+}
+void requireGroup(db::Connection& db, const std::string& group) {
+  if (!exists(db, "SELECT 1 FROM GRD_GRUPO WHERE GRUPO = ?", {group}))
+    throw std::invalid_argument("El grupo " + group + " no está definido en la seguridad.");
+}
+void requireProcedure(db::Connection& db, const std::string& app, const std::string& proc) {
+  if (!exists(db, "SELECT 1 FROM GRD_PROCEDIMIENTO WHERE APLICACION = ? AND PROCESO_NORM = ?", {app, proc}))
+    throw std::invalid_argument("El procedimiento " + proc + " no está definido en la aplicación " + app + ".");
+}
+
 }  // namespace
 
 void SecurityWriter::putApplication(std::string_view code, std::string_view name, std::string_view configuration) {
@@ -71,6 +93,7 @@ void SecurityWriter::putUser(std::string_view login, std::string_view name, std:
   const auto n = checkedText("Nombre del usuario", name, 60);
   const auto g = checkedKey("Grupo", group, 4);
   const auto c = checkedText("Compañía del usuario", company, 20);
+  requireGroup(db_, g);
   const std::string hash = hashPassword(password);
   run(db_, "DELETE FROM GRD_USUARIO WHERE USUARIO_NORM = ?", {key});
   auto st = db_.prepare(
@@ -93,6 +116,7 @@ void SecurityWriter::putProcedure(std::string_view application, std::string_view
   const auto shown = checkedText("Procedimiento", name, 25);
   const auto t = checkedText("Título del procedimiento", title, 80);
   const std::string flag = controlRightsActive ? "1" : "0";
+  requireApplication(db_, app);
   auto exists = db_.prepare("SELECT 1 FROM GRD_PROCEDIMIENTO WHERE APLICACION = ? AND PROCESO_NORM = ?");
   exists->bindText(1, app);
   exists->bindText(2, key);
@@ -107,10 +131,8 @@ void SecurityWriter::ensureProcedure(std::string_view application, std::string_v
   const auto app = checkedKey("Aplicación", application, 12);
   const auto key = checkedKey("Procedimiento", name, 25);
   const auto shown = checkedText("Procedimiento", name, 25);
-  auto exists = db_.prepare("SELECT 1 FROM GRD_PROCEDIMIENTO WHERE APLICACION = ? AND PROCESO_NORM = ?");
-  exists->bindText(1, app);
-  exists->bindText(2, key);
-  if (exists->step()) return;
+  requireApplication(db_, app);
+  if (exists(db_, "SELECT 1 FROM GRD_PROCEDIMIENTO WHERE APLICACION = ? AND PROCESO_NORM = ?", {app, key})) return;
   run(db_,
       "INSERT INTO GRD_PROCEDIMIENTO (PROCESO, TITULO, SPRESTADO, APLICACION, PROCESO_NORM) VALUES (?, '', '0', ?, ?)",
       {shown, app, key});
@@ -129,6 +151,8 @@ void SecurityWriter::putRight(std::string_view application, std::string_view pro
   const auto key = checkedKey("Procedimiento", procedure, 25);
   const auto sujeto = subject == Subject::Group ? checkedKey("Grupo", who, 4) : checkedKey("Usuario", who, 40);
   const std::string tipo = subject == Subject::Group ? "G" : "U";
+  requireProcedure(db_, app, key);
+  if (subject == Subject::Group) requireGroup(db_, sujeto);
   run(db_, "DELETE FROM GRD_DERECHO WHERE APLICACION = ? AND PROCESO_NORM = ? AND TIPO = ? AND SUJETO = ?",
       {app, key, tipo, sujeto});
   auto st = db_.prepare(
@@ -160,6 +184,8 @@ void SecurityWriter::putControlRule(std::string_view application, std::string_vi
     throw std::invalid_argument("No ejecutable del control " + shown + ": debe ser \"1\", \"2\" o en blanco.");
   if (static_cast<unsigned char>(view) < 0x20 || static_cast<unsigned char>(view) > 0x7e)
     throw std::invalid_argument("Ver del control " + shown + ": debe ser una letra o en blanco.");
+  requireGroup(db_, g);
+  requireProcedure(db_, app, proc);
   run(db_, "DELETE FROM GRD_CONTROL WHERE APLICACION = ? AND GRUPO = ? AND PROCESO_NORM = ? AND CONTROL_NORM = ?",
       {app, g, proc, key});
   if (noExec == ' ' && view == ' ') return;

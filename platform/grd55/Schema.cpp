@@ -1,5 +1,7 @@
 #include "platform/grd55/Schema.h"
 
+#include <stdexcept>
+
 #include "platform/runtime/Text.h"
 
 namespace kelvo::grd55 {
@@ -77,6 +79,23 @@ void createSecuritySchema(db::Connection& connection) {
     connection.rollback();
     throw;
   }
+}
+
+void grantSecurityReadOnly(db::Connection& connection, std::string_view role) {
+  auto plain = [](std::string_view r) {
+    if (r.empty() || (r[0] >= '0' && r[0] <= '9')) return false;
+    for (char c : r)
+      if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+  };
+  if (!plain(role))
+    throw std::invalid_argument("Nombre de rol no válido: \"" + std::string(role) +
+                                "\" (sólo letras, dígitos y '_', sin empezar por un dígito).");
+  if (connection.engine() != db::Engine::PostgreSQL) return;
+  std::string tables;
+  for (const auto& t : securityTables()) tables += (tables.empty() ? "" : ", ") + t;
+  // The role name was checked above to be a plain identifier: it cannot carry SQL.
+  connection.execute("GRANT SELECT ON " + tables + " TO " + std::string(role));
 }
 
 }  // namespace kelvo::grd55

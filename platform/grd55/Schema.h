@@ -41,4 +41,10 @@ std::vector<std::string> securitySchemaSql(db::Engine engine);
 // tables and their rows are kept. All or nothing: runs in one transaction.
 void createSecuritySchema(db::Connection& connection);
 
+// PostgreSQL: lets the module's read-only login role (see dt40::grantReadOnlyRole) read the
+// security tables, SELECT only. The role must be a plain identifier (letters, digits, '_',
+// not starting with a digit); std::invalid_argument otherwise. Nothing to do on SQLite, where
+// the module opens the file read-only.
+void grantSecurityReadOnly(db::Connection& connection, std::string_view role);
+
 }  // namespace kelvo::grd55
