@@ -27,13 +27,15 @@ enum class Engine { SQLite, PostgreSQL };
 // PostgreSQL it is the same as ReadWrite. ReadOnly never creates anything.
 enum class Access { ReadOnly, ReadWrite, Create };
 
+struct ErrorFlags {
+  bool connectionLost = false;  // the server connection died; it is reopened on next use
+  bool interrupted = false;     // cancelled by interrupt()
+};
+
 // what() is a Spanish message that includes the engine's own text (when there is one).
 class Error : public std::runtime_error {
  public:
-  struct Flags {
-    bool connectionLost = false;  // the server connection died; it is reopened on next use
-    bool interrupted = false;     // cancelled by interrupt()
-  };
+  using Flags = ErrorFlags;
   explicit Error(const std::string& message, std::string engineText = {}, Flags flags = {});
 
   // The engine's message alone ("no such table: X", "relation \"x\" does not exist"); may be empty.
