@@ -1,0 +1,42 @@
+#include "platform/db/Driver.h"
+
+#include <type_traits>
+#include <variant>
+
+#include "platform/db/postgres/PostgresDriver.h"
+#include "platform/db/sqlite/SqliteDriver.h"
+
+namespace kelvo::db {
+
+Error::Error(const std::string& message, std::string engineText, Flags flags)
+    : std::runtime_error(engineText.empty() ? message : message + ": " + engineText),
+      engineText_(std::move(engineText)),
+      flags_(flags) {}
+
+void Statement::bindValue(int param, const rt::Value& value) {
+  std::visit(
+      [&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          bindNull(param);
+        } else if constexpr (std::is_same_v<T, std::int64_t>) {
+          bindInt(param, v);
+        } else if constexpr (std::is_same_v<T, double>) {
+          bindReal(param, v);
+        } else {
+          bindText(param, v);
+        }
+      },
+      value);
+}
+
+std::unique_ptr<Connection> Connection::open(std::string_view url, Access access) {
+  if (url.starts_with("postgresql://") || url.starts_with("postgres://")) {
+    return postgres::open(url, access);
+  }
+  if (url.starts_with("sqlite:")) url.remove_prefix(7);
+  if (url.empty()) throw Error("No se indicó la base de datos que abrir");
+  return sqlite::open(url, access);
+}
+
+}  // namespace kelvo::db

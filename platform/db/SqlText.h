@@ -1,0 +1,35 @@
+#pragma once
+// SQL text helpers shared by the drivers (internal to platform/db).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelvo::db::sql {
+
+// Rewrites `?` placeholders to $1, $2, ... outside quoted strings ('..', E'..', $tag$..$tag$),
+// quoted identifiers and comments. count receives the number of placeholders.
+std::string numberPlaceholders(std::string_view sql, int& count);
+
+// The first keyword of the statement, upper-cased, after blanks, comments and '('.
+std::string firstKeyword(std::string_view sql);
+
+// A statement that yields rows and can run under a cursor (SELECT, WITH, VALUES, TABLE).
+bool isQuery(std::string_view sql);
+
+// A plain SQL identifier, optionally schema-qualified: [A-Za-z_][A-Za-z0-9_]*(.[...])?
+bool isPlainIdentifier(std::string_view name);
+
+// 'text' with quotes doubled; throws Error when the text holds a NUL.
+std::string quoteLiteral(std::string_view text);
+
+// Strict number reading of column text: the whole text must be the number (blanks around
+// allowed). A decimal text read as an integer is truncated toward zero, as SQLite does.
+std::optional<std::int64_t> parseInt(std::string_view text);
+std::optional<double> parseReal(std::string_view text);
+
+// Shortest text that reads back as the same double.
+std::string realText(double value);
+
+}  // namespace kelvo::db::sql
