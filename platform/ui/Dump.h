@@ -17,11 +17,11 @@
 
 namespace kelvo::ui {
 
-nlohmann::json dumpJson(const Window& window);
+nlohmann::ordered_json dumpJson(const Window& window);
 std::string dumpLine(const Window& window);  // one line, no trailing newline
 
 // The shown columns' cells of `rows`, trimmed, as a JSON array of arrays.
-nlohmann::json rowsJson(const Window& window, int list, const std::vector<Row>& rows);
+nlohmann::ordered_json rowsJson(const Window& window, int list, const std::vector<Row>& rows);
 
 std::string trimmed(std::string_view text);  // blanks off both ends
 

@@ -112,6 +112,7 @@ class InputQueue {
   void pushFront(Input input);
   std::optional<Input> tryPop();
   Input pop();  // blocks until an input arrives
+  void waitNonEmpty() const;  // blocks until an input is queued, taking none
   bool empty() const;
   std::size_t size() const;
   // Called (on the pushing thread, after the input is queued) on every push; a back end
@@ -120,7 +121,7 @@ class InputQueue {
 
  private:
   mutable std::mutex mutex_;
-  std::condition_variable ready_;
+  mutable std::condition_variable ready_;
   std::deque<Input> inputs_;
   std::function<void()> wake_;
 };

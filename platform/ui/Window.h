@@ -55,6 +55,7 @@ struct ControlState {
                       // its picture, a display's variable through its picture, else the caption
   bool pending = false;  // typed text not yet taken into the variable
   int tab = 0;           // a sheet: its selected tab, 1-based among its tabs; 0: none
+  bool checked = false;  // a check box whose variable is not 0; a radio whose value its group holds
 };
 
 class Window {

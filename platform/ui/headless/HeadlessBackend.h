@@ -39,6 +39,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,9 +122,9 @@ class HeadlessBackend : public Backend {
   std::optional<Action> next();
   bool perform(Window& window, const Action& action);  // true: an input was posted
   int control(Window& window, const Action& action, const char* what);
-  void failLocked(std::string_view text);
 
   Sink sink_;
+  std::mutex printMutex_;  // one line at a time
   mutable std::mutex mutex_;
   std::deque<Action> actions_;
   std::vector<Window*> open_;   // in opening order; back() is the active one

@@ -1,0 +1,78 @@
+#include "platform/ui/Backend.h"
+
+#include <atomic>
+
+#include "platform/ui/Window.h"
+#include "platform/ui/headless/HeadlessBackend.h"
+
+namespace kelvo::ui {
+
+std::string_view buttonName(Button b) {
+  switch (b) {
+    case kOk: return "ok";
+    case kYes: return "yes";
+    case kNo: return "no";
+    case kCancel: return "cancel";
+    default: return "";
+  }
+}
+
+std::string_view iconName(Icon icon) {
+  switch (icon) {
+    case Icon::None: return "";
+    case Icon::Exclamation: return "exclamation";
+    case Icon::Question: return "question";
+    case Icon::Information: return "information";
+    case Icon::Stop: return "stop";
+  }
+  return "";
+}
+
+std::string messageLines(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c == '|') c = '\n';
+  return out;
+}
+
+void Backend::waitForInput(Window& window) { window.inputs().waitNonEmpty(); }
+
+void Backend::standardAction(Window&, StdAction) {}
+
+Rect Backend::desktop(const Window&) const { return {0, 0, 1280, 800}; }
+
+namespace {
+
+std::atomic<Backend*> g_current{nullptr};
+
+Backend& defaultBackend() {
+  static HeadlessBackend headless;
+  return headless;
+}
+
+}  // namespace
+
+Backend& currentBackend() {
+  Backend* b = g_current.load();
+  return b ? *b : defaultBackend();
+}
+
+void setCurrentBackend(Backend* backend) { g_current.store(backend); }
+
+namespace {
+Backend& backendOf(Window* owner) { return owner ? owner->backend() : currentBackend(); }
+}  // namespace
+
+Button messageBox(const Message& message, Window* owner) {
+  return backendOf(owner).message(owner, message);
+}
+
+void stopDialog(std::string_view text, Window* owner) { backendOf(owner).stop(owner, text); }
+
+std::optional<rt::Date> datePicker(rt::Date current, Window* owner) {
+  return backendOf(owner).pickDate(owner, current);
+}
+
+void setWaitCursor(bool on, Window* owner) { backendOf(owner).waitCursor(owner, on); }
+
+}  // namespace kelvo::ui

@@ -1,0 +1,107 @@
+#include "platform/ui/ListSource.h"
+
+#include <algorithm>
+
+#include "platform/runtime/Text.h"
+
+namespace kelvo::ui {
+
+MemoryListSource::MemoryListSource(std::vector<Row> rows, std::size_t pageSize,
+                                   std::size_t locateColumn)
+    : pageSize_(pageSize), locateColumn_(locateColumn) {
+  setRows(std::move(rows));
+}
+
+void MemoryListSource::setRows(std::vector<Row> rows) {
+  rows_ = std::move(rows);
+  // A list with rows always has one selected, as a browse does.
+  if (rows_.empty()) {
+    current_ = 0;
+  } else {
+    current_ = std::clamp<std::size_t>(current_, 1, rows_.size());
+  }
+  keepInView();
+}
+
+void MemoryListSource::setCurrent(std::size_t row) {
+  if (row == 0 || row > rows_.size()) return;
+  current_ = row;
+  keepInView();
+}
+
+void MemoryListSource::keepInView() {
+  if (pageSize_ == 0 || rows_.empty()) {
+    top_ = 0;
+    return;
+  }
+  const std::size_t lastTop = rows_.size() > pageSize_ ? rows_.size() - pageSize_ : 0;
+  if (current_ > 0 && current_ - 1 < top_) top_ = current_ - 1;
+  if (current_ > top_ + pageSize_) top_ = current_ - pageSize_;
+  top_ = std::min(top_, lastTop);
+}
+
+ListPage MemoryListSource::page() {
+  ListPage p;
+  const std::size_t end = pageSize_ == 0 ? rows_.size() : std::min(rows_.size(), top_ + pageSize_);
+  p.rows.assign(rows_.begin() + static_cast<std::ptrdiff_t>(std::min(top_, rows_.size())),
+                rows_.begin() + static_cast<std::ptrdiff_t>(end));
+  p.selected = (current_ > top_ && current_ <= end) ? current_ - top_ : 0;
+  p.atTop = top_ == 0;
+  p.atBottom = end >= rows_.size();
+  return p;
+}
+
+void MemoryListSource::select(std::size_t row) {
+  const std::size_t end = pageSize_ == 0 ? rows_.size() : std::min(rows_.size(), top_ + pageSize_);
+  if (row == 0 || top_ + row > end) return;
+  current_ = top_ + row;
+}
+
+void MemoryListSource::scroll(ScrollAction action) {
+  if (rows_.empty()) return;
+  const std::size_t n = rows_.size();
+  const std::size_t page = pageSize_ == 0 ? n : pageSize_;
+  const std::size_t lastTop = n > page ? n - page : 0;
+  switch (action) {
+    case ScrollAction::Up:
+      if (current_ > 1) --current_;
+      break;
+    case ScrollAction::Down:
+      if (current_ < n) ++current_;
+      break;
+    case ScrollAction::PageUp:
+      current_ = current_ > page ? current_ - page : 1;
+      top_ = top_ > page ? top_ - page : 0;
+      break;
+    case ScrollAction::PageDown:
+      current_ = std::min(n, current_ + page);
+      top_ = std::min(lastTop, top_ + page);
+      break;
+    case ScrollAction::Top:
+      current_ = 1;
+      top_ = 0;
+      break;
+    case ScrollAction::Bottom:
+      current_ = n;
+      top_ = lastTop;
+      break;
+  }
+  keepInView();
+}
+
+void MemoryListSource::locate(std::string_view text) {
+  const std::string wanted = rt::upper(text);
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (locateColumn_ >= rows_[i].size()) continue;
+    const std::string cell = rt::upper(rows_[i][locateColumn_]);
+    if (cell.compare(0, wanted.size(), wanted) == 0) {
+      current_ = i + 1;
+      keepInView();
+      return;
+    }
+  }
+}
+
+std::vector<Row> MemoryListSource::allRows() { return rows_; }
+
+}  // namespace kelvo::ui
