@@ -1,0 +1,253 @@
+// Everything the data module keeps per thread: record buffers, table and relation managers,
+// shared variables and the connection. Built on a thread's first use, destroyed (managers
+// first, connection last) when the thread ends.
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/dt40/Database.h"
+#include "platform/dt40/Managers.h"
+#include "platform/dt40/Records.h"
+#include "platform/dt40/Variables.h"
+
+namespace kelvo::dt40 {
+namespace {
+
+// Position of each table in tables() (declaration order).
+enum TableIndex : std::size_t {
+#define TABLE(P) P##_index,
+#define ALIAS(P, OF) P##_index,
+#define FIELD(P, NUMBER, NAME, TYPE, SIZE)
+#define KEY(P, NAME, COMPONENTS)
+#define END_TABLE(P)
+#define RELATION(PARENT, CHILD, PARENTKEY, CHILDKEY, LINKS)
+#include "platform/dt40/Tables.def"
+#undef TABLE
+#undef ALIAS
+#undef FIELD
+#undef KEY
+#undef END_TABLE
+#undef RELATION
+    table_count
+};
+
+// Field accessors of each record struct, in declaration order.
+#define TABLE(P) constexpr classlib::FieldAccessor P##Fields[] = {
+#define ALIAS(P, OF) constexpr const classlib::FieldAccessor* P##Fields = OF##Fields;
+#define FIELD(P, NUMBER, NAME, TYPE, SIZE) classlib::accessorOf<P##Record, &P##Record::NAME>(),
+#define KEY(P, NAME, COMPONENTS)
+#define END_TABLE(P) };
+#define RELATION(PARENT, CHILD, PARENTKEY, CHILDKEY, LINKS)
+#include "platform/dt40/Tables.def"
+#undef TABLE
+#undef ALIAS
+#undef FIELD
+#undef KEY
+#undef END_TABLE
+#undef RELATION
+
+template <class R>
+void clearRecord(void* r) {
+    *static_cast<R*>(r) = R{};
+}
+
+struct Buffers {
+#define TABLE(P) P##Record P;
+#define ALIAS(P, OF) OF##Record P;
+#define FIELD(P, NUMBER, NAME, TYPE, SIZE)
+#define KEY(P, NAME, COMPONENTS)
+#define END_TABLE(P)
+#define RELATION(PARENT, CHILD, PARENTKEY, CHILDKEY, LINKS)
+#include "platform/dt40/Tables.def"
+#undef TABLE
+#undef ALIAS
+#undef FIELD
+#undef KEY
+#undef END_TABLE
+#undef RELATION
+};
+
+std::vector<classlib::RecordRef> recordRefs(Buffers& b) {
+    std::vector<classlib::RecordRef> refs(table_count);
+#define TABLE(P) refs[P##_index] = classlib::RecordRef(&tables()[P##_index], &b.P, P##Fields, &clearRecord<P##Record>);
+#define ALIAS(P, OF) TABLE(P)
+#define FIELD(P, NUMBER, NAME, TYPE, SIZE)
+#define KEY(P, NAME, COMPONENTS)
+#define END_TABLE(P)
+#define RELATION(PARENT, CHILD, PARENTKEY, CHILDKEY, LINKS)
+#include "platform/dt40/Tables.def"
+#undef TABLE
+#undef ALIAS
+#undef FIELD
+#undef KEY
+#undef END_TABLE
+#undef RELATION
+    return refs;
+}
+
+std::mutex urlMutex;
+std::string databaseUrl;
+
+std::size_t indexOf(std::string_view prefix) {
+    const auto& all = tables();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].prefix == prefix) return i;
+    return table_count;
+}
+
+struct ThreadData final : classlib::ConnectionSource {
+    std::unique_ptr<db::Connection> conn;  // declared first: destroyed after the managers
+    std::string connUrl;
+    bool lost = false;
+
+    Buffers buffers;
+    rt::Byte globalRequest = 0, globalResponse = 0;
+    rt::Long vcrRequest = 0;
+    GLOVariables glo;
+    QCLEntry qcl;
+    GRDVariables grd;
+
+    std::vector<std::unique_ptr<classlib::FileManager>> access;
+    std::vector<std::unique_ptr<classlib::RelationManager>> relate;
+
+    ThreadData() {
+        if (tables().size() != table_count) std::abort();  // Tables.def and tables() disagree
+        auto refs = recordRefs(buffers);
+        for (std::size_t i = 0; i < table_count; ++i) {
+            access.push_back(std::make_unique<classlib::FileManager>(tables()[i], refs[i], *this));
+            relate.push_back(std::make_unique<classlib::RelationManager>(*access.back()));
+        }
+        for (const auto& r : relations()) {
+            auto& parent = *relate[indexOf(r.parent)];
+            auto& child = *relate[indexOf(r.child)];
+            parent.AddRelation(r, child, true);
+            child.AddRelation(r, parent, false);
+        }
+    }
+    ~ThreadData() override {
+        relate.clear();
+        access.clear();
+        conn.reset();
+    }
+
+    bool anyOpen() const {
+        for (const auto& a : access)
+            if (a->IsOpen()) return true;
+        return false;
+    }
+    void dropStatements() {
+        for (auto& a : access) a->ResetStatements();
+    }
+
+    db::Connection& connection() override {
+        std::string url = database();
+        if (conn && (lost || (url != connUrl && !anyOpen()))) {
+            dropStatements();
+            conn.reset();
+        }
+        lost = false;
+        if (!conn) {
+            if (url.empty()) throw db::Error("No se ha indicado la base de datos");
+            conn = db::Connection::open(url, db::Access::ReadOnly);
+            connUrl = url;
+        }
+        return *conn;
+    }
+    void connectionLost() override { lost = true; }
+};
+
+ThreadData& thread() {
+    thread_local ThreadData data;
+    return data;
+}
+
+}  // namespace
+
+void setDatabase(std::string_view url) {
+    std::lock_guard lock(urlMutex);
+    databaseUrl = std::string(url);
+}
+
+std::string database() {
+    std::lock_guard lock(urlMutex);
+    return databaseUrl;
+}
+
+db::Connection& connection() { return thread().connection(); }
+
+void closeThreadTables() {
+    ThreadData& t = thread();
+    for (auto& r : t.relate) {
+        while (r->File().IsOpen()) r->Close();
+    }
+    t.dropStatements();
+    t.conn.reset();
+    t.connUrl.clear();
+}
+
+classlib::FileManager* Access(std::string_view prefix) {
+    std::size_t i = indexOf(prefix);
+    return i < table_count ? thread().access[i].get() : nullptr;
+}
+
+classlib::RelationManager* Relate(std::string_view prefix) {
+    std::size_t i = indexOf(prefix);
+    return i < table_count ? thread().relate[i].get() : nullptr;
+}
+
+void forEachAccess(const std::function<void(classlib::FileManager&)>& visit) {
+    for (auto& a : thread().access) visit(*a);
+}
+
+void SetErrorsAll(classlib::ErrorClass* errors) {
+    classlib::FileManager::SetDefaultErrors(errors);
+    for (auto& a : thread().access) a->SetErrors(errors);
+}
+
+#define TABLE(P)                                                              \
+    P##Record& P() { return thread().buffers.P; }                             \
+    classlib::FileManager& Access##P() { return *thread().access[P##_index]; } \
+    classlib::RelationManager& Relate##P() { return *thread().relate[P##_index]; }
+#define ALIAS(P, OF) TABLE(P)
+#define FIELD(P, NUMBER, NAME, TYPE, SIZE)
+#define KEY(P, NAME, COMPONENTS)
+#define END_TABLE(P)
+#define RELATION(PARENT, CHILD, PARENTKEY, CHILDKEY, LINKS)
+#include "platform/dt40/Tables.def"
+#undef TABLE
+#undef ALIAS
+#undef FIELD
+#undef KEY
+#undef END_TABLE
+#undef RELATION
+
+namespace keys {
+#define TABLE(P)
+#define ALIAS(P, OF)
+#define FIELD(P, NUMBER, NAME, TYPE, SIZE)
+#define KEY(P, NAME, COMPONENTS) \
+    const KeyDecl& P##_##NAME() {                                     \
+        static const KeyDecl& key = *tables()[P##_index].findKey(#P ":" #NAME); \
+        return key;                                                   \
+    }
+#define END_TABLE(P)
+#define RELATION(PARENT, CHILD, PARENTKEY, CHILDKEY, LINKS)
+#include "platform/dt40/Tables.def"
+#undef TABLE
+#undef ALIAS
+#undef FIELD
+#undef KEY
+#undef END_TABLE
+#undef RELATION
+}  // namespace keys
+
+rt::Byte& GlobalRequest() { return thread().globalRequest; }
+rt::Byte& GlobalResponse() { return thread().globalResponse; }
+rt::Long& VCRRequest() { return thread().vcrRequest; }
+GLOVariables& GLO() { return thread().glo; }
+QCLEntry& QCL() { return thread().qcl; }
+GRDVariables& GRD() { return thread().grd; }
+
+}  // namespace kelvo::dt40
