@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -27,8 +29,9 @@ Result wrap(PGresult* r) { return Result(r, &PQclear); }
 
 constexpr int kBatch = 256;
 constexpr Oid kBoolOid = 16;
+constexpr Oid kInt4Oid = 23;
 constexpr Oid kInt8Oid = 20;
-constexpr Oid kFloat8Oid = 701;
+constexpr Oid kNumericOid = 1700;
 constexpr Oid kDateOid = 1082;
 
 std::string trimmed(const char* text) {
@@ -222,8 +225,16 @@ class PgStatement final : public Statement {
   }
 
   void bindNull(int p) override { set(p, std::string(), true, 0); }
-  void bindInt(int p, std::int64_t v) override { set(p, std::to_string(v), false, kInt8Oid); }
-  void bindReal(int p, double v) override { set(p, sql::realText(v), false, kFloat8Oid); }
+  // Typed so that `? IS NULL` and arithmetic resolve; integer when it fits, because bigint does
+  // not narrow implicitly (substr(s, ?, ?) would find no function); reals as numeric, which
+  // widens to double precision and keeps DECIMAL columns exact.
+  void bindInt(int p, std::int64_t v) override {
+    const bool small = v >= INT32_MIN && v <= INT32_MAX;
+    set(p, std::to_string(v), false, small ? kInt4Oid : kInt8Oid);
+  }
+  void bindReal(int p, double v) override {
+    set(p, std::isnan(v) ? std::string("NaN") : sql::realText(v), false, kNumericOid);
+  }
   void bindText(int p, std::string_view v) override {
     if (v.find('\0') != std::string_view::npos) {
       throw Error("El texto del parámetro " + std::to_string(p) + " contiene un carácter nulo");

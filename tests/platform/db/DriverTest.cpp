@@ -1,0 +1,381 @@
+// The driver's behaviour on every engine, one table of cases where cases differ only in data.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/db/Driver.h"
+#include "platform/runtime/Date.h"
+#include "tests/support/TestDatabases.h"
+
+namespace kelvo::db {
+namespace {
+
+using test::EngineTest;
+
+std::int64_t countRows(Connection& c, const std::string& sql) {
+  auto st = c.prepare(sql);
+  EXPECT_TRUE(st->step());
+  return st->getInt(0);
+}
+
+// Column types as the schema writes them on each engine.
+std::string table(Engine e) {
+  return e == Engine::SQLite
+             ? "CREATE TABLE t (id INTEGER PRIMARY KEY, i INTEGER, r REAL, s TEXT, d TEXT)"
+             : "CREATE TABLE t (id INTEGER PRIMARY KEY, i BIGINT, r DOUBLE PRECISION, s VARCHAR(100), d DATE)";
+}
+
+class DriverTest : public EngineTest {};
+
+struct TypedRow {
+  std::optional<std::int64_t> i;
+  std::optional<double> r;
+  std::optional<std::string> s;
+  rt::Date d;  // 0 = no date = NULL
+};
+
+TEST_P(DriverTest, bindsAndReadsEachTypeIncludingDatesAndNull) {
+  const std::vector<TypedRow> rows = {
+      {1, 1.5, "uno", rt::dateFromYmd(2024, 2, 29)},
+      {-9007199254740993, -0.1, "ñandú 'comillas' \"dobles\" ¹ \\ ?", rt::dateFromYmd(1801, 1, 1)},
+      {std::numeric_limits<std::int64_t>::max(), 1e300, "", rt::dateFromYmd(9999, 12, 31)},
+      {std::numeric_limits<std::int64_t>::min(), 0.0, "tab\tand\nnewline", rt::dateFromYmd(1970, 1, 1)},
+      {std::nullopt, std::nullopt, std::nullopt, 0},
+  };
+  auto w = scratch().openWritable();
+  w->execute(table(engine()));
+  auto insert = w->prepare("INSERT INTO t (id, i, r, s, d) VALUES (?, ?, ?, ?, ?)");
+  for (std::size_t n = 0; n < rows.size(); ++n) {
+    const TypedRow& row = rows[n];
+    insert->bindInt(1, static_cast<std::int64_t>(n));
+    if (row.i) insert->bindInt(2, *row.i); else insert->bindNull(2);
+    if (row.r) insert->bindValue(3, rt::Value(*row.r)); else insert->bindValue(3, rt::Value());
+    if (row.s) insert->bindText(4, *row.s); else insert->bindNull(4);
+    insert->bindDate(5, row.d);
+    EXPECT_FALSE(insert->step());
+    insert->reset();
+  }
+
+  auto r = scratch().openReadOnly();
+  auto select = r->prepare("SELECT id, i, r, s, d FROM t ORDER BY id");
+  for (std::size_t n = 0; n < rows.size(); ++n) {
+    SCOPED_TRACE("row " + std::to_string(n));
+    const TypedRow& row = rows[n];
+    ASSERT_TRUE(select->step());
+    EXPECT_EQ(select->getInt(0), static_cast<std::int64_t>(n));
+    EXPECT_EQ(select->isNull(1), !row.i);
+    EXPECT_EQ(select->getInt(1), row.i.value_or(0));
+    EXPECT_EQ(select->isNull(2), !row.r);
+    EXPECT_EQ(select->getReal(2), row.r.value_or(0.0));
+    EXPECT_EQ(select->isNull(3), !row.s);
+    EXPECT_EQ(select->getText(3), row.s.value_or(""));
+    EXPECT_EQ(select->isNull(4), row.d == 0);
+    EXPECT_EQ(select->getDate(4), row.d);
+    // Stored as ISO text / SQL DATE, so other tools read the same dates.
+    EXPECT_EQ(select->getText(4), rt::isoFromDate(row.d));
+  }
+  EXPECT_FALSE(select->step());
+  EXPECT_FALSE(select->step()) << "a finished statement stays finished until reset()";
+  EXPECT_EQ(select->columnCount(), 5);
+  EXPECT_EQ(select->columnName(3), "s");
+}
+
+TEST_P(DriverTest, boundDateSelectsByDateRange) {
+  auto w = scratch().openWritable();
+  w->execute(table(engine()));
+  w->execute("INSERT INTO t (id, d) VALUES (1, '2024-01-31'), (2, '2024-02-01'), (3, '2024-02-29'), (4, NULL)");
+  auto r = scratch().openReadOnly();
+  auto st = r->prepare("SELECT id FROM t WHERE d BETWEEN ? AND ? ORDER BY id");
+  st->bindDate(1, rt::dateFromYmd(2024, 2, 1));
+  st->bindDate(2, rt::dateFromYmd(2024, 2, 29));
+  std::vector<std::int64_t> ids;
+  while (st->step()) ids.push_back(st->getInt(0));
+  EXPECT_EQ(ids, (std::vector<std::int64_t>{2, 3}));
+}
+
+TEST_P(DriverTest, placeholdersInsideLiteralsCommentsAndIdentifiersAreLeftAlone) {
+  auto r = scratch().openReadOnly();
+  auto st = r->prepare(
+      "SELECT '?' AS \"q?\", ? AS b, 'it''s ?' AS c /* ? */, -- ? here\n ? AS d");
+  st->bindText(1, "uno");
+  st->bindInt(2, 2);
+  ASSERT_TRUE(st->step());
+  EXPECT_EQ(st->getText(0), "?");
+  EXPECT_EQ(st->columnName(0), "q?");
+  EXPECT_EQ(st->getText(1), "uno");
+  EXPECT_EQ(st->getText(2), "it's ?");
+  EXPECT_EQ(st->getInt(3), 2);
+  EXPECT_THROW(st->bindInt(3, 1), Error) << "only two placeholders are real";
+}
+
+TEST_P(DriverTest, severalOpenStatementsOfOneConnectionStepInterleaved) {
+  constexpr int kRows = 700;  // several fetch batches
+  auto w = scratch().openWritable();
+  w->execute(table(engine()));
+  w->begin();
+  auto insert = w->prepare("INSERT INTO t (id, i) VALUES (?, ?)");
+  for (int n = 1; n <= kRows; ++n) {
+    insert->bindInt(1, n);
+    insert->bindInt(2, n % 7);
+    insert->step();
+    insert->reset();
+  }
+  w->commit();
+
+  auto r = scratch().openReadOnly();
+  auto parent = r->prepare("SELECT id, i FROM t ORDER BY id");
+  auto child = r->prepare("SELECT count(*) FROM t WHERE i = ?");
+  auto other = r->prepare("SELECT id FROM t ORDER BY id DESC");
+  ASSERT_TRUE(other->step());
+  std::int64_t seen = 0, childTotal = 0;
+  while (parent->step()) {
+    ++seen;
+    EXPECT_EQ(parent->getInt(0), seen);
+    child->bindInt(1, parent->getInt(1));
+    ASSERT_TRUE(child->step());
+    childTotal += child->getInt(0);
+    child->reset();
+    if (seen % 3 == 0) {
+      ASSERT_TRUE(other->step());
+      EXPECT_EQ(other->getInt(0), kRows - seen / 3);
+    }
+  }
+  EXPECT_EQ(seen, kRows);
+  EXPECT_EQ(childTotal, 70000);  // each of the 7 classes has 100 rows, met 700 times
+}
+
+TEST_P(DriverTest, aLaterQuerySeesRowsWrittenAfterTheFirstFinished) {
+  auto w = scratch().openWritable();
+  w->execute(table(engine()));
+  w->execute("INSERT INTO t (id) VALUES (1)");
+  auto r = scratch().openReadOnly();
+  auto count = r->prepare("SELECT count(*) FROM t");
+  ASSERT_TRUE(count->step());
+  EXPECT_EQ(count->getInt(0), 1);
+  EXPECT_FALSE(count->step());
+  w->execute("INSERT INTO t (id) VALUES (2)");
+  count->reset();
+  ASSERT_TRUE(count->step());
+  EXPECT_EQ(count->getInt(0), 2);
+}
+
+struct FailingQuery {
+  std::string name;
+  std::string sqlite, postgresql;          // the statement on each engine
+  std::string sqliteText, postgresqlText;  // part of the engine's message
+};
+
+TEST_P(DriverTest, aFailingQueryThrowsWithTheEngineText) {
+  const std::vector<FailingQuery> cases = {
+      {"missing table", "SELECT * FROM no_such_table", "SELECT * FROM no_such_table", "no such table",
+       "does not exist"},
+      {"syntax", "SELEC 1", "SELEC 1", "syntax error", "syntax error"},
+      {"missing column", "SELECT nope FROM t", "SELECT nope FROM t", "no such column", "does not exist"},
+      // Fails at row 500, after whole batches were read: never a short result.
+      {"error while streaming", "SELECT json(CASE WHEN id = 500 THEN 'x' ELSE '1' END) FROM t ORDER BY id",
+       "SELECT 1 / (id - 500) FROM t ORDER BY id", "malformed JSON", "division by zero"},
+  };
+  auto w = scratch().openWritable();
+  w->execute(table(engine()));
+  w->execute(engine() == Engine::SQLite
+                 ? "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 600) "
+                   "INSERT INTO t (id) SELECT x FROM n"
+                 : "INSERT INTO t (id) SELECT generate_series(1, 600)");
+  auto r = scratch().openReadOnly();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string& sql = engine() == Engine::SQLite ? c.sqlite : c.postgresql;
+    const std::string& text = engine() == Engine::SQLite ? c.sqliteText : c.postgresqlText;
+    int rows = 0;
+    try {
+      auto st = r->prepare(sql);
+      while (st->step()) ++rows;
+      ADD_FAILURE() << "no error after " << rows << " rows";
+    } catch (const Error& e) {
+      EXPECT_NE(e.engineText().find(text), std::string::npos) << e.engineText();
+      EXPECT_NE(std::string(e.what()).find(e.engineText()), std::string::npos) << e.what();
+      EXPECT_FALSE(e.connectionLost());
+    }
+    EXPECT_LT(rows, 500);
+  }
+  EXPECT_EQ(countRows(*r, "SELECT count(*) FROM t"), 600) << "the connection still works";
+}
+
+TEST_P(DriverTest, aFailedStatementKeepsFailingUntilResetAndSparesTheOthers) {
+  auto w = scratch().openWritable();
+  w->execute(table(engine()));
+  w->execute("INSERT INTO t (id, s) VALUES (1, 'a'), (2, 'b'), (3, 'c')");
+  auto r = scratch().openReadOnly();
+  auto parent = r->prepare("SELECT s FROM t ORDER BY id");
+  ASSERT_TRUE(parent->step());
+  auto bad = r->prepare(engine() == Engine::SQLite ? "SELECT json(s) FROM t" : "SELECT CAST(s AS INTEGER) FROM t");
+  EXPECT_THROW(bad->step(), Error);
+  EXPECT_THROW(bad->step(), Error) << "a retry must not look like an empty result";
+  ASSERT_TRUE(parent->step());
+  EXPECT_EQ(parent->getText(0), "b");
+  ASSERT_TRUE(parent->step());
+  EXPECT_EQ(parent->getText(0), "c");
+  EXPECT_FALSE(parent->step());
+}
+
+TEST_P(DriverTest, prepareRefusesASecondStatement) {
+  auto w = scratch().openWritable();
+  w->execute(table(engine()));
+  w->execute("INSERT INTO t (id) VALUES (1)");
+  EXPECT_THROW(
+      {
+        auto st = w->prepare("SELECT 1; DELETE FROM t");
+        st->step();
+      },
+      Error);
+  EXPECT_EQ(countRows(*w, "SELECT count(*) FROM t"), 1);
+}
+
+TEST_P(DriverTest, quoteLiteralOfTrickyTextRoundTrips) {
+  const std::vector<std::string> texts = {
+      "O'Brien", "''", "'", "\\", "\\'", "a\\nb", "-- no comment", "/* no */", "?", "$1", "$$x$$", "ñandú ¹",
+      "'; DROP TABLE t; --", "line\nbreak", "tab\there", "\"double\"", "",
+  };
+  auto w = scratch().openWritable();
+  w->execute(table(engine()));
+  auto insert = w->prepare("INSERT INTO t (id, s) VALUES (?, ?)");
+  for (std::size_t n = 0; n < texts.size(); ++n) {
+    insert->bindInt(1, static_cast<std::int64_t>(n));
+    insert->bindText(2, texts[n]);
+    insert->step();
+    insert->reset();
+  }
+  auto r = scratch().openReadOnly();
+  for (std::size_t n = 0; n < texts.size(); ++n) {
+    SCOPED_TRACE(texts[n]);
+    const std::string literal = r->quoteLiteral(texts[n]);
+    auto echo = r->prepare("SELECT " + literal);
+    ASSERT_TRUE(echo->step());
+    EXPECT_EQ(echo->getText(0), texts[n]);
+    // As a condition it matches exactly the row that holds the text.
+    auto match = r->prepare("SELECT id FROM t WHERE s = " + literal);
+    ASSERT_TRUE(match->step());
+    EXPECT_EQ(match->getInt(0), static_cast<std::int64_t>(n));
+    EXPECT_FALSE(match->step());
+  }
+  EXPECT_EQ(countRows(*r, "SELECT count(*) FROM t"), static_cast<std::int64_t>(texts.size()));
+  EXPECT_THROW(r->quoteLiteral(std::string("a\0b", 3)), Error);
+}
+
+TEST_P(DriverTest, executeRunsADirectStatement) {
+  auto w = scratch().openWritable();
+  w->execute(table(engine()));
+  w->execute("INSERT INTO t (id, s) VALUES (1, 'x')");
+  w->execute("UPDATE t SET s = 'y' WHERE id = 1");
+  auto st = w->prepare("SELECT s FROM t");
+  ASSERT_TRUE(st->step());
+  EXPECT_EQ(st->getText(0), "y");
+  EXPECT_THROW(w->execute("UPDATE no_such_table SET s = 'z'"), Error);
+}
+
+TEST_P(DriverTest, rolledBackWritesAreGoneAndCommittedOnesStay) {
+  auto w = scratch().openWritable();
+  w->execute(table(engine()));
+  w->begin();
+  w->execute("INSERT INTO t (id) VALUES (1)");
+  w->rollback();
+  w->begin();
+  w->execute("INSERT INTO t (id) VALUES (2)");
+  w->commit();
+  auto r = scratch().openReadOnly();
+  auto st = r->prepare("SELECT id FROM t");
+  ASSERT_TRUE(st->step());
+  EXPECT_EQ(st->getInt(0), 2);
+  EXPECT_FALSE(st->step());
+  EXPECT_THROW(w->commit(), Error) << "no transaction is open";
+  EXPECT_THROW(r->begin(), Error) << "read-only connections do not open write transactions";
+}
+
+TEST_P(DriverTest, copyInLoadsRowsWithNullsAndSpecialCharacters) {
+  auto w = scratch().openWritable();
+  w->execute(table(engine()));
+  const std::vector<std::string> texts = {"plain", "tab\there", "new\nline", "back\\slash", "\\N", "", "ñ'¹"};
+  int n = 0;
+  w->copyIn("t", {"id", "i", "s", "d"}, [&](std::vector<std::optional<std::string>>& row) {
+    if (n == 1000) return false;
+    row[0] = std::to_string(n);
+    row[1] = n % 3 == 0 ? std::nullopt : std::optional<std::string>(std::to_string(n * 10));
+    row[2] = texts[static_cast<std::size_t>(n) % texts.size()];
+    row[3] = n % 2 ? std::optional<std::string>("2023-12-31") : std::nullopt;
+    ++n;
+    return true;
+  });
+  auto r = scratch().openReadOnly();
+  auto st = r->prepare("SELECT id, i, s, d FROM t ORDER BY id");
+  for (int k = 0; k < 1000; ++k) {
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->getInt(0), k);
+    EXPECT_EQ(st->isNull(1), k % 3 == 0);
+    EXPECT_EQ(st->getInt(1), k % 3 == 0 ? 0 : k * 10);
+    EXPECT_EQ(st->getText(2), texts[static_cast<std::size_t>(k) % texts.size()]);
+    EXPECT_EQ(st->getDate(3), k % 2 ? rt::dateFromYmd(2023, 12, 31) : 0);
+  }
+  EXPECT_FALSE(st->step());
+}
+
+TEST_P(DriverTest, copyInThatFailsLeavesNothingAndRefusesNonIdentifiers) {
+  auto w = scratch().openWritable();
+  w->execute(table(engine()));
+  int n = 0;
+  auto rows = [&](std::vector<std::optional<std::string>>& row) {
+    if (n == 10) throw Error("el origen falló");
+    row[0] = std::to_string(n++);
+    return true;
+  };
+  EXPECT_THROW(w->copyIn("t", {"id"}, rows), Error);
+  EXPECT_EQ(countRows(*w, "SELECT count(*) FROM t"), 0);
+  auto none = [](std::vector<std::optional<std::string>>&) { return false; };
+  EXPECT_THROW(w->copyIn("t; DROP TABLE t", {"id"}, none), Error);
+  EXPECT_THROW(w->copyIn("t", {"id) --"}, none), Error);
+  EXPECT_THROW(scratch().openReadOnly()->copyIn("t", {"id"}, none), Error);
+}
+
+TEST_P(DriverTest, interruptFromAnotherThreadCancelsTheRunningQuery) {
+  auto r = scratch().openReadOnly();
+  auto st = r->prepare(engine() == Engine::SQLite
+                           ? "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) FROM n"
+                           : "SELECT count(*) FROM generate_series(1, 1000000000000)");
+  std::atomic<bool> finished{false};
+  std::thread canceller([&] {
+    while (!finished) {
+      r->interrupt();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  try {
+    st->step();
+    ADD_FAILURE() << "the endless query returned";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.interrupted()) << e.what();
+    EXPECT_FALSE(e.connectionLost());
+  }
+  finished = true;
+  canceller.join();
+  EXPECT_EQ(countRows(*r, "SELECT 41 + 1"), 42) << "the connection still works";
+}
+
+TEST_P(DriverTest, bindingANumberBeyondTheStatementsParametersIsAnError) {
+  auto r = scratch().openReadOnly();
+  auto st = r->prepare("SELECT ?");
+  EXPECT_THROW(st->bindInt(0, 1), Error);
+  EXPECT_THROW(st->bindInt(2, 1), Error);
+  st->bindInt(1, 7);
+  ASSERT_TRUE(st->step());
+  EXPECT_EQ(st->getInt(0), 7);
+  EXPECT_THROW(st->getInt(1), Error) << "no such column";
+}
+
+KELVO_INSTANTIATE_ENGINES(DriverTest);
+
+}  // namespace
+}  // namespace kelvo::db
