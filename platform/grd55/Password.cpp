@@ -19,7 +19,7 @@ void initSodium() {
 
 std::string hashPassword(std::string_view password) {
   initSodium();
-  if (password.empty()) throw std::runtime_error("La contraseña no puede estar vacía.");
+  if (password.empty()) throw std::invalid_argument("La contraseña no puede estar vacía.");
   std::array<char, crypto_pwhash_STRBYTES> out{};
   if (crypto_pwhash_str_alg(out.data(), password.data(), password.size(),
                             crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,

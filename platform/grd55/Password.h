@@ -8,9 +8,9 @@
 
 namespace kelvo::grd55 {
 
-// The argon2id hash text of a password (random salt, interactive cost). Throws
-// std::runtime_error with a Spanish message when the password is empty or hashing fails
-// (out of memory).
+// The argon2id hash text of a password (random salt, interactive cost). Throws (Spanish)
+// std::invalid_argument for an empty password, std::runtime_error when hashing fails (out of
+// memory).
 std::string hashPassword(std::string_view password);
 
 // True when the password matches the hash text; false for a wrong password or a hash text

@@ -1,0 +1,221 @@
+#include <thread>
+
+#include "tests/platform/grd55/Fixture.h"
+
+namespace kelvo::grd55::test {
+namespace {
+
+class Grd55Security : public SecurityFixture {};
+
+TEST_P(Grd55Security, loginWithTheRightPasswordFillsTheLoginValues) {
+  LoginResult r = login("ana", password(), "APP1");
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.message, "");
+  const LoginState expected{"ana", "APP1", "G1", "9.9 prueba", "07"};
+  EXPECT_EQ(r.state, expected);
+  EXPECT_EQ(loginState(), expected);
+}
+
+TEST_P(Grd55Security, loginNameIgnoresCaseAndTrailingBlanks) {
+  LoginResult r = login("ANA  ", password(), "app1");
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(loginState().user, "ana");
+  EXPECT_EQ(loginState().application, "APP1");
+}
+
+TEST_P(Grd55Security, refusedLoginsGiveOneMessageAndChangeNothing) {
+  ASSERT_TRUE(login("beto", password(), "APP1").ok);
+  const LoginState before = loginState();
+  struct Case {
+    const char* what;
+    std::string user, password;
+  };
+  const std::vector<Case> cases = {
+      {"wrong password", "ana", password() + "x"},
+      {"empty password", "ana", ""},
+      {"unknown user", "nadie", password()},
+      {"inactive user", "inactivo", password()},
+      {"blank user", "", password()},
+  };
+  for (const auto& c : cases) {
+    LoginResult r = login(c.user, c.password, "APP1");
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_EQ(r.message, kLoginRefused) << c.what;
+    EXPECT_EQ(loginState(), before) << c.what;
+  }
+}
+
+TEST_P(Grd55Security, loginToAnUnknownApplicationIsRefused) {
+  LoginResult r = login("ana", password(), "OTRA");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message, "");
+  EXPECT_EQ(loginState(), LoginState{});
+}
+
+TEST_P(Grd55Security, accessCheckAllowsOnlyWhatARuleAllowsAndSetsThatProceduresRights) {
+  struct Case {
+    const char* what;
+    std::string procedure, application, user;
+    rt::Byte allowed;
+    Rights rights;
+  };
+  const std::vector<Case> cases = {
+      {"group rule", "Kevlo:SlcARE", "APP1", "ana", 1, {1, 0, 1, 0}},
+      {"other procedure, other rights", "Kevlo:SlcDPT", "APP1", "beto", 1, {0, 0, 0, 0}},
+      {"group refuses", "Kevlo:SlcARE", "APP1", "inactivo", 0, {}},
+      {"user rule allows over the group's refusal", "Kevlo:SlcARE", "APP1", "beto", 1, {0, 1, 0, 0}},
+      {"user rule refuses over the group's allowance", "Kevlo:SlcDPT", "APP1", "ana", 0, {}},
+      {"known procedure without any rule", "Kevlo:SlcTCU", "APP1", "ana", 0, {}},
+      {"unknown procedure", "Kevlo:SlcNRP", "APP1", "ana", 0, {}},
+      {"unknown application", "Kevlo:SlcARE", "OTRA", "ana", 0, {}},
+      {"unknown user", "Kevlo:SlcARE", "APP1", "nadie", 0, {}},
+      {"blank user", "Kevlo:SlcARE", "APP1", "", 0, {}},
+      {"blank procedure", "", "APP1", "ana", 0, {}},
+      {"names ignore case and trailing blanks", "KEVLO:slcare   ", "app1 ", "ANA ", 1, {1, 0, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    setCurrentRights({1, 1, 1, 1});
+    EXPECT_EQ(O_VERIFI(c.procedure, c.application, c.user), c.allowed) << c.what;
+    EXPECT_EQ(currentRights(), c.rights) << c.what;
+  }
+}
+
+TEST_P(Grd55Security, inactiveUserIsRefusedEvenWhereTheGroupIsAllowed) {
+  EXPECT_EQ(O_VERIFI("Kevlo:SlcDPT", "APP1", "beto"), 1);
+  writer().execute("UPDATE GRD_USUARIO SET ACTIVO = 0 WHERE USUARIO_NORM = 'BETO'");
+  EXPECT_EQ(O_VERIFI("Kevlo:SlcDPT", "APP1", "beto"), 0);
+}
+
+TEST_P(Grd55Security, controlRightsFlagIsOneOnlyForAnActiveKnownProcedure) {
+  struct Case {
+    std::string procedure, application, answer;
+  };
+  const std::vector<Case> cases = {
+      {"Kevlo:SlcARE", "APP1", "1"}, {"kevlo:SLCARE  ", "app1", "1"}, {"Kevlo:SlcTCU", "APP1", "1"},
+      {"Kevlo:SlcDPT", "APP1", "0"}, {"Kevlo:SlcNRP", "APP1", "0"},   {"Kevlo:SlcARE", "OTRA", "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LEERSPR(c.procedure, c.application), c.answer) << c.procedure;
+}
+
+TEST_P(Grd55Security, controlRuleAnswersBothCharactersIgnoringCaseAndTrailingBlanks) {
+  struct Case {
+    std::string group, label, procedure, application, answer;
+  };
+  const std::vector<Case> cases = {
+      {"G1", "?Select:2", "Kevlo:SlcARE", "APP1", "1D"},
+      {"g1", "?SELECT:2  ", "KEVLO:SLCARE", "app1", "1D"},
+      {"G1", "?help", "Kevlo:SlcARE", "APP1", "1 "},
+      {"G1", "?Close", "Kevlo:SlcARE", "APP1", "2d"},
+      {"G2", "?Select:2", "Kevlo:SlcARE", "APP1", "2 "},
+      {"G2", "?Help", "Kevlo:SlcARE", "APP1", "  "},
+      {"G1", "?Select:2", "Kevlo:SlcDPT", "APP1", "  "},
+      {"G9", "?Select:2", "Kevlo:SlcARE", "APP1", "  "},
+      {"G1", "?Select:2", "Kevlo:SlcARE", "OTRA", "  "},
+      {"G1", "?Select", "Kevlo:SlcARE", "APP1", "  "},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LEERSCC(c.group, c.label, c.procedure, c.application), c.answer) << c.group << " " << c.label;
+}
+
+TEST_P(Grd55Security, securityTablesThatCannotBeReadRefuseEverything) {
+  // A database without the security tables.
+  kelvo::test::ScratchDatabase empty(engine());
+  auto emptyReader = empty.openReadOnly();
+  setConnectionProvider([&] { return emptyReader.get(); });
+  setCurrentRights({1, 1, 1, 1});
+  EXPECT_EQ(O_VERIFI("Kevlo:SlcARE", "APP1", "ana"), 0);
+  EXPECT_EQ(currentRights(), Rights{});
+  EXPECT_EQ(LEERSPR("Kevlo:SlcARE", "APP1"), "1");
+  EXPECT_EQ(LEERSCC("G1", "?Help", "Kevlo:SlcARE", "APP1"), "1 ");
+  LoginResult r = login("ana", password(), "APP1");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message, "");
+
+  // No connection at all.
+  setConnectionProvider([] { return nullptr; });
+  EXPECT_EQ(O_VERIFI("Kevlo:SlcARE", "APP1", "ana"), 0);
+  EXPECT_EQ(LEERSPR("Kevlo:SlcDPT", "APP1"), "1");
+  EXPECT_EQ(LEERSCC("G2", "?Help", "Kevlo:SlcARE", "APP1"), "1 ");
+  EXPECT_FALSE(login("ana", password(), "APP1").ok);
+}
+
+TEST_P(Grd55Security, oneMissingRightsTableRefusesEvenKnownUsersAndProcedures) {
+  ASSERT_EQ(O_VERIFI("Kevlo:SlcARE", "APP1", "ana"), 1);
+  writer().execute("DROP TABLE GRD_DERECHO");
+  EXPECT_EQ(O_VERIFI("Kevlo:SlcARE", "APP1", "ana"), 0);
+  EXPECT_EQ(currentRights(), Rights{});
+}
+
+TEST_P(Grd55Security, rightsBelongToTheThreadThatAsked) {
+  // Each thread reads through its own connection, opened from the URL on that thread.
+  setConnectionProvider({});
+  setDatabaseUrl(scratch().url());
+  ASSERT_EQ(O_VERIFI("Kevlo:SlcARE", "APP1", "ana"), 1);
+  Rights other{9, 9, 9, 9};
+  rt::Byte otherAnswer = 9;
+  std::thread t([&] {
+    other = currentRights();  // nothing asked on this thread yet
+    otherAnswer = O_VERIFI("Kevlo:SlcARE", "APP1", "beto");
+    other = currentRights();
+    closeThreadConnection();
+  });
+  t.join();
+  EXPECT_EQ(otherAnswer, 1);
+  EXPECT_EQ(other, (Rights{0, 1, 0, 0}));
+  EXPECT_EQ(currentRights(), (Rights{1, 0, 1, 0}));
+}
+
+TEST_P(Grd55Security, readOnlyConnectionOpenedFromTheUrlCannotWrite) {
+  setConnectionProvider({});
+  setDatabaseUrl(scratch().url());
+  db::Connection* c = readConnection();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->access(), db::Access::ReadOnly);
+  EXPECT_THROW(c->execute("DELETE FROM GRD_CONTROL"), db::Error);
+  EXPECT_EQ(LEERSCC("G1", "?Help", "Kevlo:SlcARE", "APP1"), "1 ");
+}
+
+TEST_P(Grd55Security, writerRefusesBadDefinitionsAndWritesNothing) {
+  SecurityWriter w(writer());
+  using Write = std::function<void()>;
+  const std::vector<std::pair<const char*, Write>> cases = {
+      {"blank group", [&] { w.putGroup("  ", "x"); }},
+      {"group too long", [&] { w.putGroup("GRUPO", "x"); }},
+      {"user of an unknown group", [&] { w.putUser("carla", "Carla", password(), "G9", "07"); }},
+      {"user without password", [&] { w.putUser("carla", "Carla", "", "G1", "07"); }},
+      {"procedure of an unknown application", [&] { w.putProcedure("OTRA", "Kevlo:SlcARE", "x"); }},
+      {"procedure name too long", [&] { w.putProcedure("APP1", std::string(26, 'p'), "x"); }},
+      {"right on an unknown procedure", [&] { w.putRight("APP1", "Kevlo:SlcNRP", Subject::Group, "G1", true); }},
+      {"right for an unknown group", [&] { w.putRight("APP1", "Kevlo:SlcARE", Subject::Group, "G9", true); }},
+      {"rule with a wrong SCCNOEJEC", [&] { w.putControlRule("APP1", "G1", "Kevlo:SlcARE", "?Help", '3', ' '); }},
+      {"rule with a control character", [&] { w.putControlRule("APP1", "G1", "Kevlo:SlcARE", "?Help", '1', '\t'); }},
+      {"rule on a blank label", [&] { w.putControlRule("APP1", "G1", "Kevlo:SlcARE", " ", '1', ' '); }},
+      {"rule for an unknown group", [&] { w.putControlRule("APP1", "G9", "Kevlo:SlcARE", "?Help", '1', ' '); }},
+  };
+  const long long before = count("SELECT COUNT(*) FROM GRD_CONTROL") + count("SELECT COUNT(*) FROM GRD_USUARIO") +
+                           count("SELECT COUNT(*) FROM GRD_DERECHO") + count("SELECT COUNT(*) FROM GRD_GRUPO") +
+                           count("SELECT COUNT(*) FROM GRD_PROCEDIMIENTO");
+  for (const auto& [what, write] : cases) EXPECT_THROW(write(), std::invalid_argument) << what;
+  const long long after = count("SELECT COUNT(*) FROM GRD_CONTROL") + count("SELECT COUNT(*) FROM GRD_USUARIO") +
+                          count("SELECT COUNT(*) FROM GRD_DERECHO") + count("SELECT COUNT(*) FROM GRD_GRUPO") +
+                          count("SELECT COUNT(*) FROM GRD_PROCEDIMIENTO");
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(LEERSCC("G1", "?Help", "Kevlo:SlcARE", "APP1"), "1 ");
+}
+
+TEST_P(Grd55Security, passwordsAreStoredOnlyAsArgon2idHashes) {
+  auto st = writer().prepare("SELECT CLAVE_HASH FROM GRD_USUARIO");
+  int rows = 0;
+  while (st->step()) {
+    ++rows;
+    const std::string hash = st->getText(0);
+    EXPECT_EQ(hash.rfind("$argon2id$", 0), 0u) << hash;
+    EXPECT_EQ(hash.find(password()), std::string::npos);
+  }
+  EXPECT_EQ(rows, 3);
+}
+
+KELVO_INSTANTIATE_ENGINES(Grd55Security);
+
+}  // namespace
+}  // namespace kelvo::grd55::test
