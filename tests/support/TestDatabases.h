@@ -11,6 +11,7 @@
 //   KELVO_INSTANTIATE_ENGINES(MyTest);   // MyTest/sqlite, MyTest/postgresql
 
 #include <memory>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,6 +89,11 @@ class EngineTest : public ::testing::TestWithParam<db::Engine> {
 };
 
 }  // namespace kelvo::test
+
+namespace kelvo::db {
+// Test output names the engine ("postgresql"), not its bytes.
+inline void PrintTo(Engine engine, std::ostream* out) { *out << ::kelvo::test::engineName(engine); }
+}  // namespace kelvo::db
 
 // Skips the current test (from the test body or SetUp) when the engine is not available.
 #define KELVO_REQUIRE_ENGINE(engine)                                                 \

@@ -36,13 +36,16 @@ std::string engineMessage(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out o
   throw Error(message, engineMessage(db));
 }
 
-// Read-only connections: no ATTACH (it could create or write another file) and no PRAGMA that
-// sets something (query_only=0, writable_schema, journal_mode, locking_mode ...); pragmas that
-// only report are allowed.
+// Read-only connections: no ATTACH (it could create or write another file), no PRAGMA that
+// sets something (query_only=0, writable_schema, journal_mode, locking_mode ...; pragmas that
+// only report are allowed), and no transaction control (an open BEGIN would pin an old
+// snapshot and hold readers' locks; the PostgreSQL driver refuses it too).
 int readOnlyAuthorizer(void*, int action, const char* arg1, const char* arg2, const char*, const char*) {
   switch (action) {
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
       return SQLITE_DENY;
     case SQLITE_PRAGMA: {
       if (arg2 == nullptr) return SQLITE_OK;

@@ -96,6 +96,7 @@ TEST_P(ReadOnlyTest, everyKindOfWriteIsRefusedAndTheDataIsUnchanged) {
        {"PRAGMA writable_schema = 1", "DELETE FROM t"},
        {"DO $$ BEGIN SET TRANSACTION READ WRITE; DELETE FROM t; END $$",
         "DO $$ BEGIN PERFORM set_config('transaction_read_only', 'off', true); DELETE FROM t; END $$"}},
+      {"open a transaction", {"BEGIN"}, {"BEGIN"}},
       {"end the read-only transaction, then write", {"COMMIT", "DELETE FROM t"}, {"COMMIT", "DELETE FROM t"}},
       {"attach a new file", {"ATTACH DATABASE '" + attached + "' AS x", "CREATE TABLE x.u (a INTEGER)"}, {}},
       {"attach through a URI",
