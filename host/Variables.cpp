@@ -1,0 +1,50 @@
+#include "host/Variables.h"
+
+#include <variant>
+
+#include "platform/dt40/Variables.h"
+
+namespace kelvo::host {
+
+nlohmann::ordered_json jsonValue(rt::FieldType type, const rt::Value& value, std::string_view asText) {
+  using rt::FieldType;
+  if (type == FieldType::Date || type == FieldType::Time) {
+    const auto* n = std::get_if<std::int64_t>(&value);
+    if (std::holds_alternative<std::monostate>(value) || (n && *n == 0) || asText.empty()) return 0;
+    return std::string(asText);
+  }
+  if (const auto* i = std::get_if<std::int64_t>(&value)) return *i;
+  if (const auto* d = std::get_if<double>(&value)) return *d;
+  if (const auto* s = std::get_if<std::string>(&value)) return *s;
+  // NULL: what the field holds as text ("" for text, 0 for a number).
+  if (type == FieldType::String || type == FieldType::CString) return std::string(asText);
+  return 0;
+}
+
+VariableRead readVariable(std::string_view name) {
+  VariableRead r;
+  auto ref = dt40::variable(name);
+  if (!ref) {
+    r.error = "variable o campo desconocido «" + std::string(name) + "»";
+    return r;
+  }
+  r.value = jsonValue(ref->type(), ref->get(), ref->text());
+  r.ok = true;
+  return r;
+}
+
+std::string writeVariable(std::string_view name, std::string_view value) {
+  auto ref = dt40::variable(name);
+  if (!ref) return "variable o campo desconocido «" + std::string(name) + "»";
+  std::string_view text = value;
+  // "0" is how a script writes "no date" (what print shows for one).
+  if ((ref->type() == rt::FieldType::Date || ref->type() == rt::FieldType::Time) && value == "0") text = {};
+  std::string problem;
+  if (!ref->setText(text, &problem)) {
+    if (problem.empty()) problem = "valor no válido";
+    return "«" + std::string(value) + "» no vale para " + std::string(name) + ": " + problem;
+  }
+  return {};
+}
+
+}  // namespace kelvo::host
