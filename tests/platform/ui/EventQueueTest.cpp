@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/ui/Window.h"
+#include "tests/platform/ui/TestWindows.h"
+
+namespace kelvo::ui {
+namespace {
+
+using namespace test;
+
+TEST(InputQueue, keepsOrderAcrossThreads) {
+  InputQueue q;
+  constexpr int kCount = 2000;
+  std::thread producer([&] {
+    for (int i = 0; i < kCount; ++i) q.push(Input::key(i));
+  });
+  std::vector<int> got;
+  for (int i = 0; i < kCount; ++i) got.push_back(q.pop().number);
+  producer.join();
+  for (int i = 0; i < kCount; ++i) ASSERT_EQ(got[i], i);
+  EXPECT_TRUE(q.empty());
+}
+
+// A back-end thread posts what the person does while the window's thread runs the modal
+// loop: the window thread sees every event, in the order posted, and the loop ends on close.
+TEST(ModalLoop, windowThreadTakesEventsPostedByTheBackendThreadInOrder) {
+  RecordingBackend backend;
+  Window w(listWindow(), "Test:SlcARE");
+  w.setBackend(backend);
+  w.alert(kAltF12);
+  w.open();
+
+  constexpr int kRounds = 300;
+  std::thread gui([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      w.post(Input::accept(i % 2 ? kHelp : kOpen));
+      w.post(Input::key(kAltF11));  // not alerted: dropped
+      w.post(Input::key(kAltF12));
+    }
+    w.post(Input::close());
+  });
+  std::thread::id loopThread;
+  const std::vector<Event> seen = runLoop(w, [&](Window&, const Event&) {
+    loopThread = std::this_thread::get_id();
+    return true;
+  });
+  gui.join();
+
+  EXPECT_EQ(loopThread, std::this_thread::get_id());
+  ASSERT_EQ(seen.size(), 1u + 2u * kRounds + 1u);
+  EXPECT_EQ(seen.front().kind, Event::Kind::OpenWindow);
+  for (int i = 0; i < kRounds; ++i) {
+    const Event& accepted = seen[1 + 2 * i];
+    const Event& key = seen[2 + 2 * i];
+    ASSERT_EQ(accepted.kind, Event::Kind::Accepted) << i;
+    ASSERT_EQ(accepted.control, i % 2 ? kHelp : kOpen) << i;
+    ASSERT_EQ(key.kind, Event::Kind::AlertKey) << i;
+    ASSERT_EQ(key.key, 1147);
+  }
+  EXPECT_EQ(seen.back().kind, Event::Kind::CloseWindow);
+  EXPECT_FALSE(w.isOpen());
+  EXPECT_EQ(backend.detached, (std::vector<Window*>{&w}));
+}
+
+TEST(ModalLoop, openWindowComesFirstAndCloseEndsTheLoop) {
+  RecordingBackend backend;
+  Window w(listWindow());
+  w.setBackend(backend);
+  w.post(Input::accept(kHelp));  // queued before the window opened
+  w.open();
+  w.post(Input::close());
+  w.post(Input::accept(kOpen));  // after the close: never reached
+  const auto seen = runLoop(w);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].kind, Event::Kind::OpenWindow);
+  EXPECT_EQ(seen[1], (Event{Event::Kind::Accepted, kHelp}));
+  EXPECT_EQ(seen[2].kind, Event::Kind::CloseWindow);
+  EXPECT_EQ(backend.attached, (std::vector<Window*>{&w}));
+}
+
+TEST(ModalLoop, eventsPostedByTheProgramComeBeforeQueuedInput) {
+  RecordingBackend backend;
+  Window w(listWindow());
+  w.setBackend(backend);
+  w.open();
+  ASSERT_EQ(w.waitEvent().kind, Event::Kind::OpenWindow);
+  w.post(Input::accept(kHelp));
+  w.post(Event{Event::Kind::Accepted, kSelect});
+  EXPECT_EQ(w.waitEvent(), (Event{Event::Kind::Accepted, kSelect}));
+  EXPECT_EQ(w.waitEvent(), (Event{Event::Kind::Accepted, kHelp}));
+}
+
+// What a person could not have done never reaches the program.
+TEST(ModalLoop, inputOnHiddenOrDisabledControlsAndUnalertedKeysIsDropped) {
+  RecordingBackend backend;
+  Window w(listWindow());
+  w.setBackend(backend);
+  w.setHidden(kSelect);
+  w.setDisabled(kOpen);
+  w.setDisabled(kTab1);  // the date entry stands on it
+  w.alert(kAltF11);
+  w.open();
+  ASSERT_EQ(w.waitEvent().kind, Event::Kind::OpenWindow);
+  w.post(Input::accept(kSelect));
+  w.post(Input::accept(kOpen));
+  w.post(Input::accept(kDate));
+  w.post(Input::key(kAltF12));
+  w.post(Input::accept(99));
+  w.post(Input::key(kAltF11));
+  EXPECT_EQ(w.waitEvent(), (Event{Event::Kind::AlertKey, 0, kAltF11}));
+  w.unalert(kAltF11);
+  w.post(Input::key(kAltF11));
+  EXPECT_FALSE(w.pollEvent().has_value());
+}
+
+TEST(ModalLoop, abortedWindowThrowsInsteadOfWaiting) {
+  RecordingBackend backend;
+  Window w(listWindow());
+  w.setBackend(backend);
+  w.open();
+  ASSERT_EQ(w.waitEvent().kind, Event::Kind::OpenWindow);
+  std::thread other([&] { w.abort("sin guion"); });
+  other.join();
+  EXPECT_THROW(w.waitEvent(), WindowAborted);
+}
+
+TEST(ModalLoop, tabChangeIsANewSelectionOnTheSheet) {
+  RecordingBackend backend;
+  Window w(listWindow());
+  w.setBackend(backend);
+  w.open();
+  ASSERT_EQ(w.waitEvent().kind, Event::Kind::OpenWindow);
+  w.post(Input::tab(kSheet, 1));  // already selected: nothing happens
+  w.post(Input::tab(kSheet, 3));  // no such tab
+  w.post(Input::tab(kSheet, 2));
+  EXPECT_EQ(w.waitEvent(), (Event{Event::Kind::NewSelection, kSheet}));
+  EXPECT_EQ(w.selectedTab(kSheet), 2);
+}
+
+}  // namespace
+}  // namespace kelvo::ui
