@@ -88,8 +88,8 @@ void SecurityWriter::putGroup(std::string_view code, std::string_view descriptio
 
 void SecurityWriter::putUser(std::string_view login, std::string_view name, std::string_view password,
                              std::string_view group, std::string_view company, bool active) {
-  const auto key = checkedKey("Usuario", login, 40);
-  const auto shown = checkedText("Usuario", login, 40);
+  const auto key = checkedKey("Usuario", login, 20);
+  const auto shown = checkedText("Usuario", login, 20);
   const auto n = checkedText("Nombre del usuario", name, 60);
   const auto g = checkedKey("Grupo", group, 4);
   const auto c = checkedText("Compañía del usuario", company, 20);
@@ -149,7 +149,7 @@ void SecurityWriter::putRight(std::string_view application, std::string_view pro
                               std::string_view who, bool allowed, Rights rights) {
   const auto app = checkedKey("Aplicación", application, 12);
   const auto key = checkedKey("Procedimiento", procedure, 25);
-  const auto sujeto = subject == Subject::Group ? checkedKey("Grupo", who, 4) : checkedKey("Usuario", who, 40);
+  const auto sujeto = subject == Subject::Group ? checkedKey("Grupo", who, 4) : checkedKey("Usuario", who, 20);
   const std::string tipo = subject == Subject::Group ? "G" : "U";
   requireProcedure(db_, app, key);
   if (subject == Subject::Group) requireGroup(db_, sujeto);
@@ -204,7 +204,7 @@ void SecurityWriter::removeApplication(std::string_view code) {
 }
 
 void SecurityWriter::removeUser(std::string_view login) {
-  const auto key = checkedKey("Usuario", login, 40);
+  const auto key = checkedKey("Usuario", login, 20);
   run(db_, "DELETE FROM GRD_DERECHO WHERE TIPO = 'U' AND SUJETO = ?", {key});
   run(db_, "DELETE FROM GRD_USUARIO WHERE USUARIO_NORM = ?", {key});
 }

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/dt40/Database.h"
 #include "platform/grd55/Security.h"
 
 namespace kelvo::grd55 {
@@ -10,7 +11,6 @@ namespace {
 
 struct Config {
   std::mutex mutex;
-  std::string url;
   ConnectionProvider provider;
   WriterFactory writer;
   std::shared_ptr<Presenter> presenter;
@@ -21,24 +21,19 @@ Config& config() {
   return c;
 }
 
-// The thread's own connection, opened from the URL; reopened when the URL changes.
-struct ThreadConnection {
-  std::string url;
-  std::unique_ptr<db::Connection> connection;
-};
-thread_local ThreadConnection threadConnection;
+std::unique_ptr<db::Connection> openWriter() {
+  WriterFactory factory;
+  {
+    std::lock_guard lock(config().mutex);
+    factory = config().writer;
+  }
+  if (factory) return factory();
+  const std::string url = dt40::database();
+  if (url.empty()) throw std::runtime_error("no se ha indicado la base de datos");
+  return db::Connection::open(url, db::Access::ReadWrite);
+}
 
 }  // namespace
-
-void setDatabaseUrl(std::string url) {
-  std::lock_guard lock(config().mutex);
-  config().url = std::move(url);
-}
-
-std::string databaseUrl() {
-  std::lock_guard lock(config().mutex);
-  return config().url;
-}
 
 void setConnectionProvider(ConnectionProvider provider) {
   std::lock_guard lock(config().mutex);
@@ -62,46 +57,18 @@ std::shared_ptr<Presenter> presenter() {
 
 db::Connection* readConnection() {
   ConnectionProvider provider;
-  std::string url;
   {
     std::lock_guard lock(config().mutex);
     provider = config().provider;
-    url = config().url;
   }
   if (provider) return provider();
-  if (url.empty()) return nullptr;
-  auto& tc = threadConnection;
-  if (!tc.connection || tc.url != url) {
-    tc.connection.reset();
-    tc.url = url;
-    try {
-      tc.connection = db::Connection::open(url, db::Access::ReadOnly);
-    } catch (const std::exception&) {
-      // No connection means every check refuses; the next call tries again.
-      return nullptr;
-    }
+  try {
+    return &dt40::connection();
+  } catch (const std::exception&) {
+    // No connection means every check refuses; the next call tries again.
+    return nullptr;
   }
-  return tc.connection.get();
 }
-
-void closeThreadConnection() { threadConnection = {}; }
-
-namespace {
-
-std::unique_ptr<db::Connection> openWriter() {
-  WriterFactory factory;
-  std::string url;
-  {
-    std::lock_guard lock(config().mutex);
-    factory = config().writer;
-    url = config().url;
-  }
-  if (factory) return factory();
-  if (url.empty()) throw std::runtime_error("no se indicó la base de datos");
-  return db::Connection::open(url, db::Access::ReadWrite);
-}
-
-}  // namespace
 
 LoginResult login(std::string_view user, std::string_view password, std::string_view application) {
   db::Connection* c = readConnection();

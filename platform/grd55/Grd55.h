@@ -27,23 +27,21 @@ namespace kelvo::grd55 {
 
 // ---- where the service finds its database ----
 
-// The database the service reads (one read-only connection per thread, opened on that
-// thread on first use) and the definition editor writes (a read-write connection of its own).
-void setDatabaseUrl(std::string url);
-std::string databaseUrl();
+// By default reads go through the data module's read-only connection of the calling thread
+// (dt40::connection(), on the database named by dt40::setDatabase), and the definition
+// editor opens a read-write connection of its own on that same database.
 
-// Overrides where reads go, e.g. to the data module's connection of the thread; an empty
-// function goes back to the URL. The provider returns nullptr when it has no connection.
+// Overrides where reads go; an empty function goes back to the data module's connection.
+// The provider returns nullptr when it has no connection.
 using ConnectionProvider = std::function<db::Connection*()>;
 void setConnectionProvider(ConnectionProvider provider);
-// Overrides how the editor opens its read-write connection (default: the URL, ReadWrite).
+// Overrides how the editor opens its read-write connection.
 using WriterFactory = std::function<std::unique_ptr<db::Connection>()>;
 void setWriterFactory(WriterFactory factory);
 
-// The calling thread's read connection; nullptr when there is none (no URL, cannot open).
+// The calling thread's read connection; nullptr when there is none (no database named, or
+// it cannot be opened).
 db::Connection* readConnection();
-// Closes the calling thread's own connection (opened from the URL), if any.
-void closeThreadConnection();
 
 // ---- the windows of the service ----
 
@@ -65,10 +63,11 @@ std::shared_ptr<Presenter> presenter();
 
 // ---- login ----
 
-// Checks the user's password on the read connection; on success fills the login values
-// (GRD:USUARIO, GRD:APLICACION, GRD:GRUPO, GRD:CNFOPCION, GLO:CIAUSR) and clears the calling
-// thread's rights. On failure nothing changes and the message never tells whether the user
-// or the password was wrong.
+// Checks the user's password on the read connection; on success keeps the login values for
+// the process and fills the calling thread's GRD:USUARIO, GRD:APLICACION, GRD:GRUPO,
+// GRD:CNFOPCION and GLO:CIAUSR (other threads: adoptLogin()), clearing its GRD:PROCESO and
+// rights. On failure nothing changes and the message never tells whether the user or the
+// password was wrong.
 LoginResult login(std::string_view user, std::string_view password, std::string_view application = kApplication);
 void logout();
 

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/dt40/Variables.h"
 #include "platform/runtime/Text.h"
 
 namespace kelvo::grd55 {
@@ -9,29 +10,50 @@ namespace kelvo::grd55 {
 namespace {
 
 std::mutex loginMutex;
-LoginState login;
+LoginState processLogin;
 
-thread_local std::string procedure;
-thread_local Rights rights;
+void publish(const LoginState& s) {
+  auto& grd = dt40::GRD();
+  grd.USUARIO.assign(s.user);
+  grd.APLICACION.assign(s.application);
+  grd.GRUPO.assign(s.group);
+  grd.CNFOPCION.assign(s.configuration);
+  dt40::GLO().CIAUSR.assign(s.company);
+}
 
 }  // namespace
 
 LoginState loginState() {
   std::lock_guard lock(loginMutex);
-  return login;
+  return processLogin;
 }
 
 void setLoginState(const LoginState& state) {
-  std::lock_guard lock(loginMutex);
-  login = state;
+  {
+    std::lock_guard lock(loginMutex);
+    processLogin = state;
+  }
+  publish(state);
 }
 
 void clearLoginState() { setLoginState({}); }
 
-std::string currentProcedure() { return procedure; }
-void setCurrentProcedure(std::string_view name) { procedure = rt::utf8Left(rt::clip(name), 25); }
+void adoptLogin() { publish(loginState()); }
 
-Rights currentRights() { return rights; }
-void setCurrentRights(const Rights& r) { rights = r; }
+std::string currentProcedure() { return std::string(rt::clip(dt40::GRD().PROCESO.view())); }
+void setCurrentProcedure(std::string_view name) { dt40::GRD().PROCESO.assign(rt::clip(name)); }
+
+Rights currentRights() {
+  const auto& g = dt40::GRD();
+  return {g.A_ADI, g.A_MOD, g.A_BOR, g.A_VERONLY};
+}
+
+void setCurrentRights(const Rights& r) {
+  auto& g = dt40::GRD();
+  g.A_ADI = r.add;
+  g.A_MOD = r.change;
+  g.A_BOR = r.erase;
+  g.A_VERONLY = r.viewOnly;
+}
 
 }  // namespace kelvo::grd55

@@ -1,5 +1,7 @@
 #include "tests/platform/grd55/Fixture.h"
 
+#include "platform/dt40/Database.h"
+
 namespace kelvo::grd55::test {
 
 void SecurityFixture::SetUp() {
@@ -43,9 +45,9 @@ void SecurityFixture::TearDown() {
   setConnectionProvider({});
   setWriterFactory({});
   setPresenter({});
-  setDatabaseUrl({});
+  dt40::setDatabase({});
   logout();
-  closeThreadConnection();
+  dt40::closeThreadTables();
   reader_.reset();
   writer_.reset();
   EngineTest::TearDown();

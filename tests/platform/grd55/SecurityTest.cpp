@@ -1,5 +1,8 @@
 #include <thread>
 
+#include "platform/dt40/Database.h"
+#include "platform/dt40/Variables.h"
+
 #include "tests/platform/grd55/Fixture.h"
 
 namespace kelvo::grd55::test {
@@ -43,6 +46,38 @@ TEST_P(Grd55Security, refusedLoginsGiveOneMessageAndChangeNothing) {
     EXPECT_EQ(r.message, kLoginRefused) << c.what;
     EXPECT_EQ(loginState(), before) << c.what;
   }
+}
+
+TEST_P(Grd55Security, loginFillsTheDataModulesVariablesOnEveryThreadThatAdoptsIt) {
+  ASSERT_TRUE(login("ana", password(), "APP1").ok);
+  EXPECT_EQ(dt40::GRD().USUARIO.str(), "ana");
+  EXPECT_EQ(dt40::GRD().APLICACION.view(), "APP1        ");
+  EXPECT_EQ(dt40::GRD().GRUPO.view(), "G1  ");
+  EXPECT_EQ(rt::clip(dt40::GRD().CNFOPCION.view()), "9.9 prueba");
+  EXPECT_EQ(dt40::GLO().CIAUSR.str(), "07");
+  std::string before, after, company;
+  std::thread t([&] {
+    before = dt40::GRD().USUARIO.str();
+    adoptLogin();
+    after = dt40::GRD().USUARIO.str();
+    company = dt40::GLO().CIAUSR.str();
+  });
+  t.join();
+  EXPECT_EQ(before, "");
+  EXPECT_EQ(after, "ana");
+  EXPECT_EQ(company, "07");
+  logout();
+  EXPECT_EQ(dt40::GRD().USUARIO.str(), "");
+}
+
+TEST_P(Grd55Security, accessCheckSetsTheDataModulesRightsVariables) {
+  ASSERT_EQ(O_VERIFI("Kevlo:SlcARE", "APP1", "ana"), 1);
+  const auto& g = dt40::GRD();
+  EXPECT_EQ(g.A_ADI + g.A_MOD + g.A_BOR + g.A_VERONLY, 2);
+  EXPECT_EQ(g.A_ADI, 1);
+  EXPECT_EQ(g.A_BOR, 1);
+  ASSERT_EQ(O_VERIFI("Kevlo:SlcDPT", "APP1", "beto"), 1);
+  EXPECT_EQ(g.A_ADI + g.A_MOD + g.A_BOR + g.A_VERONLY, 0);
 }
 
 TEST_P(Grd55Security, loginToAnUnknownApplicationIsRefused) {
@@ -147,9 +182,9 @@ TEST_P(Grd55Security, oneMissingRightsTableRefusesEvenKnownUsersAndProcedures) {
 }
 
 TEST_P(Grd55Security, rightsBelongToTheThreadThatAsked) {
-  // Each thread reads through its own connection, opened from the URL on that thread.
+  // Each thread reads through the data module's connection of that thread.
   setConnectionProvider({});
-  setDatabaseUrl(scratch().url());
+  dt40::setDatabase(scratch().url());
   ASSERT_EQ(O_VERIFI("Kevlo:SlcARE", "APP1", "ana"), 1);
   Rights other{9, 9, 9, 9};
   rt::Byte otherAnswer = 9;
@@ -157,7 +192,7 @@ TEST_P(Grd55Security, rightsBelongToTheThreadThatAsked) {
     other = currentRights();  // nothing asked on this thread yet
     otherAnswer = O_VERIFI("Kevlo:SlcARE", "APP1", "beto");
     other = currentRights();
-    closeThreadConnection();
+    dt40::closeThreadTables();
   });
   t.join();
   EXPECT_EQ(otherAnswer, 1);
@@ -165,9 +200,9 @@ TEST_P(Grd55Security, rightsBelongToTheThreadThatAsked) {
   EXPECT_EQ(currentRights(), (Rights{1, 0, 1, 0}));
 }
 
-TEST_P(Grd55Security, readOnlyConnectionOpenedFromTheUrlCannotWrite) {
+TEST_P(Grd55Security, dataModulesReadOnlyConnectionIsTheDefaultAndCannotWrite) {
   setConnectionProvider({});
-  setDatabaseUrl(scratch().url());
+  dt40::setDatabase(scratch().url());
   db::Connection* c = readConnection();
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->access(), db::Access::ReadOnly);
@@ -181,6 +216,7 @@ TEST_P(Grd55Security, writerRefusesBadDefinitionsAndWritesNothing) {
   const std::vector<std::pair<const char*, Write>> cases = {
       {"blank group", [&] { w.putGroup("  ", "x"); }},
       {"group too long", [&] { w.putGroup("GRUPO", "x"); }},
+      {"user name longer than GRD:USUARIO holds", [&] { w.putUser(std::string(21, 'u'), "U", password(), "G1", "07"); }},
       {"user of an unknown group", [&] { w.putUser("carla", "Carla", password(), "G9", "07"); }},
       {"user without password", [&] { w.putUser("carla", "Carla", "", "G1", "07"); }},
       {"procedure of an unknown application", [&] { w.putProcedure("OTRA", "Kevlo:SlcARE", "x"); }},
