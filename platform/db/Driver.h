@@ -23,8 +23,9 @@ namespace kelvo::db {
 enum class Engine { SQLite, PostgreSQL };
 
 // ReadOnly is the module's mode. ReadWrite and Create are for tools (generator, schema,
-// security editor). Create makes a new SQLite file (and refuses an existing one); on
-// PostgreSQL it is the same as ReadWrite. ReadOnly never creates anything.
+// security editor). Create makes a new SQLite file (and refuses an existing one, so nothing is
+// ever overwritten) tuned for bulk loading: no fsync and the rollback journal in memory for
+// that connection; on PostgreSQL it is the same as ReadWrite. ReadOnly never creates anything.
 enum class Access { ReadOnly, ReadWrite, Create };
 
 struct ErrorFlags {
@@ -60,7 +61,7 @@ class Statement {
   virtual void bindNull(int param) = 0;
   virtual void bindInt(int param, std::int64_t value) = 0;
   virtual void bindReal(int param, double value) = 0;
-  virtual void bindText(int param, std::string_view value) = 0;
+  virtual void bindText(int param, std::string_view value) = 0;  // PostgreSQL refuses NUL in text
   virtual void bindDate(int param, rt::Date value) = 0;  // 0 (no date) binds NULL
   // monostate -> NULL, int64 -> bindInt, double -> bindReal, string -> bindText.
   // A day number inside a Value is an int64: bind it with bindDate.
@@ -68,9 +69,12 @@ class Statement {
   virtual void clearBindings() = 0;  // every parameter back to NULL
 
   // true: a row is ready; false: no more rows (and stays false until reset()).
-  // Throws Error on failure: a failing query never looks empty.
+  // Throws Error on failure: a failing query never looks empty. After an Error, step() keeps
+  // throwing until reset() (or a bind), so a retry never silently starts the rows over.
+  // PostgreSQL reports errors in the SQL text here, SQLite already in prepare().
   virtual bool step() = 0;
   // Ends the current run (closing its cursor) so the next step() runs again; binds are kept.
+  // Binding a parameter also ends a run in progress.
   virtual void reset() = 0;
 
   virtual int columnCount() = 0;
@@ -111,7 +115,10 @@ class Connection {
   // 'text' with quotes doubled, for building SQL from outside input; NUL is refused with Error.
   virtual std::string quoteLiteral(std::string_view text) = 0;
 
-  // Explicit transactions, for writers (Error on ReadOnly connections).
+  // Explicit transactions, for writers (Error on ReadOnly connections, which also refuse
+  // BEGIN/COMMIT/... as SQL). commit() throws when the engine rolled the transaction back
+  // after an earlier error; rollback() without an open transaction does nothing.
+  // On PostgreSQL, statements still open when the transaction ends fail on their next step().
   virtual void begin() = 0;
   virtual void commit() = 0;
   virtual void rollback() = 0;

@@ -152,6 +152,22 @@ std::string firstKeyword(std::string_view sql) {
   return word;
 }
 
+bool isEmptyStatement(std::string_view sql) {
+  std::size_t i = 0;
+  while (i < sql.size()) {
+    const char c = sql[i];
+    if (isBlank(c) || c == ';') {
+      ++i;
+    } else if ((c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') ||
+               (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*')) {
+      i = skipUntouched(sql, i);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool isQuery(std::string_view sql) {
   const std::string k = firstKeyword(sql);
   return k == "SELECT" || k == "WITH" || k == "VALUES" || k == "TABLE";

@@ -15,6 +15,9 @@ std::string numberPlaceholders(std::string_view sql, int& count);
 // The first keyword of the statement, upper-cased, after blanks, comments and '('.
 std::string firstKeyword(std::string_view sql);
 
+// Only blanks, comments and semicolons.
+bool isEmptyStatement(std::string_view sql);
+
 // A statement that yields rows and can run under a cursor (SELECT, WITH, VALUES, TABLE).
 bool isQuery(std::string_view sql);
 

@@ -557,6 +557,7 @@ class PgConnection final : public Connection {
   Access access() const override { return s_->access; }
 
   std::unique_ptr<Statement> prepare(std::string_view text) override {
+    if (sql::isEmptyStatement(text)) throw Error("La sentencia SQL está vacía");
     if (s_->access == Access::ReadOnly && isTransactionControl(text)) {
       throw Error("Una conexión de solo lectura no admite sentencias de control de transacciones");
     }
@@ -566,6 +567,7 @@ class PgConnection final : public Connection {
   }
 
   void execute(std::string_view text) override {
+    if (sql::isEmptyStatement(text)) return;  // as SQLite: nothing to run
     Session& s = *s_;
     s.ready();
     const std::string command(text);

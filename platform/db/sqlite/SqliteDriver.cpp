@@ -275,7 +275,9 @@ class SqliteConnection final : public Connection {
 
   void begin() override { writerOnly().execute("BEGIN IMMEDIATE"); }
   void commit() override { writerOnly().execute("COMMIT"); }
-  void rollback() override { writerOnly().execute("ROLLBACK"); }
+  void rollback() override {
+    if (sqlite3_get_autocommit(writerOnly().s_->db) == 0) execute("ROLLBACK");
+  }
 
   void copyIn(std::string_view table, const std::vector<std::string>& columns,
               const std::function<bool(std::vector<std::optional<std::string>>&)>& next) override {

@@ -276,6 +276,8 @@ TEST_P(DriverTest, executeRunsADirectStatement) {
   ASSERT_TRUE(st->step());
   EXPECT_EQ(st->getText(0), "y");
   EXPECT_THROW(w->execute("UPDATE no_such_table SET s = 'z'"), Error);
+  EXPECT_NO_THROW(w->execute(" -- nothing\n ;"));
+  EXPECT_THROW(w->prepare("  /* nothing */ "), Error);
 }
 
 TEST_P(DriverTest, rolledBackWritesAreGoneAndCommittedOnesStay) {
@@ -293,6 +295,7 @@ TEST_P(DriverTest, rolledBackWritesAreGoneAndCommittedOnesStay) {
   EXPECT_EQ(st->getInt(0), 2);
   EXPECT_FALSE(st->step());
   EXPECT_THROW(w->commit(), Error) << "no transaction is open";
+  EXPECT_NO_THROW(w->rollback()) << "rolling back nothing is harmless (cleanup paths)";
   EXPECT_THROW(r->begin(), Error) << "read-only connections do not open write transactions";
 }
 

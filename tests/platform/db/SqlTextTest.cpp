@@ -48,6 +48,11 @@ TEST(SqlTextTest, tellsQueriesFromCommands) {
   }
 }
 
+TEST(SqlTextTest, emptyStatementsHoldOnlyBlanksCommentsAndSemicolons) {
+  for (const char* e : {"", "  ", ";", " -- x\n ; /* y */"}) EXPECT_TRUE(isEmptyStatement(e)) << e;
+  for (const char* s : {"SELECT 1", "-- x\nSELECT 1", "/* */ x"}) EXPECT_FALSE(isEmptyStatement(s)) << s;
+}
+
 TEST(SqlTextTest, plainIdentifiersOnly) {
   for (const char* ok : {"MSI", "msi_2", "_x", "public.t"}) EXPECT_TRUE(isPlainIdentifier(ok)) << ok;
   for (const char* bad : {"", "1a", "t;", "a b", "\"t\"", "a.b.c", "t--", "a."}) {
