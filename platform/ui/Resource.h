@@ -17,6 +17,14 @@
 //           {.use = "?Tab1", .kind = ui::Kind::Tab, .text = "Area", .parent = "?CurrentTab"},
 //           ...}};
 //
+// A frame window's menu bar is written as controls too, so its items have use labels and
+// are accepted like buttons: a Menu (parent: none, or the menu it opens from) and its Items
+// (parent: their Menu), with their status texts and, for the platform's own commands, a
+// standard action:
+//   {.use = "?FILEMENU", .kind = ui::Kind::Menu, .text = "&File"},
+//   {.use = "?EXIT", .kind = ui::Kind::Item, .text = "E&xit", .status = "Exit this application",
+//    .parent = "?FILEMENU", .std = ui::StdAction::Close},
+//
 // Designated initialisers must follow declaration order: the members below are ordered
 // from the most to the least used. Coordinates and sizes are dialog units; a width or height
 // of 0 means "as large as the content needs". Pictures are stored without the leading @, as

@@ -89,7 +89,9 @@ class Window {
   void setRequired(int control, bool required = true);
   std::string text(int control) const;
   void setText(int control, std::string text);
-  bool visible(int control) const;  // neither it nor a parent hidden
+  // Neither it nor a parent hidden. A control on a tab that is not the selected one still
+  // counts as visible: the property is what the program and the rights set.
+  bool visible(int control) const;
   bool enabled(int control) const;  // neither it nor a parent disabled
   bool usable(int control) const { return visible(control) && enabled(control); }
   std::string shownText(int control) const;

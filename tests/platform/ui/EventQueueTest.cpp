@@ -141,3 +141,79 @@ TEST(ModalLoop, tabChangeIsANewSelectionOnTheSheet) {
 
 }  // namespace
 }  // namespace kelvo::ui
+
+namespace kelvo::ui {
+namespace {
+
+using namespace test;
+
+// A frame window's menu items are controls too; the standard Close action closes the
+// frame and the other standard actions are the back end's, not the program's.
+TEST(FrameMenu, standardActionsOfMenuItemsAreThePlatformsOwn) {
+  struct StdBackend : RecordingBackend {
+    void standardAction(Window&, StdAction a) override { actions.push_back(a); }
+    std::vector<StdAction> actions;
+  } backend;
+  const WindowResource frame{
+      .name = "Test$Frame",
+      .label = "P1$APPFRAME",
+      .title = "Kelvo",
+      .at = {0, 0, 310, 193},
+      .frame = true,
+      .wallpaper = "fondo.jpg",
+      .controls = {
+          {.use = "?FILEMENU", .kind = Kind::Menu, .text = "&File"},
+          {.use = "?PRINTSETUP", .kind = Kind::Item, .text = "P&rint Setup...",
+           .status = "Setup Printer", .parent = "?FILEMENU", .std = StdAction::PrintSetup},
+          {.use = "?EXIT", .kind = Kind::Item, .text = "E&xit", .status = "Exit this application",
+           .parent = "?FILEMENU", .std = StdAction::Close},
+          {.use = "?HELPMENU", .kind = Kind::Menu, .text = "&Help", .status = "Windows Help"},
+          {.use = "?MINE", .kind = Kind::Item, .text = "Mío", .parent = "?HELPMENU"},
+      }};
+  Window w(frame, "mconsulta");
+  w.setBackend(backend);
+  w.open();
+  w.post(Input::accept(2));
+  w.post(Input::accept(5));
+  w.post(Input::accept(3));
+  const auto seen = runLoop(w);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1], (Event{Event::Kind::Accepted, 5}));
+  EXPECT_EQ(seen[2].kind, Event::Kind::CloseWindow);
+  EXPECT_EQ(backend.actions, (std::vector<StdAction>{StdAction::PrintSetup}));
+  EXPECT_EQ(w.children(1), (std::vector<int>{2, 3}));
+}
+
+TEST(CheckAndOption, pressingStoresIntoTheirVariables) {
+  RecordingBackend backend;
+  const WindowResource r{
+      .name = "Test$Opt",
+      .controls = {
+          {.use = "?LOC:MARCA", .kind = Kind::Check, .text = "Marcar"},
+          {.use = "?LOC:ORDEN", .kind = Kind::Option, .text = "Orden"},
+          {.use = "?R1", .kind = Kind::Radio, .text = "Por código", .parent = "?LOC:ORDEN", .value = "C"},
+          {.use = "?R2", .kind = Kind::Radio, .text = "Por nombre", .parent = "?LOC:ORDEN", .value = "N"},
+      }};
+  Window w(r);
+  w.setBackend(backend);
+  rt::Byte mark = 0;
+  std::string order = "C";
+  w.bind(1, bindVariable(mark));
+  w.bind(2, bindVariable(order));
+  w.open();
+  EXPECT_TRUE(w.state(3).checked);
+  EXPECT_FALSE(w.state(4).checked);
+  w.post(Input::accept(1));
+  w.post(Input::accept(4));
+  ASSERT_EQ(w.waitEvent().kind, Event::Kind::OpenWindow);
+  EXPECT_EQ(w.waitEvent(), (Event{Event::Kind::Accepted, 1}));
+  EXPECT_EQ(mark, 1);
+  EXPECT_TRUE(w.state(1).checked);
+  EXPECT_EQ(w.waitEvent(), (Event{Event::Kind::Accepted, 2}));  // the group is accepted
+  EXPECT_EQ(order, "N");
+  EXPECT_TRUE(w.state(4).checked);
+  EXPECT_FALSE(w.state(3).checked);
+}
+
+}  // namespace
+}  // namespace kelvo::ui

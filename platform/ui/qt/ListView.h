@@ -1,0 +1,117 @@
+#pragma once
+// The list control. Only the page the window's thread last read is here: PageModel is a
+// windowed QAbstractTableModel over ListPage::rows (never the whole view), and scrolling
+// past either end of the page is posted to the window as a Scroll input, so the window's
+// thread reads the next page while this side keeps drawing what it has.
+
+#include <QAbstractTableModel>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <functional>
+#include <vector>
+
+#include "platform/ui/Events.h"
+#include "platform/ui/ListSource.h"
+#include "platform/ui/Resource.h"
+#include "platform/ui/qt/Metrics.h"
+
+class QScrollBar;
+class QTableView;
+
+namespace kelvo::ui::qt {
+
+// The columns a list shows: those of width > 0, in format order.
+struct ShownColumn {
+  int index = 0;  // 0-based into ListFormat::columns and into each Row
+  ColumnDef def;
+};
+std::vector<ShownColumn> shownColumns(const ListFormat& format);
+
+class PageModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit PageModel(std::vector<ShownColumn> columns, QObject* parent = nullptr);
+
+  // Takes a new page; rows that stay in place are only redrawn.
+  void setPage(const ListPage& page);
+  const ListPage& page() const { return page_; }
+  const ShownColumn& column(int section) const { return columns_[static_cast<std::size_t>(section)]; }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  std::vector<ShownColumn> columns_;
+  ListPage page_;
+};
+
+// A horizontal header of one or two rows: when some column group has a heading, the group's
+// heading stands above its member columns and ungrouped columns take both rows.
+class GroupHeader : public QHeaderView {
+  Q_OBJECT
+ public:
+  GroupHeader(std::vector<ColumnGroup> groups, std::vector<int> groupOfSection,
+              QWidget* parent = nullptr);
+  bool twoRows() const { return twoRows_; }
+  // The heading over `section`, or "" when it is in no headed group.
+  QString groupHeading(int section) const;
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+  QSize sectionSizeFromContents(int logicalIndex) const override;
+
+ private:
+  const ColumnGroup* groupOf(int section) const;
+  std::vector<ColumnGroup> groups_;
+  std::vector<int> groupOfSection_;  // 1-based group per section, 0: none
+  bool twoRows_ = false;
+};
+
+// Draws the right border of the columns that have one.
+class BorderDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+};
+
+class ListView : public QFrame {
+  Q_OBJECT
+ public:
+  using Post = std::function<void(Input)>;
+  ListView(int control, const ListFormat& format, const QFont& font, const DialogUnits& du,
+           Post post, QWidget* parent = nullptr);
+
+  // The page the window's thread read; selects its row without posting anything back.
+  void setPage(const ListPage& page);
+  const ListPage& page() const { return model_->page(); }
+  QTableView* table() const { return table_; }
+  GroupHeader* header() const { return header_; }
+  PageModel* model() const { return model_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool complete() const { return page().atTop && page().atBottom; }
+  void scroll(ScrollAction action) { post_(Input::scrollList(control_, action)); }
+  void barAction(int action);
+  void syncBar();
+  bool handleKey(class QKeyEvent* key);
+
+  int control_;
+  Post post_;
+  PageModel* model_;
+  GroupHeader* header_;
+  QTableView* table_;
+  QScrollBar* bar_;  // stands for the whole view when the page is not all of it
+  bool applying_ = false;
+  QString locate_;  // typed on the list within the keyboard interval
+  QElapsedTimer lastKey_;
+};
+
+}  // namespace kelvo::ui::qt

@@ -1,0 +1,79 @@
+#include "platform/ui/qt/Metrics.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QStringList>
+#include <cmath>
+
+namespace kelvo::ui::qt {
+
+namespace {
+
+bool installed(const QString& family) {
+  static const QStringList families = QFontDatabase::families();
+  return families.contains(family, Qt::CaseInsensitive);
+}
+
+QString firstInstalled(std::initializer_list<const char*> candidates) {
+  for (const char* c : candidates)
+    if (installed(QString::fromLatin1(c))) return QString::fromLatin1(c);
+  return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+}  // namespace
+
+QString mappedFamily(const std::string& face) {
+  const QString f = QString::fromStdString(face).trimmed();
+  const QString key = f.toLower();
+  if (key.isEmpty() || key == "ms sans serif" || key == "microsoft sans serif" ||
+      key == "ms shell dlg" || key == "ms shell dlg 2" || key == "tahoma" || key == "arial" ||
+      key == "helvetica" || key == "system")
+    return firstInstalled({"Liberation Sans", "DejaVu Sans"});
+  if (key == "times new roman" || key == "ms serif")
+    return firstInstalled({"Liberation Serif", "DejaVu Serif", "Liberation Sans"});
+  if (key == "courier new" || key == "courier" || key == "fixedsys")
+    return firstInstalled({"Liberation Mono", "DejaVu Sans Mono"});
+  if (installed(f)) return f;
+  return firstInstalled({"Liberation Sans", "DejaVu Sans"});
+}
+
+QFont qtFont(const Font& font, const Font& base) {
+  const std::string& face = font.face.empty() ? base.face : font.face;
+  int size = font.size > 0 ? font.size : base.size;
+  if (size <= 0) size = 8;
+  QFont f(mappedFamily(face));
+  f.setPointSize(size);
+  // A font given only as face / size keeps the base's style.
+  const bool own = font.bold || font.italic || font.underline;
+  f.setBold(own ? font.bold : base.bold);
+  f.setItalic(own ? font.italic : base.italic);
+  f.setUnderline(own ? font.underline : base.underline);
+  f.setStyleStrategy(QFont::PreferAntialias);
+  return f;
+}
+
+DialogUnits::DialogUnits(const QFont& font) {
+  const QFontMetricsF fm(font);
+  const double w =
+      fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  if (w > 0) charWidth_ = w / 52.0;
+  if (fm.height() > 0) charHeight_ = fm.height();
+}
+
+int DialogUnits::x(int du) const { return static_cast<int>(std::lround(du * charWidth_ / 4.0)); }
+int DialogUnits::y(int du) const { return static_cast<int>(std::lround(du * charHeight_ / 8.0)); }
+
+QRect DialogUnits::rect(const Rect& du) const { return {x(du.x), y(du.y), x(du.w), y(du.h)}; }
+
+int DialogUnits::duX(int px) const {
+  return static_cast<int>(std::lround(px * 4.0 / charWidth_));
+}
+int DialogUnits::duY(int px) const {
+  return static_cast<int>(std::lround(px * 8.0 / charHeight_));
+}
+
+Rect DialogUnits::toDu(const QRect& px) const {
+  return {duX(px.x()), duY(px.y()), duX(px.width()), duY(px.height())};
+}
+
+}  // namespace kelvo::ui::qt

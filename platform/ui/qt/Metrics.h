@@ -1,0 +1,48 @@
+#pragma once
+// Fonts and dialog units. The resources name the fonts of another desktop ("MS Sans Serif",
+// "Arial", ...); each maps to an installed face of the same kind, and every coordinate of a
+// window is converted with the metrics of the window's own font, so a window keeps its
+// proportions whatever face stands in.
+
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include "platform/ui/Resource.h"
+
+namespace kelvo::ui::qt {
+
+// The installed family that stands in for `face` (empty: the dialog font, "MS Sans Serif").
+// Faces the resources use map to Liberation Sans (metric-compatible with Arial) or, where that
+// is missing, DejaVu Sans; an installed face is used as it is.
+QString mappedFamily(const std::string& face);
+
+// A resource font as a QFont: mapped family, points (0: 8), bold / italic / underline.
+// `base` gives what an empty face or size 0 inherits.
+QFont qtFont(const Font& font, const Font& base = {});
+
+// Dialog units of one font: x * averageCharWidth / 4, y * height / 8, where the average char
+// width is the width of "A..Za..z" / 52 and the height the font's line height.
+class DialogUnits {
+ public:
+  explicit DialogUnits(const QFont& font);
+  double charWidth() const { return charWidth_; }
+  double charHeight() const { return charHeight_; }
+
+  int x(int du) const;  // horizontal dialog units to pixels (rounded)
+  int y(int du) const;
+  QRect rect(const Rect& du) const;  // w/h of 0 stay 0 ("as large as the content needs")
+  QSize size(int w, int h) const { return {x(w), y(h)}; }
+  // Pixels back to dialog units (for moves and resizes the person makes).
+  int duX(int px) const;
+  int duY(int px) const;
+  Rect toDu(const QRect& px) const;
+
+ private:
+  double charWidth_ = 6;
+  double charHeight_ = 13;
+};
+
+}  // namespace kelvo::ui::qt
