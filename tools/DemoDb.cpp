@@ -1,0 +1,316 @@
+#include "tools/DemoDb.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "platform/dt40/Declarations.h"
+#include "platform/dt40/Schema.h"
+#include "platform/runtime/Date.h"
+#include "platform/runtime/Text.h"
+#include "tools/Sources.h"
+
+namespace kelvo::tools {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+bool isIndexStatement(const std::string& sql) { return !sql.starts_with("CREATE TABLE"); }
+
+// What the loader checks each value of a column against.
+struct ColumnCheck {
+  std::size_t maxChars = 0;  // 0: not text
+};
+
+std::vector<ColumnCheck> checksFor(const TableSource& source, const dt40::TableDecl& decl) {
+  std::vector<ColumnCheck> checks;
+  for (const auto& column : source.columns()) {
+    const auto* field = decl.findField(column);
+    if (!field) throw DemoError("El generador escribe la columna " + column + " que la tabla " + decl.prefix + " no declara");
+    ColumnCheck check;
+    if (field->type == rt::FieldType::CString) check.maxChars = static_cast<std::size_t>(field->size - 1);
+    if (field->type == rt::FieldType::String) check.maxChars = static_cast<std::size_t>(field->size);
+    checks.push_back(check);
+  }
+  return checks;
+}
+
+bool isPostgresUrl(std::string_view url) {
+  return url.starts_with("postgresql://") || url.starts_with("postgres://");
+}
+
+void tryRollback(db::Connection& conn) {
+  try {
+    conn.rollback();
+  } catch (...) {
+  }
+}
+
+// Removes a temporary file (and what SQLite may have left beside it) unless released.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(fs::path path) : path_(std::move(path)) {}
+  ~TemporaryFile() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    fs::remove(path_, ec);
+    fs::remove(path_.string() + "-journal", ec);
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  const fs::path& path() const { return path_; }
+  void release() { path_.clear(); }
+
+ private:
+  fs::path path_;
+};
+
+std::string randomSuffix() {
+  std::random_device device;
+  static constexpr char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string out;
+  for (int n = 0; n < 8; ++n) out += digits[device() % 36];
+  return out;
+}
+
+LoadReport makeFile(const std::string& path, bool force, const DemoConfig& config, const Progress& progress) {
+  const auto start = Clock::now();
+  const fs::path target(path);
+  std::error_code ec;
+  if (fs::is_directory(target, ec)) throw DemoError("La ruta " + path + " es una carpeta, no un archivo");
+  if (fs::exists(target, ec) && !force) {
+    throw DemoError("Ya existe el archivo " + path + "; use --force para reemplazarlo");
+  }
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  if (!fs::is_directory(folder, ec)) throw DemoError("No existe la carpeta " + folder.string());
+
+  // Built beside the target so the final rename stays on one file system.
+  TemporaryFile temporary(folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+                                    randomSuffix() + ".tmp"));
+  LoadReport report;
+  report.target = path;
+  report.engine = db::Engine::SQLite;
+  report.config = config;
+  {
+    auto conn = db::Connection::open(temporary.path().string(), db::Access::Create);
+    // A new file nobody else sees yet: no journal, no syncing, sorting threads for the indexes.
+    conn->execute("PRAGMA journal_mode = OFF");
+    conn->execute("PRAGMA synchronous = OFF");
+    conn->execute("PRAGMA cache_size = -262144");
+    conn->execute("PRAGMA temp_store = FILE");
+    conn->execute("PRAGMA threads = 4");
+    conn->begin();
+    loadDemoTables(*conn, config, report, progress);
+    conn->commit();
+    conn->execute("PRAGMA analysis_limit = 1000");
+    conn->execute("ANALYZE");
+    conn->execute("PRAGMA journal_mode = DELETE");
+  }
+  if (force) {
+    fs::rename(temporary.path(), target, ec);
+    if (ec) throw DemoError("No se pudo dejar la base de datos en " + path + ": " + ec.message());
+  } else {
+    // link() refuses an existing name: a file that appeared meanwhile is never overwritten.
+    if (::link(temporary.path().c_str(), target.c_str()) != 0) {
+      const int error = errno;
+      if (error == EEXIST) throw DemoError("Ya existe el archivo " + path + "; use --force para reemplazarlo");
+      throw DemoError("No se pudo dejar la base de datos en " + path + ": " + std::strerror(error));
+    }
+  }
+  // The temporary name goes with `temporary`; the database stays under its own name.
+  report.totalSeconds = secondsSince(start);
+  return report;
+}
+
+LoadReport fillDatabase(const std::string& url, bool force, const DemoConfig& config, const Progress& progress) {
+  const auto start = Clock::now();
+  auto conn = db::Connection::open(url, db::Access::ReadWrite);
+  LoadReport report;
+  report.target = displayUrl(url);
+  report.engine = conn->engine();
+  report.config = config;
+
+  std::vector<const dt40::TableDecl*> present;
+  for (const auto& table : dt40::tables()) {
+    if (table.isAlias() || !moduleTableExists(*conn, table.sqlName)) continue;
+    present.push_back(&table);
+    if (force) continue;
+    auto probe = conn->prepare("SELECT 1 FROM " + table.sqlName + " LIMIT 1");
+    if (probe->step()) {
+      throw DemoError("La tabla " + table.sqlName + " de " + report.target +
+                      " ya tiene datos; use --force para borrar las tablas del módulo y volver a generarlas");
+    }
+  }
+
+  conn->begin();
+  try {
+    if (conn->engine() == db::Engine::PostgreSQL) {
+      conn->execute("SET LOCAL synchronous_commit = off");
+      conn->execute("SET LOCAL maintenance_work_mem = '512MB'");
+    }
+    // Empty tables are dropped too: they are made again from today's declarations.
+    for (const auto* table : present) conn->execute("DROP TABLE " + table->sqlName);
+    loadDemoTables(*conn, config, report, progress);
+    conn->commit();
+  } catch (...) {
+    tryRollback(*conn);
+    throw;
+  }
+  conn->execute("ANALYZE");
+  report.totalSeconds = secondsSince(start);
+  return report;
+}
+
+}  // namespace
+
+std::int64_t LoadReport::totalRows() const {
+  std::int64_t total = 0;
+  for (const auto& t : tables) total += t.rows;
+  return total;
+}
+
+std::int64_t LoadReport::rowsOf(std::string_view table) const {
+  for (const auto& t : tables) {
+    if (t.table == table) return t.rows;
+  }
+  return 0;
+}
+
+bool moduleTableExists(db::Connection& conn, std::string_view sqlName) {
+  std::unique_ptr<db::Statement> q;
+  if (conn.engine() == db::Engine::PostgreSQL) {
+    // Unquoted names are folded to lower case by PostgreSQL.
+    q = conn.prepare(
+        "SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname = current_schema() AND tablename = lower(?)");
+  } else {
+    q = conn.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)");
+  }
+  q->bindText(1, sqlName);
+  return q->step();
+}
+
+void loadDemoTables(db::Connection& conn, const DemoConfig& config, LoadReport& report, const Progress& progress) {
+  auto model = std::make_shared<const Model>(config);
+  auto steps = demoSteps(model);
+
+  // Check every source against the declarations before writing anything.
+  std::vector<std::pair<TableSource*, const dt40::TableDecl*>> plan;
+  for (auto& step : steps) {
+    for (auto& source : step.tables) {
+      const auto* decl = dt40::findTable(source->table());
+      if (!decl || decl->isAlias()) throw DemoError("El generador escribe la tabla " + source->table() + " que no está declarada");
+      checksFor(*source, *decl);
+      plan.emplace_back(source.get(), decl);
+    }
+  }
+
+  const auto statements = dt40::schemaStatements(conn.engine());
+  for (const auto& sql : statements) {
+    if (!isIndexStatement(sql)) conn.execute(sql);
+  }
+
+  for (auto& step : steps) {
+    if (progress.step) progress.step(step.name);
+    for (auto& source : step.tables) {
+      const auto* decl = dt40::findTable(source->table());
+      const auto checks = checksFor(*source, *decl);
+      const auto start = Clock::now();
+      TableReport table{source->table(), 0, 0};
+      conn.copyIn(decl->sqlName, source->columns(), [&](Row& row) {
+        if (!source->next(row)) return false;
+        for (std::size_t c = 0; c < checks.size(); ++c) {
+          if (checks[c].maxChars && row[c] && rt::utf8Length(*row[c]) > checks[c].maxChars) {
+            throw DemoError("El generador produjo un texto demasiado largo para " + source->table() + ":" +
+                            source->columns()[c] + " (" + std::to_string(checks[c].maxChars) +
+                            " caracteres como máximo): " + *row[c]);
+          }
+        }
+        ++table.rows;
+        return true;
+      });
+      table.seconds = secondsSince(start);
+      report.tables.push_back(table);
+      if (progress.table) progress.table(table);
+    }
+  }
+
+  // Indexes after the rows: one sort per index instead of a tree kept up row by row.
+  if (progress.step) progress.step("Índices");
+  const auto start = Clock::now();
+  for (const auto& sql : statements) {
+    if (isIndexStatement(sql)) conn.execute(sql);
+  }
+  report.indexSeconds = secondsSince(start);
+
+  // Every table of the module exists afterwards, filled or not.
+  for (const auto& table : dt40::tables()) {
+    if (table.isAlias()) continue;
+    bool loaded = false;
+    for (const auto& t : report.tables) loaded = loaded || t.table == table.prefix;
+    if (!loaded) report.tables.push_back({table.prefix, 0, 0});
+  }
+}
+
+LoadReport makeDemoDatabase(const DemoRequest& request, const Progress& progress) {
+  if (!request.dbUrl.empty() && !request.outPath.empty()) throw DemoError("Indique --out o --db, no los dos");
+  if (request.config.scale < kMinScale || request.config.scale > kMaxScale) {
+    throw DemoError("La escala debe ser un entero entre " + std::to_string(kMinScale) + " y " +
+                    std::to_string(kMaxScale));
+  }
+  if (!rt::isValidDate(request.config.today)) throw DemoError("La fecha de referencia no es válida");
+  if (request.dbUrl.empty()) {
+    return makeFile(request.outPath.empty() ? defaultDemoPath() : request.outPath, request.force, request.config,
+                    progress);
+  }
+  if (!isPostgresUrl(request.dbUrl)) {
+    // An SQLite database named by URL: filled in place when it exists, made like --out otherwise.
+    std::string path = request.dbUrl;
+    if (path.starts_with("sqlite:")) path.erase(0, 7);
+    std::error_code ec;
+    if (path.empty()) throw DemoError("No se indicó la base de datos que llenar");
+    if (!fs::exists(path, ec)) return makeFile(path, false, request.config, progress);
+  }
+  return fillDatabase(request.dbUrl, request.force, request.config, progress);
+}
+
+std::string defaultDemoPath() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  fs::path folder;
+  if (data && *data) {
+    folder = fs::path(data) / "kelvo";
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    folder = fs::path(home) / ".local" / "share" / "kelvo";
+  } else {
+    throw DemoError("No se sabe dónde guardar la base de datos de demostración: defina HOME o XDG_DATA_HOME, o use --out");
+  }
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) throw DemoError("No se pudo crear la carpeta " + folder.string() + ": " + ec.message());
+  return (folder / "demo.db").string();
+}
+
+std::string displayUrl(std::string_view url) {
+  const auto scheme = url.find("://");
+  if (scheme == std::string_view::npos) return std::string(url);
+  const auto at = url.find('@', scheme + 3);
+  if (at == std::string_view::npos) return std::string(url);
+  const auto colon = url.find(':', scheme + 3);
+  if (colon == std::string_view::npos || colon > at) return std::string(url);
+  return std::string(url.substr(0, colon + 1)) + "***" + std::string(url.substr(at));
+}
+
+}  // namespace kelvo::tools

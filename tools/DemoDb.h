@@ -1,0 +1,79 @@
+#pragma once
+// Making a demo (or fixture, or benchmark) database: the module's schema, every table of the
+// demo plant streamed into it, then the indexes.
+//
+//   makeDemoDatabase({.outPath = "demo.db"})            a new SQLite file, written beside the
+//                                                        target and renamed into place at the end
+//   makeDemoDatabase({.dbUrl = "postgresql://..."})     an existing database, in one transaction
+//
+// Both leave nothing half-made when they fail: the temporary file is removed, the transaction
+// rolled back.
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/Driver.h"
+#include "tools/Model.h"
+
+namespace kelvo::tools {
+
+// A refusal or failure, explained in Spanish for the person who ran the command.
+class DemoError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TableReport {
+  std::string table;  // prefix
+  std::int64_t rows = 0;
+  double seconds = 0;
+};
+
+struct LoadReport {
+  std::string target;  // file path or URL (password hidden)
+  db::Engine engine = db::Engine::SQLite;
+  DemoConfig config;
+  std::vector<TableReport> tables;
+  double indexSeconds = 0;
+  double totalSeconds = 0;
+  std::int64_t totalRows() const;
+  std::int64_t rowsOf(std::string_view table) const;  // 0 when not loaded
+};
+
+struct Progress {
+  std::function<void(std::string_view step)> step;    // a generation step starts
+  std::function<void(const TableReport&)> table;      // a table is loaded
+};
+
+// Creates the module's tables in `conn` (they must not exist yet), streams every demo table into
+// them and creates the indexes. Runs inside the caller's transaction, if any. Throws DemoError
+// when the declarations and the generator disagree (a table or column missing, a text longer
+// than its field) and db::Error from the database.
+void loadDemoTables(db::Connection& conn, const DemoConfig& config, LoadReport& report,
+                    const Progress& progress = {});
+
+struct DemoRequest {
+  std::string outPath;  // a new SQLite file; used when dbUrl is empty
+  std::string dbUrl;    // a database named by URL (PostgreSQL, or an SQLite path)
+  bool force = false;   // replace the file / drop the module's tables that hold rows
+  DemoConfig config;
+};
+
+// Throws DemoError (refusals, with what to do) and db::Error (the database's failures).
+LoadReport makeDemoDatabase(const DemoRequest& request, const Progress& progress = {});
+
+// $XDG_DATA_HOME/kelvo/demo.db, else ~/.local/share/kelvo/demo.db. Throws DemoError when
+// neither variable is set.
+std::string defaultDemoPath();
+
+// The URL with its password replaced by "***", for messages.
+std::string displayUrl(std::string_view url);
+
+// Does the module's table `sqlName` exist in this database?
+bool moduleTableExists(db::Connection& conn, std::string_view sqlName);
+
+}  // namespace kelvo::tools

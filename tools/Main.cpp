@@ -1,0 +1,71 @@
+#include "tools/Main.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "platform/db/Driver.h"
+#include "platform/runtime/Date.h"
+#include "tools/CommandLine.h"
+#include "tools/DemoDb.h"
+#include "tools/Summary.h"
+
+namespace kelvo::tools {
+
+namespace {
+
+Progress progressTo(std::ostream& err) {
+  Progress progress;
+  progress.step = [&err](std::string_view step) { err << "  " << step << "...\n" << std::flush; };
+  return progress;
+}
+
+}  // namespace
+
+int demoDbMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  DemoDbArgs parsed;
+  try {
+    parsed = parseDemoDbArgs(args, rt::today());
+  } catch (const DemoError& e) {
+    err << "kelvo demo-db: " << e.what() << "\n\n" << demoDbUsage();
+    return kExitUsage;
+  }
+  if (parsed.help) {
+    out << demoDbUsage();
+    return kExitOk;
+  }
+  try {
+    err << "Generando la base de datos de demostración...\n";
+    const LoadReport report = makeDemoDatabase(parsed.request, progressTo(err));
+    out << "\n";
+    printLoadReport(report, out);
+    return kExitOk;
+  } catch (const std::exception& e) {
+    err << "kelvo demo-db: " << e.what() << "\n";
+    return kExitFailed;
+  }
+}
+
+int demoOverviewMain(std::ostream& out, std::ostream& err) {
+  try {
+    const std::string path = defaultDemoPath();
+    const rt::Date today = rt::today();
+    if (!std::filesystem::exists(path)) {
+      err << "No hay base de datos de demostración; se crea en " << path << "\n";
+      DemoRequest request;
+      request.outPath = path;
+      request.config.today = today;
+      const LoadReport report = makeDemoDatabase(request, progressTo(err));
+      printLoadReport(report, out);
+      out << "\n";
+    }
+    auto conn = db::Connection::open(path, db::Access::ReadOnly);
+    out << "Base de datos: " << path << "\n\n";
+    printDatabaseSummary(*conn, today, out);
+    return kExitOk;
+  } catch (const std::exception& e) {
+    err << "kelvo: " << e.what() << "\n";
+    return kExitFailed;
+  }
+}
+
+}  // namespace kelvo::tools
