@@ -4,6 +4,7 @@
 
 #include "platform/dt40/Database.h"
 #include "platform/grd55/Security.h"
+#include "platform/grd55/Windows.h"
 
 namespace kelvo::grd55 {
 
@@ -52,6 +53,7 @@ void setPresenter(std::shared_ptr<Presenter> p) {
 
 std::shared_ptr<Presenter> presenter() {
   std::lock_guard lock(config().mutex);
+  if (!config().presenter) config().presenter = std::make_shared<WindowPresenter>();
   return config().presenter;
 }
 

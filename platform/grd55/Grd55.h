@@ -45,8 +45,8 @@ db::Connection* readConnection();
 
 // ---- the windows of the service ----
 
-// Shows what the operations need shown. The window engine's implementation is installed by
-// the UI side; without one, O_TRAERTF and GRD045 show nothing and O_CALENDAR keeps the date.
+// Shows what the operations need shown. By default the windows of Windows.h, on the window
+// engine's current back end; tests and other front ends may set their own.
 class Presenter {
  public:
   virtual ~Presenter() = default;
@@ -58,6 +58,7 @@ class Presenter {
   // The date picker; nullopt when cancelled.
   virtual std::optional<rt::Date> pickDate(rt::Date initial) = 0;
 };
+// nullptr: back to the window engine's presenter.
 void setPresenter(std::shared_ptr<Presenter> presenter);
 std::shared_ptr<Presenter> presenter();
 
