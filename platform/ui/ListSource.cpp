@@ -1,7 +1,9 @@
 #include "platform/ui/ListSource.h"
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "platform/runtime/Decimal.h"
 #include "platform/runtime/Text.h"
 
 namespace kelvo::ui {
@@ -103,5 +105,44 @@ void MemoryListSource::locate(std::string_view text) {
 }
 
 std::vector<Row> MemoryListSource::allRows() { return rows_; }
+
+}  // namespace kelvo::ui
+
+namespace kelvo::ui {
+
+RowFormatter::RowFormatter(const ListFormat& format) {
+  columns_.reserve(format.columns.size());
+  for (std::size_t i = 0; i < format.columns.size(); ++i) {
+    const ColumnDef& c = format.columns[i];
+    Column col{c.field > 0 ? static_cast<std::size_t>(c.field - 1) : i, std::nullopt};
+    if (!c.picture.empty()) {
+      col.picture = rt::Picture::parse(c.picture);
+      if (!col.picture)
+        throw std::invalid_argument("Columna «" + c.heading +
+                                    "»: formato desconocido: " + c.picture);
+    }
+    columns_.push_back(std::move(col));
+  }
+}
+
+Row RowFormatter::format(const std::vector<rt::Value>& fields) const {
+  Row row;
+  row.reserve(columns_.size());
+  for (const Column& c : columns_) {
+    const rt::Value v = c.field < fields.size() ? fields[c.field] : rt::Value{};
+    if (c.picture) {
+      row.push_back(c.picture->format(v));
+    } else if (auto* s = std::get_if<std::string>(&v)) {
+      row.push_back(*s);
+    } else if (auto* i = std::get_if<std::int64_t>(&v)) {
+      row.push_back(std::to_string(*i));
+    } else if (auto* d = std::get_if<double>(&v)) {
+      row.push_back(rt::formatFixed(*d, 2));
+    } else {
+      row.emplace_back();
+    }
+  }
+  return row;
+}
 
 }  // namespace kelvo::ui

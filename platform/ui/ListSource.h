@@ -8,11 +8,15 @@
 // Window keeps a copy of the page it last read, which is what back ends draw and dumps show.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/Picture.h"
+#include "platform/runtime/Types.h"
 #include "platform/ui/Events.h"
+#include "platform/ui/Resource.h"
 
 namespace kelvo::ui {
 
@@ -26,6 +30,22 @@ struct ListPage {
   bool atTop = true;         // no rows above the first shown
   bool atBottom = true;      // no rows below the last shown
   bool operator==(const ListPage&) const = default;
+};
+
+// Formats a queue entry into the cells of a list's format: each column shows its queue field
+// (ColumnDef::field, or the column's own position) through its picture. Pictures are parsed
+// once; an unknown picture throws std::invalid_argument (a resource error).
+class RowFormatter {
+ public:
+  explicit RowFormatter(const ListFormat& format);
+  Row format(const std::vector<rt::Value>& queueFields) const;
+
+ private:
+  struct Column {
+    std::size_t field;  // 0-based
+    std::optional<rt::Picture> picture;
+  };
+  std::vector<Column> columns_;
 };
 
 class ListSource {

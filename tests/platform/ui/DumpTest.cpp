@@ -78,3 +78,26 @@ TEST(Dump, textThatIsNotUtf8DoesNotBreakTheDump) {
 
 }  // namespace
 }  // namespace kelvo::ui
+
+namespace kelvo::ui {
+namespace {
+
+TEST(RowFormatter, eachColumnShowsItsQueueFieldThroughItsPicture) {
+  const ListFormat format{
+      .columns = {{.heading = "Secuencia", .width = 37, .picture = "N05"},
+                  {.heading = "Fecha", .width = 32, .picture = "D5."},
+                  {.heading = "Horas", .width = 35, .picture = "n6.1"},
+                  {.heading = "Código", .width = 20, .picture = "s3", .field = 5},
+                  {.heading = "Sin formato", .width = 20, .field = 4}},
+      .queueFields = 6};
+  const RowFormatter f(format);
+  const std::vector<rt::Value> queue{std::int64_t{7}, std::int64_t{rt::dateFromYmd(2024, 3, 5)},
+                                     2.25, std::string("libre"), std::string("ABCD"),
+                                     std::string("oculto")};
+  EXPECT_EQ(f.format(queue), (Row{"00007", "05.03.24", "   2.3", "ABC", "libre"}));
+  EXPECT_EQ(f.format({}), (Row{"", "", "", "", ""}));  // missing fields show blank
+  EXPECT_THROW(RowFormatter(ListFormat{.columns = {{.picture = "q7"}}}), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace kelvo::ui
