@@ -176,6 +176,7 @@ TEST(Declarations, everyFieldByNameIsTheMemberOfThatName) {
     EXPECT_TRUE(msi.OFICIO.empty());
     msi = MSIRecord{};
 
+    forEachAccess([](classlib::FileManager& f) { f.ClearBuffer(); });
     for (const auto& t : tables()) {
         for (std::size_t i = 0; i < t.fields.size(); ++i) {
             const std::string name = t.prefix + ":" + t.fields[i].name;
