@@ -69,9 +69,6 @@ constexpr DemoUser kUsers[] = {
     {"restringido", "Usuario restringido", "REST"},
 };
 
-// Company code the demo users work for (GLO:CIAUSR).
-constexpr std::string_view kCompany = "01";
-
 // The windows the restricted group may open: the reference lists and one launcher; every
 // other window is refused to it.
 constexpr std::string_view kRestrictedAllowed[] = {
@@ -116,7 +113,7 @@ bool contains(const auto& list, std::string_view name) {
 
 }  // namespace
 
-void addDemoUsers(db::Connection& connection, std::string_view password) {
+void addDemoUsers(db::Connection& connection, std::string_view password, std::string_view company) {
   if (password.empty())
     throw std::invalid_argument(
         "No se pueden crear los usuarios de demostración sin contraseña: defina KELVO_DEMO_PASSWORD.");
@@ -147,17 +144,17 @@ void addDemoUsers(db::Connection& connection, std::string_view password) {
   w.putRight(kApplication, kRestrictedUserRefused, Subject::User, "restringido", false);
   for (const auto& r : kWorkshopRules) w.putControlRule(kApplication, "TALL", r.procedure, r.label, r.noExec, r.view);
 
-  for (const auto& u : kUsers) w.putUser(u.login, u.name, password, u.group, kCompany, true);
+  for (const auto& u : kUsers) w.putUser(u.login, u.name, password, u.group, company, true);
   tx.commit();
 }
 
-void addDemoUsersFromEnvironment(db::Connection& connection) {
+void addDemoUsersFromEnvironment(db::Connection& connection, std::string_view company) {
   const char* password = std::getenv("KELVO_DEMO_PASSWORD");
   if (password == nullptr || *password == '\0')
     throw std::invalid_argument(
         "Defina KELVO_DEMO_PASSWORD con la contraseña de los usuarios de demostración (admin, consulta, taller, "
         "restringido).");
-  addDemoUsers(connection, password);
+  addDemoUsers(connection, password, company);
 }
 
 }  // namespace kelvo::grd55

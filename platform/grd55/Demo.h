@@ -22,14 +22,17 @@ struct ProcedureInfo {
 // The module's window procedures in the order of its export table, then "GRD045".
 const std::vector<ProcedureInfo>& kelvoProcedures();
 
+// The company of the demo users (GLO:CIAUSR): the demo database's first company.
+inline constexpr std::string_view kDemoCompany = "KELVO-MINERA";
+
 // Writes the demo application, procedures, groups, rights, control rules and users in one
 // transaction on a read-write connection where createSecuritySchema has run. Running it again
 // replaces what it wrote before. Throws std::invalid_argument (Spanish) when the password is
 // empty, before anything is written.
-void addDemoUsers(db::Connection& connection, std::string_view password);
+void addDemoUsers(db::Connection& connection, std::string_view password, std::string_view company = kDemoCompany);
 
 // The same with the password of KELVO_DEMO_PASSWORD; throws std::invalid_argument with
 // "Defina KELVO_DEMO_PASSWORD ..." when it is not set or empty.
-void addDemoUsersFromEnvironment(db::Connection& connection);
+void addDemoUsersFromEnvironment(db::Connection& connection, std::string_view company = kDemoCompany);
 
 }  // namespace kelvo::grd55

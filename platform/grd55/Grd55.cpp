@@ -72,6 +72,8 @@ db::Connection* readConnection() {
   }
 }
 
+void closeThreadConnection() { dt40::closeThreadTables(); }
+
 LoginResult login(std::string_view user, std::string_view password, std::string_view application) {
   db::Connection* c = readConnection();
   if (c == nullptr) return {false, "No se pudo abrir la base de datos para comprobar el usuario.", {}};

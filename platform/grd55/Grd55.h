@@ -42,6 +42,9 @@ void setWriterFactory(WriterFactory factory);
 // The calling thread's read connection; nullptr when there is none (no database named, or
 // it cannot be opened).
 db::Connection* readConnection();
+// For the end of a thread that ran windows: closes the calling thread's tables and connection
+// of the data module (dt40::closeThreadTables).
+void closeThreadConnection();
 
 // ---- the windows of the service ----
 

@@ -33,7 +33,7 @@ TEST_P(Grd55Demo, demoUsersLogInWithTheGivenPassword) {
     EXPECT_EQ(r.state.application, "KELVO");
     EXPECT_EQ(r.state.group, c.group);
     EXPECT_FALSE(r.state.configuration.empty());
-    EXPECT_FALSE(r.state.company.empty());
+    EXPECT_EQ(r.state.company, "KELVO-MINERA");
     EXPECT_FALSE(login(c.user, password() + "!").ok) << c.user;
   }
   // The fixture's own application is left alone.
