@@ -31,7 +31,9 @@
 // waiting when no action is left ("the script ran out with a window open"). A window that
 // does not close when asked is abandoned with WindowAborted, so a run never hangs.
 //
-// Timers never fire and the wait cursor is not shown: runs are deterministic.
+// Controls on a tab that is not the selected one can be used without choosing the tab first
+// (only the hide and disable properties count). Timers never fire and the wait cursor is not
+// shown: runs are deterministic.
 
 #include <cstddef>
 #include <deque>
