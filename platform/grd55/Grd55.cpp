@@ -34,7 +34,30 @@ std::unique_ptr<db::Connection> openWriter() {
   return db::Connection::open(url, db::Access::ReadWrite);
 }
 
+thread_local std::string lastError;
+
+// Runs one read of the security; on failure remembers why (for lastSecurityError) and gives
+// `refused`.
+template <class T, class Read>
+T guarded(Read read, T refused) {
+  db::Connection* c = readConnection();
+  if (c == nullptr) {
+    lastError = "No se pudo abrir la base de datos de la seguridad.";
+    return refused;
+  }
+  try {
+    T answer = read(*c);
+    lastError.clear();
+    return answer;
+  } catch (const std::exception& e) {
+    lastError = std::string("No se pudo leer la seguridad: ") + e.what();
+    return refused;
+  }
+}
+
 }  // namespace
+
+std::string lastSecurityError() { return lastError; }
 
 void setConnectionProvider(ConnectionProvider provider) {
   std::lock_guard lock(config().mutex);
@@ -93,37 +116,21 @@ void logout() {
 }
 
 rt::Byte O_VERIFI(std::string_view procedure, std::string_view application, std::string_view user) {
-  Access a;
-  if (db::Connection* c = readConnection()) {
-    try {
-      a = SecurityReader(*c).access(procedure, application, user);
-    } catch (const std::exception&) {
-      a = {};  // unreadable security refuses
-    }
-  }
+  const Access a = guarded<Access>(
+      [&](db::Connection& c) { return SecurityReader(c).access(procedure, application, user); }, Access{});
   setCurrentRights(a.rights);
   return a.allowed ? 1 : 0;
 }
 
 std::string LEERSPR(std::string_view procedure, std::string_view application) {
-  db::Connection* c = readConnection();
-  if (c == nullptr) return "1";
-  try {
-    return SecurityReader(*c).controlRightsFlag(procedure, application);
-  } catch (const std::exception&) {
-    return "1";
-  }
+  return guarded<std::string>(
+      [&](db::Connection& c) { return SecurityReader(c).controlRightsFlag(procedure, application); }, "1");
 }
 
 std::string LEERSCC(std::string_view group, std::string_view label, std::string_view procedure,
                     std::string_view application) {
-  db::Connection* c = readConnection();
-  if (c == nullptr) return "1 ";
-  try {
-    return SecurityReader(*c).controlRule(group, label, procedure, application);
-  } catch (const std::exception&) {
-    return "1 ";
-  }
+  return guarded<std::string>(
+      [&](db::Connection& c) { return SecurityReader(c).controlRule(group, label, procedure, application); }, "1 ");
 }
 
 void O_TRAERTF(std::string_view procedure, std::string_view module, std::string_view application,
@@ -131,14 +138,14 @@ void O_TRAERTF(std::string_view procedure, std::string_view module, std::string_
   auto p = presenter();
   if (!p) return;
   p->showTechnicalSheet(
-      buildTechnicalSheet(readConnection(), procedure, module, application, sheetName, loginState()));
+      buildTechnicalSheet(readConnection(), procedure, module, application, sheetName, threadLogin()));
 }
 
 void GRD045(GrdQueueCtl& controls, GrdQueueCmp& /*fields: no window fills it*/) {
   auto p = presenter();
   if (!p) return;
   static constexpr std::string_view caption = "Definición de Seguridad";
-  const LoginState who = loginState();
+  const LoginState who = threadLogin();
   const std::string procedure = currentProcedure();
   if (rt::clip(procedure).empty()) {
     p->showError("No se indicó el procedimiento cuya seguridad se define.", caption);
@@ -147,14 +154,9 @@ void GRD045(GrdQueueCtl& controls, GrdQueueCmp& /*fields: no window fills it*/) 
   // The caller asked O_VERIFI("GRD045") already; asked again here so that the editor never
   // opens for a user who may not use it, whoever calls it. Read without touching the rights
   // of the calling window.
-  bool allowed = false;
-  if (db::Connection* c = readConnection()) {
-    try {
-      allowed = SecurityReader(*c).access(kEditorProcedure, who.application, who.user).allowed;
-    } catch (const std::exception&) {
-      allowed = false;
-    }
-  }
+  const bool allowed = guarded<bool>(
+      [&](db::Connection& c) { return SecurityReader(c).access(kEditorProcedure, who.application, who.user).allowed; },
+      false);
   if (!allowed) return;
 
   std::vector<std::string> labels;

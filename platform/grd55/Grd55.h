@@ -98,11 +98,16 @@ std::string LEERSPR(std::string_view procedure, std::string_view application);
 // read: "1 " (control not usable).
 std::string LEERSCC(std::string_view group, std::string_view label, std::string_view procedure,
                     std::string_view application);
-// Shows the window's technical sheet.
+// Why the calling thread's last O_VERIFI / LEERSPR / LEERSCC could not read the security
+// (Spanish); "" when it could. The refusal itself shows nothing, so the host may tell this.
+std::string lastSecurityError();
+
+// Shows the window's technical sheet (user and group: the calling thread's GRD: variables).
 void O_TRAERTF(std::string_view procedure, std::string_view module, std::string_view application,
                std::string_view sheetName);
 // The definition editor of GRD:PROCESO's control rights for the labels of GRDQUEUECTL
-// (GRDQUEUECMP is accepted and not used: no window fills it).
+// (GRDQUEUECMP is accepted and not used: no window fills it). Opens only for a user that
+// O_VERIFI allows "GRD045" (the calling thread's GRD:USUARIO and GRD:APLICACION).
 void GRD045(GrdQueueCtl& controls, GrdQueueCmp& fields);
 // The date picker: the chosen date is stored back; cancelled, the date stays as it was.
 void O_CALENDAR(rt::Long& date);

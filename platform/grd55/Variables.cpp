@@ -40,6 +40,13 @@ void clearLoginState() { setLoginState({}); }
 
 void adoptLogin() { publish(loginState()); }
 
+LoginState threadLogin() {
+  const auto& g = dt40::GRD();
+  return {std::string(rt::clip(g.USUARIO.view())), std::string(rt::clip(g.APLICACION.view())),
+          std::string(rt::clip(g.GRUPO.view())), std::string(rt::clip(g.CNFOPCION.view())),
+          std::string(rt::clip(dt40::GLO().CIAUSR.view()))};
+}
+
 std::string currentProcedure() { return std::string(rt::clip(dt40::GRD().PROCESO.view())); }
 void setCurrentProcedure(std::string_view name) { dt40::GRD().PROCESO.assign(rt::clip(name)); }
 

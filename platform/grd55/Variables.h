@@ -26,6 +26,9 @@ void clearLoginState();
 // := the process's login. The host calls it at the start of every thread that runs windows.
 void adoptLogin();
 
+// The login as the calling thread's variables hold it (what its windows pass to the service).
+LoginState threadLogin();
+
 // GRD:PROCESO of the calling thread.
 std::string currentProcedure();
 void setCurrentProcedure(std::string_view name);

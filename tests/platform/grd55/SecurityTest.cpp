@@ -160,6 +160,7 @@ TEST_P(Grd55Security, securityTablesThatCannotBeReadRefuseEverything) {
   setCurrentRights({1, 1, 1, 1});
   EXPECT_EQ(O_VERIFI("Kevlo:SlcARE", "APP1", "ana"), 0);
   EXPECT_EQ(currentRights(), Rights{});
+  EXPECT_NE(lastSecurityError().find("No se pudo leer la seguridad"), std::string::npos);
   EXPECT_EQ(LEERSPR("Kevlo:SlcARE", "APP1"), "1");
   EXPECT_EQ(LEERSCC("G1", "?Help", "Kevlo:SlcARE", "APP1"), "1 ");
   LoginResult r = login("ana", password(), "APP1");
@@ -169,6 +170,7 @@ TEST_P(Grd55Security, securityTablesThatCannotBeReadRefuseEverything) {
   // No connection at all.
   setConnectionProvider([] { return nullptr; });
   EXPECT_EQ(O_VERIFI("Kevlo:SlcARE", "APP1", "ana"), 0);
+  EXPECT_NE(lastSecurityError(), "");
   EXPECT_EQ(LEERSPR("Kevlo:SlcDPT", "APP1"), "1");
   EXPECT_EQ(LEERSCC("G2", "?Help", "Kevlo:SlcARE", "APP1"), "1 ");
   EXPECT_FALSE(login("ana", password(), "APP1").ok);
@@ -176,9 +178,14 @@ TEST_P(Grd55Security, securityTablesThatCannotBeReadRefuseEverything) {
 
 TEST_P(Grd55Security, oneMissingRightsTableRefusesEvenKnownUsersAndProcedures) {
   ASSERT_EQ(O_VERIFI("Kevlo:SlcARE", "APP1", "ana"), 1);
+  EXPECT_EQ(lastSecurityError(), "");
   writer().execute("DROP TABLE GRD_DERECHO");
   EXPECT_EQ(O_VERIFI("Kevlo:SlcARE", "APP1", "ana"), 0);
   EXPECT_EQ(currentRights(), Rights{});
+  EXPECT_NE(lastSecurityError(), "");
+  // A refusal by the rules is no error.
+  EXPECT_EQ(LEERSCC("G1", "?Help", "Kevlo:SlcARE", "APP1"), "1 ");
+  EXPECT_EQ(lastSecurityError(), "");
 }
 
 TEST_P(Grd55Security, rightsBelongToTheThreadThatAsked) {
