@@ -2,6 +2,7 @@
 // shared variables and the connection. Built on a thread's first use, destroyed (managers
 // first, connection last) when the thread ends.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -89,6 +90,7 @@ std::vector<classlib::RecordRef> recordRefs(Buffers& b) {
 
 std::mutex urlMutex;
 std::string databaseUrl;
+std::atomic<unsigned> urlGeneration{0};  // lets a thread see a change without taking the lock
 
 std::size_t indexOf(std::string_view prefix) {
     const auto& all = tables();
@@ -100,6 +102,7 @@ std::size_t indexOf(std::string_view prefix) {
 struct ThreadData final : classlib::ConnectionSource {
     std::unique_ptr<db::Connection> conn;  // declared first: destroyed after the managers
     std::string connUrl;
+    unsigned connGeneration = ~0u;
     bool lost = false;
 
     Buffers buffers;
@@ -142,6 +145,8 @@ struct ThreadData final : classlib::ConnectionSource {
     }
 
     db::Connection& connection() override {
+        if (conn && !lost && connGeneration == urlGeneration.load()) return *conn;
+        const unsigned generation = urlGeneration.load();  // before the URL: a later change is seen next time
         std::string url = database();
         if (conn && (lost || (url != connUrl && !anyOpen()))) {
             dropStatements();
@@ -153,6 +158,8 @@ struct ThreadData final : classlib::ConnectionSource {
             conn = db::Connection::open(url, db::Access::ReadOnly);
             connUrl = url;
         }
+        // With tables still open on the old database the thread stays there until they close.
+        if (url == connUrl) connGeneration = generation;
         return *conn;
     }
     void connectionLost() override { lost = true; }
@@ -168,6 +175,7 @@ ThreadData& thread() {
 void setDatabase(std::string_view url) {
     std::lock_guard lock(urlMutex);
     databaseUrl = std::string(url);
+    urlGeneration.fetch_add(1);
 }
 
 std::string database() {
@@ -185,6 +193,7 @@ void closeThreadTables() {
     t.dropStatements();
     t.conn.reset();
     t.connUrl.clear();
+    t.connGeneration = ~0u;
 }
 
 classlib::FileManager* Access(std::string_view prefix) {
