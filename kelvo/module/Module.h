@@ -36,14 +36,15 @@ void KELVO_KILL();
 classlib::ErrorClass& CurrentErrors();
 classlib::INIClass& CurrentSettings();
 
-// Subsystems, for grouping the host's menus.
+// Subsystems, for grouping the host's menus. The module frame has no window of its own.
 enum Subsystem : int {
-  kModuleFrame = 1,          // module frame and shared services (the query frame window)
-  kReferenceLists = 2,       // reference and detail lists
-  kPreventiveQueries = 3,    // preventive maintenance consultations
-  kRepairs = 4,              // outsourced repair tracking
-  kLaunchers = 5,            // query launchers and classification filter
+  kModuleFrame = 1,        // module frame and shared services
+  kReferenceLists = 2,     // reference and detail lists
+  kPreventiveQueries = 3,  // preventive maintenance consultations
+  kRepairs = 4,            // outsourced repair tracking
+  kLaunchers = 5,          // query launchers and classification filter (the query frame too)
 };
+std::string_view subsystemName(int subsystem);  // Spanish, for menus
 
 struct Export {
   std::string_view entry;      // "KEVLO:SLCARE", "MCONSULTA"

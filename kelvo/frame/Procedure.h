@@ -1,0 +1,145 @@
+#pragma once
+// The window procedure frame: what every window procedure of the module does, once.
+// A window is its data (WindowSpec) plus the few overrides it needs:
+//
+//   const frame::WindowSpec kSlcARE{
+//       .procedure = "Kevlo:SlcARE", .resource = "Kelvo$Kelvo025", .firstField = 1,
+//       .closeControl = "?Close", .guarded = {"?Select:2", "?Close", "?Help"},
+//       .tables = {.primary = "ARE"}, .helpControl = "?Help", .views = &slcAREViews};
+//   class SlcARE : public frame::Procedure {
+//       using Procedure::Procedure;
+//       int InitLists() override { ... }  // the lists, Part by Part
+//   };
+//   void KEVLO_SLCARE() { SlcARE p(kSlcARE); frame::run(p); }
+//
+// Start-up (Init): push the procedure name on CurrentErrors, take GlobalRequest as the
+// window's own request, clear GlobalRequest and GlobalResponse, add the toolbar and the
+// translator, set GRD:PROCESO and ask O_VERIFI (refused: level 3, the window never shows and
+// the caller gets response 2), LOC:DERECHOS := the four rights' byte sum, register the close
+// control with response 2, open the tables, InitLists, open the window and alert Alt+F12,
+// collect the guarded controls' labels for the definition editor and (when LEERSPR answers
+// "1") apply each one's control rights, alert Alt+F11, ConfigureLists, restore the saved
+// placement, AddToolbarTargets, SetAlerts. Kill closes the tables, saves the placement and
+// pops the name. The query frame window runs the reduced frame (secured = false): no access
+// check, no rights byte, no guarded controls, no Alt+F12, no close control.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kelvo/frame/Codes.h"
+#include "kelvo/frame/Views.h"
+#include "platform/classlib/ToolbarClass.h"
+#include "platform/classlib/WindowManager.h"
+#include "platform/grd55/Grd55.h"
+#include "platform/runtime/Types.h"
+
+namespace kelvo::classlib {
+class ErrorClass;
+class RelationManager;
+}  // namespace kelvo::classlib
+
+namespace kelvo::ui {
+class Window;
+}
+
+namespace kelvo::frame {
+
+struct Tables {
+    std::string_view primary{};            // prefix of the table whose relation opens ("ARE")
+    bool openRelated = false;              // the relation opens its related tables too
+    std::vector<std::string_view> use{};   // more tables put into use through their table managers
+};
+
+struct WindowSpec {
+    std::string_view procedure{};               // "Kevlo:SlcARE": errors, security, settings
+    std::string_view resource{};                // "Kelvo$Kelvo025"
+    int firstField = 1;                         // control that gets the focus first
+    std::string_view closeControl{};            // use label; pressing it ends with response 2
+    std::vector<std::string_view> guarded{};    // use labels whose rights are read, in this order
+    Tables tables{};
+    std::string_view helpControl{};             // given to every list's toolbar target
+    bool secured = true;                        // false: the query frame's reduced frame
+    WindowViews* views = nullptr;               // the procedure's list views; null: no lists
+};
+
+// The message of Alt+F12 for a procedure, and its caption for a GRD:CNFOPCION.
+std::string securityPrompt(std::string_view procedure);
+std::string securityCaption(std::string_view configuration);
+// LOC:NOMBREPROC for Alt+F11: the procedure name with every ":" turned into "_".
+std::string sheetName(std::string_view procedure);
+
+class Procedure : public classlib::WindowManager {
+public:
+    explicit Procedure(const WindowSpec& spec);
+    ~Procedure() override;
+
+    using classlib::WindowManager::Run;
+
+    const WindowSpec& Spec() const { return spec_; }
+    // The window (bound by run(); null before).
+    ui::Window& TheWindow() const;
+    classlib::ToolbarClass& Bar() { return toolbar_; }
+
+    // LOC:DERECHOS: GRD:A_ADI + GRD:A_MOD + GRD:A_BOR + GRD:A_VERONLY after the access check.
+    rt::Byte Rights() const { return rights_; }
+    // GRDQUEUECTL and GRDQUEUECMP, as handed to the definition editor.
+    const grd55::GrdQueueCtl& ControlQueue() const { return controls_; }
+    const grd55::GrdQueueCmp& FieldQueue() const { return fields_; }
+    bool FilesOpened() const { return filesOpened_; }
+    // Control number of a use label in the window; 0 when it has none.
+    int Control(std::string_view use) const;
+
+    // A procedure of the module for Run(n, request): n is its place in the order added. It
+    // runs with GlobalRequest := the request and answers its GlobalResponse.
+    void AddLookup(void (*procedure)());
+
+    int Init() override;
+    int Kill() override;
+    // Hands the request on unchanged while LOC:DERECHOS is above 0, else the view-only
+    // request 6.
+    int Run(int number, int request) override;
+    int TakeWindowEvent() override;
+
+protected:
+    // Per-window steps, in the order the frame runs them.
+    // Body: binds the list queues and window variables to their controls.
+    virtual void BindWindow(ui::Window& window) { (void)window; }
+    // Init step 12: BrowseClass::Init of each list (before the window opens).
+    virtual int InitLists() { return kLevelBenign; }
+    // Init step 17: sort orders, ranges, locators and fields of each list.
+    virtual void ConfigureLists() {}
+    // Init step 19: each list made a toolbar target, with the help control.
+    virtual void AddToolbarTargets(int helpControl) { (void)helpControl; }
+    // Init step 20: the alerts of the window and its lists.
+    virtual void SetAlerts() {}
+    // Init step 11 / Kill step 2, from Spec().tables.
+    virtual int OpenTables();
+    virtual void CloseTables();
+
+    // The two security hot keys (Alt+F11, Alt+F12); `kept` is what the class library
+    // answered for the event.
+    int TakeHotKey(int key, int kept);
+
+private:
+    friend void run(Procedure& procedure);
+    void ApplyControlRights(std::string_view label);
+
+    const WindowSpec& spec_;
+    classlib::ToolbarClass toolbar_;
+    grd55::GrdQueueCtl controls_;
+    grd55::GrdQueueCmp fields_;
+    rt::Byte rights_ = 0;
+    bool filesOpened_ = false;
+    classlib::RelationManager* primary_ = nullptr;
+    classlib::ErrorClass* pushedOn_ = nullptr;  // the manager the name was pushed on
+};
+
+// The procedure body: sets the views up on this thread, builds the window from its resource,
+// runs the window manager and leaves its response in GlobalResponse. Returns when the window
+// has closed.
+void run(Procedure& procedure);
+// A window with no overrides of its own.
+void run(const WindowSpec& spec);
+
+}  // namespace kelvo::frame

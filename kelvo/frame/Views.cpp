@@ -1,0 +1,52 @@
+#include "kelvo/frame/Views.h"
+
+#include <utility>
+
+namespace kelvo::frame {
+
+namespace {
+
+// The calling thread's views of every window procedure that ran on it; destroyed when the
+// thread ends, closing them (latest set up first).
+struct ThreadViews {
+    std::vector<std::pair<const WindowViews*, WindowViews::Views>> sets;
+
+    ~ThreadViews() {
+        for (auto set = sets.rbegin(); set != sets.rend(); ++set)
+            for (auto v = set->second.rbegin(); v != set->second.rend(); ++v) {
+                try {
+                    (*v)->Close();
+                } catch (...) {
+                    // A thread's end must not fail; the view is dropped anyway.
+                }
+            }
+    }
+
+    WindowViews::Views* find(const WindowViews* owner) {
+        for (auto& [w, views] : sets)
+            if (w == owner) return &views;
+        return nullptr;
+    }
+};
+
+ThreadViews& threadViews() {
+    thread_local ThreadViews views;
+    return views;
+}
+
+}  // namespace
+
+WindowViews::WindowViews(std::string procedure, std::function<Views()> make)
+    : procedure_(std::move(procedure)), make_(std::move(make)) {}
+
+WindowViews::Views& WindowViews::SetUp() {
+    ThreadViews& t = threadViews();
+    if (Views* v = t.find(this)) return *v;
+    Views views = make_ ? make_() : Views{};
+    t.sets.emplace_back(this, std::move(views));
+    return t.sets.back().second;
+}
+
+bool WindowViews::SetUpHere() const { return threadViews().find(this) != nullptr; }
+
+}  // namespace kelvo::frame
