@@ -9,11 +9,13 @@ LoginResult checkLogin(db::Connection& connection, std::string_view user, std::s
                        std::string_view application) {
   LoginResult result;
   try {
+    // Made before anything is looked up, so that not even the first unknown user takes longer.
+    const std::string& decoy = decoyHash();
     SecurityReader reader(connection);
     auto app = reader.application(application);
     auto u = reader.user(user);
     // Always one hash check, against the decoy when there is no user to check.
-    const bool match = verifyPassword(u ? u->hash : decoyHash(), password);
+    const bool match = verifyPassword(u ? u->hash : decoy, password);
     if (!app) {
       result.message = "La aplicación " + std::string(application) + " no está definida en la seguridad.";
       return result;
