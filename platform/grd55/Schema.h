@@ -18,7 +18,9 @@
 // Every name that is looked up is stored as written and as its key (securityKey: upper case,
 // trailing blanks dropped) in the *_NORM column, so lookups ignore case and trailing blanks on
 // both engines without relying on SQL case folding (SQLite's UPPER knows only ASCII).
-// Application and group codes are stored as keys only.
+// Application and group codes are stored as keys only. Sizes follow the variables the values
+// end in: user 20 characters (GRD:USUARIO), application 12, group 4, procedure 25, control
+// label 41, company 20 (GLO:CIAUSR), configuration 60 (GRD:CNFOPCION).
 
 #include <string>
 #include <string_view>
