@@ -2,9 +2,7 @@
 
 #include <QCalendarWidget>
 #include <QDate>
-#include <QDialog>
 #include <QDialogButtonBox>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -12,96 +10,105 @@
 
 namespace kelvo::ui::qt {
 
-QString buttonText(Button button) {
+QString spanishButtonText(ui::Button button) {
   switch (button) {
-    case kOk: return QStringLiteral("Aceptar");
-    case kYes: return QStringLiteral("&Sí");
-    case kNo: return QStringLiteral("&No");
-    case kCancel: return QStringLiteral("Cancelar");
+    case ui::kOk: return QStringLiteral("Aceptar");
+    case ui::kYes: return QStringLiteral("&Sí");
+    case ui::kNo: return QStringLiteral("&No");
+    case ui::kCancel: return QStringLiteral("Cancelar");
     default: return {};
   }
 }
 
-Button showMessage(QWidget* parent, const Message& message) {
-  QMessageBox box(parent);
-  box.setWindowTitle(QString::fromStdString(message.caption));
-  box.setText(QString::fromStdString(messageLines(message.text)));
-  box.setTextFormat(Qt::PlainText);
+MessageDialog::MessageDialog(QWidget* parent, const Message& message) : QMessageBox(parent) {
+  setObjectName(QStringLiteral("message"));
+  setWindowModality(Qt::WindowModal);
+  setWindowTitle(QString::fromStdString(message.caption));
+  setTextFormat(Qt::PlainText);
+  setText(QString::fromStdString(ui::messageLines(message.text)));
   switch (message.icon) {
-    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Icon::Stop: box.setIcon(QMessageBox::Critical); break;
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case ui::Icon::Exclamation: setIcon(QMessageBox::Warning); break;
+    case ui::Icon::Question: setIcon(QMessageBox::Question); break;
+    case ui::Icon::Information: setIcon(QMessageBox::Information); break;
+    case ui::Icon::Stop: setIcon(QMessageBox::Critical); break;
+    case ui::Icon::None: setIcon(QMessageBox::NoIcon); break;
   }
-  const unsigned offered = message.buttons == kNoButton ? unsigned{kOk} : message.buttons;
+  const unsigned offered = message.buttons == ui::kNoButton ? unsigned{ui::kOk} : message.buttons;
   struct Offer {
-    Button button;
+    ui::Button button;
     QMessageBox::ButtonRole role;
   };
-  const Offer order[] = {{kYes, QMessageBox::YesRole},
-                         {kNo, QMessageBox::NoRole},
-                         {kOk, QMessageBox::AcceptRole},
-                         {kCancel, QMessageBox::RejectRole}};
+  const Offer order[] = {{ui::kYes, QMessageBox::YesRole},
+                         {ui::kNo, QMessageBox::NoRole},
+                         {ui::kOk, QMessageBox::AcceptRole},
+                         {ui::kCancel, QMessageBox::RejectRole}};
   QPushButton* first = nullptr;
+  QPushButton* chosenDefault = nullptr;
   QPushButton* escape = nullptr;
-  std::vector<std::pair<QAbstractButton*, Button>> buttons;
   for (const Offer& o : order) {
     if (!(offered & o.button)) continue;
-    QPushButton* b = box.addButton(buttonText(o.button), o.role);
-    buttons.emplace_back(b, o.button);
+    QPushButton* b = addButton(spanishButtonText(o.button), o.role);
+    b->setObjectName(QString::fromLatin1(ui::buttonName(o.button).data()));
+    buttons_.emplace_back(b, o.button);
     if (!first) first = b;
-    if (o.button == message.defaultButton) box.setDefaultButton(b);
-    // Escape (and the close box) answer Cancel, else No, else the only button.
-    if (o.button == kCancel || (o.button == kNo && !(offered & kCancel))) escape = b;
+    if (o.button == message.defaultButton) chosenDefault = b;
+    if (o.button == ui::kCancel || (o.button == ui::kNo && !(offered & ui::kCancel))) {
+      escape = b;
+      escapeAnswer_ = o.button;
+    }
   }
-  if (message.defaultButton == kNoButton || !(offered & message.defaultButton))
-    box.setDefaultButton(first);
-  if (!escape && buttons.size() == 1) escape = first;
-  if (escape) box.setEscapeButton(escape);
-  box.exec();
-  QAbstractButton* clicked = box.clickedButton();
-  if (!clicked) clicked = escape ? escape : first;
-  for (const auto& [b, which] : buttons)
+  setDefaultButton(chosenDefault ? chosenDefault : first);
+  if (!escape && buttons_.size() == 1) {
+    escape = first;
+    escapeAnswer_ = buttons_.front().second;
+  }
+  if (escape) setEscapeButton(escape);
+}
+
+ui::Button MessageDialog::answer() const {
+  QAbstractButton* clicked = clickedButton();
+  for (const auto& [b, which] : buttons_)
     if (b == clicked) return which;
-  return kNoButton;
+  return escapeAnswer_;
 }
 
-void showStop(QWidget* parent, std::string_view text) {
-  QMessageBox box(parent);
-  box.setWindowTitle(QStringLiteral("Error fatal"));
-  box.setIcon(QMessageBox::Critical);
-  box.setTextFormat(Qt::PlainText);
-  box.setText(QString::fromStdString(messageLines(text)));
-  QPushButton* ok = box.addButton(buttonText(kOk), QMessageBox::AcceptRole);
-  box.setDefaultButton(ok);
-  box.setEscapeButton(ok);
-  box.exec();
+StopDialog::StopDialog(QWidget* parent, std::string_view text)
+    : MessageDialog(parent, Message{.text = std::string(text),
+                                    .caption = "Error fatal",
+                                    .icon = ui::Icon::Stop,
+                                    .buttons = ui::kOk,
+                                    .defaultButton = ui::kOk}) {
+  setObjectName(QStringLiteral("stop"));
 }
 
-std::optional<rt::Date> showDatePicker(QWidget* parent, rt::Date current) {
-  QDialog dialog(parent);
-  dialog.setWindowTitle(QStringLiteral("Calendario"));
-  auto* calendar = new QCalendarWidget(&dialog);
-  calendar->setObjectName(QStringLiteral("calendar"));
-  calendar->setGridVisible(true);
-  calendar->setFirstDayOfWeek(Qt::Monday);
-  calendar->setMinimumDate(QDate(1801, 1, 1));
-  calendar->setMaximumDate(QDate(9999, 12, 31));
+DatePickerDialog::DatePickerDialog(QWidget* parent, rt::Date current) : QDialog(parent) {
+  setObjectName(QStringLiteral("datePicker"));
+  setWindowModality(Qt::WindowModal);
+  setWindowTitle(QStringLiteral("Calendario"));
+  calendar_ = new QCalendarWidget(this);
+  calendar_->setObjectName(QStringLiteral("calendar"));
+  calendar_->setGridVisible(true);
+  calendar_->setFirstDayOfWeek(Qt::Monday);
+  calendar_->setLocale(QLocale(QLocale::Spanish));
+  calendar_->setMinimumDate(QDate(1801, 1, 1));
+  calendar_->setMaximumDate(QDate(9999, 12, 31));
   const rt::Ymd ymd = rt::ymdFromDate(current);
-  calendar->setSelectedDate(ymd.year ? QDate(ymd.year, ymd.month, ymd.day)
-                                     : QDate::currentDate());
-  auto* buttons = new QDialogButtonBox(&dialog);
-  buttons->addButton(buttonText(kOk), QDialogButtonBox::AcceptRole);
-  buttons->addButton(buttonText(kCancel), QDialogButtonBox::RejectRole);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
-  auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(calendar);
+  calendar_->setSelectedDate(ymd.year ? QDate(ymd.year, ymd.month, ymd.day)
+                                      : QDate::currentDate());
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton(spanishButtonText(ui::kOk), QDialogButtonBox::AcceptRole)->setObjectName("ok");
+  buttons->addButton(spanishButtonText(ui::kCancel), QDialogButtonBox::RejectRole)->setObjectName("cancel");
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(calendar_, &QCalendarWidget::activated, this, &QDialog::accept);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(calendar_);
   layout->addWidget(buttons);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  const QDate d = calendar->selectedDate();
+}
+
+std::optional<rt::Date> DatePickerDialog::answer() const {
+  if (result() != QDialog::Accepted) return std::nullopt;
+  const QDate d = calendar_->selectedDate();
   const rt::Date date = rt::dateFromYmd(d.year(), d.month(), d.day());
   if (date == 0) return std::nullopt;
   return date;

@@ -295,11 +295,19 @@ void WindowView::build() {
     c->kind = window_->kind(n);
     controls_.push_back(std::move(c));
   }
+  // Containers first, so a control may come before the tab it stands on in control order.
+  auto pass = [&](auto wanted) {
+    for (int n = 1; n <= count; ++n)
+      if (wanted(window_->kind(n))) buildControl(n);
+  };
+  pass([](Kind k) { return k == Kind::Sheet; });
+  pass([](Kind k) { return k == Kind::Tab; });
+  pass([](Kind k) { return k == Kind::Option; });
   for (int n = 1; n <= count; ++n) {
     const Kind k = window_->kind(n);
     if (k == Kind::Menu || k == Kind::Item)
       buildMenu(n);
-    else
+    else if (k != Kind::Sheet && k != Kind::Tab && k != Kind::Option)
       buildControl(n);
   }
   // A prompt names the control after it; its mnemonic moves the focus there.

@@ -1,0 +1,446 @@
+#include "platform/ui/qt/QtBackend.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <future>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ui/Window.h"
+#include "platform/ui/qt/Dialogs.h"
+#include "platform/ui/qt/Keys.h"
+#include "platform/ui/qt/ResourceFiles.h"
+#include "platform/ui/qt/WindowView.h"
+
+namespace kelvo::ui::qt {
+
+struct QtBackend::Impl : QObject {
+  explicit Impl(QtOptions options) : files(std::move(options.resourceDir)) {}
+
+  ResourceFiles files;
+  // GUI thread only.
+  std::unordered_map<const Window*, WindowView*> views;
+  std::map<std::thread::id, std::vector<WindowView*>> stacks;  // open windows per thread
+  int overrideCursor = 0;
+  // Any thread: redraws queued per window, applied together on the GUI thread.
+  std::mutex pendingMutex;
+  std::unordered_map<const Window*, std::vector<Change>> pending;
+
+  bool onGui() const { return QThread::currentThread() == thread(); }
+
+  // Runs f on the GUI thread and returns its result; the caller waits. Exceptions come back
+  // to the caller's thread.
+  template <class F>
+  auto run(F&& f) -> std::invoke_result_t<F&> {
+    using R = std::invoke_result_t<F&>;
+    if (onGui()) return f();
+    if (!QCoreApplication::instance()) throw std::logic_error("QtBackend: no hay QApplication");
+    std::exception_ptr error;
+    if constexpr (std::is_void_v<R>) {
+      QMetaObject::invokeMethod(
+          this,
+          [&] {
+            try {
+              f();
+            } catch (...) {
+              error = std::current_exception();
+            }
+          },
+          Qt::BlockingQueuedConnection);
+      if (error) std::rethrow_exception(error);
+    } else {
+      std::optional<R> result;
+      QMetaObject::invokeMethod(
+          this,
+          [&] {
+            try {
+              result.emplace(f());
+            } catch (...) {
+              error = std::current_exception();
+            }
+          },
+          Qt::BlockingQueuedConnection);
+      if (error) std::rethrow_exception(error);
+      return std::move(*result);
+    }
+  }
+
+  // Shows a dialog and waits for its answer. From another thread the GUI thread does not wait
+  // in a nested loop: the dialog opens and the caller waits for `finished`, so dialogs of
+  // several threads can be open and answered in any order.
+  template <class D, class Make, class Answer>
+  auto ask(Make make, Answer answer, decltype(answer(std::declval<D&>())) ifGone)
+      -> decltype(answer(std::declval<D&>())) {
+    using R = decltype(answer(std::declval<D&>()));
+    if (onGui()) {
+      std::unique_ptr<D> dialog(make());
+      dialog->exec();
+      return answer(*dialog);
+    }
+    if (!QCoreApplication::instance()) throw std::logic_error("QtBackend: no hay QApplication");
+    auto promise = std::make_shared<std::promise<R>>();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::future<R> future = promise->get_future();
+    QMetaObject::invokeMethod(
+        this,
+        [=, this] {
+          try {
+            D* dialog = make();
+            QObject::connect(dialog, &QDialog::finished, dialog, [=, this] {
+              if (!done->exchange(true)) promise->set_value(answer(*dialog));
+              dialog->deleteLater();
+            });
+            // A dialog that goes away unanswered (the application quitting) still answers.
+            QObject::connect(dialog, &QObject::destroyed, [=, this] {
+              if (!done->exchange(true)) promise->set_value(ifGone);
+            });
+            dialog->open();
+          } catch (...) {
+            if (!done->exchange(true)) promise->set_exception(std::current_exception());
+          }
+        },
+        Qt::QueuedConnection);
+    return future.get();
+  }
+
+  WindowView* view(const Window* w) const {
+    auto it = views.find(w);
+    return it == views.end() ? nullptr : it->second;
+  }
+
+  static WindowView* viewOf(const QWidget* w) {
+    if (!w) return nullptr;
+    const QVariant v = w->window()->property("kelvoView");
+    auto* view = qobject_cast<WindowView*>(v.value<QObject*>());
+    return view && view->window() ? view : nullptr;
+  }
+
+  // The widget a dialog of `owner` stands over: the owner's window, else the innermost
+  // window of the calling thread.
+  QWidget* parentFor(const Window* owner, std::thread::id caller) const {
+    if (owner)
+      if (WindowView* v = view(owner)) return v->top();
+    auto it = stacks.find(caller);
+    if (it != stacks.end() && !it->second.empty()) return it->second.back()->top();
+    return nullptr;
+  }
+
+  void flush(const Window* w) {
+    std::vector<Change> changes;
+    {
+      std::lock_guard lock(pendingMutex);
+      auto it = pending.find(w);
+      if (it == pending.end()) return;
+      changes = std::move(it->second);
+      pending.erase(it);
+    }
+    if (WindowView* v = view(w)) v->refresh(changes);
+  }
+
+  void flushAll() {
+    std::vector<const Window*> windows;
+    {
+      std::lock_guard lock(pendingMutex);
+      for (auto& [w, _] : pending) windows.push_back(w);
+    }
+    for (const Window* w : windows) flush(w);
+  }
+
+  void wake(const Window* w) {
+    if (WindowView* v = view(w))
+      if (v->loop) v->loop->quit();
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    WindowView* v = viewOf(widget);
+    if (!v) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int code = keyCode(*key);
+    if (code == 0) return false;
+    // Keys the window alerted go to its program, before any shortcut or widget sees them.
+    if (v->window()->alerted(code)) {
+      event->accept();
+      if (type == QEvent::KeyPress) v->keyPressed(code);
+      return true;
+    }
+    if (type == QEvent::KeyPress && key->key() == Qt::Key_F1 &&
+        key->modifiers() == Qt::NoModifier) {
+      v->showHelp();
+      return true;
+    }
+    return false;
+  }
+};
+
+QtBackend::QtBackend(QtOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (!app) throw std::logic_error("QtBackend: hace falta una QApplication");
+  if (QThread::currentThread() != app->thread())
+    throw std::logic_error("QtBackend: se crea en el hilo de la interfaz");
+  app->installEventFilter(impl_.get());
+  QObject::connect(app, &QApplication::focusChanged, impl_.get(),
+                   [](QWidget*, QWidget* now) {
+                     if (WindowView* v = Impl::viewOf(now)) v->focusMoved(now);
+                   });
+}
+
+QtBackend::~QtBackend() {
+  if (auto* app = QCoreApplication::instance()) app->removeEventFilter(impl_.get());
+  for (auto& [w, v] : impl_->views) {
+    v->detach();
+    delete v;
+  }
+  impl_->views.clear();
+}
+
+namespace {
+
+// KELVO_QT_SCREENSHOTS=DIR: every window is saved as DIR/<procedure>.png when it opens, so
+// its look can be checked without a display.
+void saveShot(WindowView& v, const Window& window) {
+  const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS");
+  if (dir.isEmpty()) return;
+  QString name = QString::fromStdString(window.procedure().empty() ? window.resource().name
+                                                                   : window.procedure());
+  for (QChar& c : name)
+    if (!c.isLetterOrNumber() && c != '-' && c != '_' && c != '.') c = '_';
+  v.top()->grab().save(dir + '/' + name + ".png", "PNG");
+}
+
+}  // namespace
+
+void QtBackend::attach(Window& window) {
+  const std::thread::id caller = std::this_thread::get_id();
+  Impl* impl = impl_.get();
+  const Window* w = &window;
+  window.inputs().onPush([impl, w] {
+    QMetaObject::invokeMethod(impl, [impl, w] { impl->wake(w); }, Qt::QueuedConnection);
+  });
+  impl->run([&] {
+    if (impl->view(&window)) return;
+    auto& stack = impl->stacks[caller];
+    QWidget* owner = stack.empty() ? nullptr : stack.back()->top();
+    auto* v = new WindowView(window, impl->files, owner);
+    impl->views[&window] = v;
+    stack.push_back(v);
+    {
+      // The view has just drawn the whole window.
+      std::lock_guard lock(impl->pendingMutex);
+      impl->pending.erase(&window);
+    }
+    v->present();
+    saveShot(*v, window);
+  });
+}
+
+void QtBackend::detach(Window& window) {
+  window.inputs().onPush({});
+  Impl* impl = impl_.get();
+  impl->run([&] {
+    {
+      std::lock_guard lock(impl->pendingMutex);
+      impl->pending.erase(&window);
+    }
+    auto it = impl->views.find(&window);
+    if (it == impl->views.end()) return;
+    WindowView* v = it->second;
+    impl->views.erase(it);
+    for (auto s = impl->stacks.begin(); s != impl->stacks.end();) {
+      std::erase(s->second, v);
+      s = s->second.empty() ? impl->stacks.erase(s) : std::next(s);
+    }
+    v->detach();
+    delete v;
+  });
+}
+
+void QtBackend::changed(Window& window, const Change& change) {
+  Impl* impl = impl_.get();
+  bool first = false;
+  {
+    std::lock_guard lock(impl->pendingMutex);
+    auto& list = impl->pending[&window];
+    first = list.empty();
+    const bool known = std::any_of(list.begin(), list.end(), [&](const Change& c) {
+      return c.what == change.what && c.control == change.control;
+    });
+    if (!known) list.push_back(change);
+  }
+  if (first) {
+    const Window* w = &window;
+    QMetaObject::invokeMethod(impl, [impl, w] { impl->flush(w); }, Qt::QueuedConnection);
+  }
+}
+
+void QtBackend::waitForInput(Window& window) {
+  Impl* impl = impl_.get();
+  if (!impl->onGui()) {
+    Backend::waitForInput(window);
+    return;
+  }
+  // The window's procedure runs on the GUI thread: keep Qt's loop turning until input comes.
+  impl->flush(&window);
+  WindowView* v = impl->view(&window);
+  if (!v) {
+    while (window.inputs().empty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return;
+  }
+  if (!window.inputs().empty()) return;
+  QEventLoop loop;
+  v->loop = &loop;
+  loop.exec();
+  if (WindowView* still = impl->view(&window)) still->loop = nullptr;
+}
+
+Button QtBackend::message(Window* owner, const Message& message) {
+  Impl* impl = impl_.get();
+  const std::thread::id caller = std::this_thread::get_id();
+  return impl->ask<MessageDialog>(
+      [impl, owner, caller, message] {
+        return new MessageDialog(impl->parentFor(owner, caller), message);
+      },
+      [](MessageDialog& d) { return d.answer(); }, kCancel);
+}
+
+void QtBackend::stop(Window* owner, std::string_view text) {
+  Impl* impl = impl_.get();
+  const std::thread::id caller = std::this_thread::get_id();
+  impl->ask<StopDialog>(
+      [impl, owner, caller, t = std::string(text)] {
+        return new StopDialog(impl->parentFor(owner, caller), t);
+      },
+      [](StopDialog& d) { return d.answer(); }, kOk);
+}
+
+std::optional<rt::Date> QtBackend::pickDate(Window* owner, rt::Date current) {
+  Impl* impl = impl_.get();
+  const std::thread::id caller = std::this_thread::get_id();
+  return impl->ask<DatePickerDialog>(
+      [impl, owner, caller, current] {
+        return new DatePickerDialog(impl->parentFor(owner, caller), current);
+      },
+      [](DatePickerDialog& d) { return d.answer(); }, std::optional<rt::Date>{});
+}
+
+void QtBackend::waitCursor(Window* owner, bool on) {
+  Impl* impl = impl_.get();
+  const std::thread::id caller = std::this_thread::get_id();
+  impl->run([&] {
+    WindowView* v = owner ? impl->view(owner) : nullptr;
+    if (!v) {
+      auto it = impl->stacks.find(caller);
+      if (it != impl->stacks.end() && !it->second.empty()) v = it->second.back();
+    }
+    if (v) {
+      v->setWaitCursor(on);
+    } else if (on) {
+      ++impl->overrideCursor;
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (impl->overrideCursor > 0) {
+      --impl->overrideCursor;
+      QApplication::restoreOverrideCursor();
+    }
+  });
+}
+
+void QtBackend::standardAction(Window& window, StdAction action) {
+  Impl* impl = impl_.get();
+  const std::thread::id caller = std::this_thread::get_id();
+  switch (action) {
+    case StdAction::None:
+    case StdAction::Close: return;  // Close is the window's own
+    case StdAction::PrintSetup: {
+      struct PrintSetup : QPrintDialog {
+        explicit PrintSetup(QWidget* parent) : QPrintDialog(&printer(), parent) {
+          setWindowTitle(QStringLiteral("Configurar impresora"));
+          setWindowModality(Qt::WindowModal);
+        }
+        // One printer set-up for the whole application, as the desktop keeps it.
+        static QPrinter& printer() {
+          static QPrinter shared;
+          return shared;
+        }
+      };
+      impl->ask<PrintSetup>(
+          [impl, w = &window, caller] { return new PrintSetup(impl->parentFor(w, caller)); },
+          [](PrintSetup&) { return 0; }, 0);
+      return;
+    }
+    case StdAction::HelpIndex:
+    case StdAction::HelpSearch:
+    case StdAction::HelpOnHelp: {
+      const std::string& help = window.resource().help;
+      Message m;
+      m.caption = "Ayuda";
+      m.icon = Icon::Information;
+      m.text = "No hay un archivo de ayuda instalado.";
+      if (!help.empty()) m.text += "|Tema de esta ventana: " + help;
+      message(&window, m);
+      return;
+    }
+  }
+}
+
+Rect QtBackend::desktop(const Window& window) const {
+  Impl* impl = impl_.get();
+  return impl->run([&] {
+    const DialogUnits du(qtFont(window.resource().font, Font{"MS Sans Serif", 8}));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return Backend::desktop(window);
+    return du.toDu(screen->availableGeometry());
+  });
+}
+
+QWidget* QtBackend::widget(const Window& window) const {
+  WindowView* v = impl_->view(&window);
+  return v ? v->top() : nullptr;
+}
+
+QWidget* QtBackend::controlWidget(const Window& window, int control) const {
+  WindowView* v = impl_->view(&window);
+  return v ? v->controlWidget(control) : nullptr;
+}
+
+QAction* QtBackend::menuAction(const Window& window, int control) const {
+  WindowView* v = impl_->view(&window);
+  return v ? v->action(control) : nullptr;
+}
+
+std::size_t QtBackend::openWindows() const { return impl_->views.size(); }
+
+void QtBackend::closeAll() {
+  for (auto& [w, v] : impl_->views) v->requestClose();
+}
+
+void QtBackend::flush() { impl_->flushAll(); }
+
+bool QtBackend::saveScreenshot(const Window& window, const std::string& path) {
+  Impl* impl = impl_.get();
+  return impl->run([&] {
+    impl->flush(&window);
+    WindowView* v = impl->view(&window);
+    if (!v) return false;
+    return v->top()->grab().save(QString::fromStdString(path), "PNG");
+  });
+}
+
+}  // namespace kelvo::ui::qt

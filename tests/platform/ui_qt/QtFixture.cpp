@@ -1,0 +1,120 @@
+#include "tests/platform/ui_qt/QtFixture.h"
+
+#include <QEventLoop>
+#include <QFont>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace kelvo::ui::qt::test {
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    // Set here, before the application exists: the tests never need a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "ui_qt_test";
+    static char* argv[] = {name, nullptr};
+    app_ = std::make_unique<QApplication>(argc, argv);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+void drawIcon(const QString& path, const QColor& colour) {
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(colour);
+  p.setPen(colour.darker());
+  p.drawEllipse(1, 1, 14, 14);
+  p.end();
+  ASSERT_TRUE(image.save(path, "ICO")) << path.toStdString();
+}
+
+}  // namespace
+
+bool spinUntil(const std::function<bool()>& done) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  QCoreApplication::processEvents();
+  return true;
+}
+
+void screenshot(QtBackend& backend, const Window& window, const std::string& name) {
+  const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS");
+  if (dir.isEmpty()) return;
+  backend.saveScreenshot(window, (dir + '/').toStdString() + name + ".png");
+}
+
+void EventLog::add(const Event& e) {
+  std::lock_guard lock(mutex_);
+  events_.push_back(e);
+}
+
+std::vector<Event> EventLog::events() const {
+  std::lock_guard lock(mutex_);
+  return events_;
+}
+
+bool EventLog::has(Event::Kind kind, int control, int key) const {
+  std::lock_guard lock(mutex_);
+  for (const Event& e : events_)
+    if (e.kind == kind && (control < 0 || e.control == control) && (key == 0 || e.key == key))
+      return true;
+  return false;
+}
+
+ProcedureThread::ProcedureThread(std::function<void()> body)
+    : thread_([this, body = std::move(body)] {
+        body();
+        finished_ = true;
+      }) {}
+
+void ProcedureThread::join() {
+  if (!thread_.joinable()) return;
+  spinUntil([this] { return finished_.load(); });
+  thread_.join();
+}
+
+ProcedureThread::~ProcedureThread() { join(); }
+
+void QtTest::SetUp() {
+  ASSERT_TRUE(dir_.isValid());
+  drawIcon(dir_.filePath("select.ico"), QColor(40, 150, 60));
+  drawIcon(dir_.filePath("exits.ico"), QColor(200, 50, 40));  // named "Exits.ico" by resources
+  QImage wallpaper(640, 400, QImage::Format_RGB32);
+  QPainter p(&wallpaper);
+  QLinearGradient g(0, 0, 640, 400);
+  g.setColorAt(0, QColor(30, 70, 120));
+  g.setColorAt(1, QColor(120, 170, 210));
+  p.fillRect(wallpaper.rect(), g);
+  p.setPen(Qt::white);
+  p.setFont(QFont("DejaVu Sans", 48, QFont::Bold));
+  p.drawText(wallpaper.rect(), Qt::AlignCenter, "Kelvo");
+  p.end();
+  ASSERT_TRUE(wallpaper.save(dir_.filePath("fondo.jpg"), "JPG"));
+  backend_ = std::make_unique<QtBackend>(QtOptions{.resourceDir = dir_.path().toStdString()});
+}
+
+void QtTest::TearDown() {
+  QCoreApplication::processEvents();
+  EXPECT_EQ(backend_->openWindows(), 0u) << "a test left a window open";
+  backend_.reset();
+  QCoreApplication::processEvents();
+}
+
+}  // namespace kelvo::ui::qt::test

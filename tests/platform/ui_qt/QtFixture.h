@@ -1,0 +1,78 @@
+#pragma once
+// Shared by the Qt back-end tests: one offscreen QApplication for the whole binary, a back end
+// per test over a directory of drawn icons and a background picture, and window procedures
+// run on their own threads while the test thread turns the GUI loop.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ui/Window.h"
+#include "platform/ui/qt/QtBackend.h"
+
+namespace kelvo::ui::qt::test {
+
+// Turns the GUI loop until `done` holds. The bound only keeps a broken run from hanging;
+// tests assert on `done`, never on how long it took.
+bool spinUntil(const std::function<bool()>& done);
+
+// KELVO_QT_SCREENSHOTS=DIR saves pictures of the test windows there.
+void screenshot(QtBackend& backend, const Window& window, const std::string& name);
+
+// Events a window procedure received, readable from the test thread.
+class EventLog {
+ public:
+  void add(const Event& e);
+  std::vector<Event> events() const;
+  bool has(Event::Kind kind, int control = -1, int key = 0) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Event> events_;
+};
+
+// A window procedure on its own thread: `body` runs there and owns the window's modal loop.
+class ProcedureThread {
+ public:
+  explicit ProcedureThread(std::function<void()> body);
+  ~ProcedureThread();  // joins, turning the GUI loop meanwhile
+  bool finished() const { return finished_; }
+  void join();
+
+ private:
+  std::atomic<bool> finished_{false};
+  std::thread thread_;
+};
+
+class QtTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  QtBackend& backend() { return *backend_; }
+  QString resourceDir() const { return dir_.path(); }
+
+  template <class T = QWidget>
+  T* child(const Window& w, const char* name) {
+    QWidget* top = backend_->widget(w);
+    return top ? top->findChild<T*>(QString::fromUtf8(name)) : nullptr;
+  }
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<QtBackend> backend_;
+};
+
+}  // namespace kelvo::ui::qt::test
