@@ -1,0 +1,227 @@
+#include "host/ScriptMain.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "host/ModuleTarget.h"
+#include "host/ScriptRunner.h"
+#include "host/Session.h"
+
+namespace kelvo::host {
+
+namespace {
+
+// First line of a file, line end dropped; nullopt when it cannot be read.
+std::optional<std::string> firstLine(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string line;
+  std::getline(in, line);
+  if (in.bad()) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+std::optional<std::string> wholeFile(std::istream& in) {
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return text;
+}
+
+// Output lines from the script's thread and the watchdog's, never interleaved.
+class LineWriter {
+ public:
+  explicit LineWriter(std::ostream& out) : out_(out) {}
+  void operator()(const std::string& line) {
+    std::lock_guard lock(mutex_);
+    out_ << line << '\n';
+    out_.flush();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::ostream& out_;
+};
+
+std::string errorLine(std::string_view text) { return jsonLine({{"error", std::string(text)}}); }
+
+}  // namespace
+
+std::string scriptUsage() {
+  return "Uso: kelvo script [--db URL] [--settings ARCHIVO] --user USUARIO [--password-file ARCHIVO] "
+         "[GUION]\n"
+         "  La contraseña se toma de --password-file o de KELVO_PASSWORD.\n"
+         "  Sin GUION (o con \"-\") el guion se lee de la entrada estándar.\n";
+}
+
+ScriptArguments parseScriptArguments(const std::vector<std::string>& args,
+                                     const std::optional<std::string>& passwordFromEnvironment) {
+  ScriptArguments result;
+  ScriptOptions o;
+  std::string passwordFile;
+  bool haveScript = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        result.error = "Falta el valor de " + a;
+        return false;
+      }
+      into = args[++i];
+      return true;
+    };
+    if (a == "--help" || a == "-h") {
+      result.help = true;
+      return result;
+    } else if (a == "--db") {
+      if (!value(o.database)) return result;
+    } else if (a == "--settings") {
+      if (!value(o.settingsFile)) return result;
+    } else if (a == "--user") {
+      if (!value(o.user)) return result;
+    } else if (a == "--password-file") {
+      if (!value(passwordFile)) return result;
+    } else if (a.size() > 1 && a[0] == '-') {
+      result.error = "Opción desconocida: " + a;
+      return result;
+    } else if (haveScript) {
+      result.error = "Sobra un argumento: " + a + " (solo se admite un guion)";
+      return result;
+    } else {
+      haveScript = true;
+      if (a != "-") o.scriptFile = a;
+    }
+  }
+  if (o.user.empty()) {
+    result.error = "Falta el usuario: --user USUARIO";
+    return result;
+  }
+  if (!passwordFile.empty()) {
+    auto p = firstLine(passwordFile);
+    if (!p) {
+      result.error = "No se puede leer el archivo de contraseña: " + passwordFile;
+      return result;
+    }
+    o.password = *p;
+  } else if (passwordFromEnvironment) {
+    o.password = *passwordFromEnvironment;
+  } else {
+    result.error = "Falta la contraseña: defina KELVO_PASSWORD o use --password-file ARCHIVO";
+    return result;
+  }
+  result.options = std::move(o);
+  return result;
+}
+
+Watchdog::Watchdog(std::chrono::seconds limit, std::function<void()> onTimeout) {
+  thread_ = std::thread([this, limit, onTimeout = std::move(onTimeout)] {
+    std::unique_lock lock(mutex_);
+    if (cv_.wait_for(lock, limit, [this] { return done_; })) return;
+    if (onTimeout) onTimeout();
+    std::cout.flush();
+    std::_Exit(kScriptTimedOut);
+  });
+}
+
+Watchdog::~Watchdog() {
+  {
+    std::lock_guard lock(mutex_);
+    done_ = true;
+  }
+  cv_.notify_all();
+  thread_.join();
+}
+
+std::chrono::seconds scriptTimeLimit() {
+  if (const char* v = std::getenv("KELVO_SCRIPT_TIMEOUT")) {
+    long n = 0;
+    const char* end = v + std::char_traits<char>::length(v);
+    auto [p, ec] = std::from_chars(v, end, n);
+    if (ec == std::errc() && p == end && n > 0) return std::chrono::seconds(n);
+  }
+  return std::chrono::seconds(600);
+}
+
+int scriptMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  LineWriter write(out);
+
+  std::optional<std::string> envPassword;
+  if (const char* p = std::getenv("KELVO_PASSWORD")) envPassword = std::string(p);
+  ScriptArguments parsed = parseScriptArguments(args, envPassword);
+  if (parsed.help) {
+    err << scriptUsage();
+    return kScriptOk;
+  }
+  if (!parsed.options) {
+    write(errorLine(parsed.error));
+    err << parsed.error << '\n' << scriptUsage();
+    return kScriptUsage;
+  }
+  ScriptOptions& o = *parsed.options;
+
+  std::optional<std::string> text;
+  if (o.scriptFile.empty()) {
+    text = wholeFile(std::cin);
+  } else {
+    std::ifstream in(o.scriptFile, std::ios::binary);
+    if (in) text = wholeFile(in);
+  }
+  if (!text) {
+    write(errorLine("No se puede leer el guion: " + (o.scriptFile.empty() ? "entrada estándar" : o.scriptFile)));
+    return kScriptUsage;
+  }
+  const std::vector<ScriptCommand> commands = parseScript(*text);
+
+  Watchdog watchdog(scriptTimeLimit(), [&write] {
+    write(errorLine("El guion no terminó en el tiempo previsto (KELVO_SCRIPT_TIMEOUT); se interrumpe."));
+  });
+
+  if (o.database.empty()) {
+    const auto path = demoDatabasePath();
+    std::string problem = ensureDemoDatabase(path);
+    if (!problem.empty()) {
+      write(errorLine(problem));
+      return kScriptFailed;
+    }
+    o.database = path.string();
+  }
+
+  Session session(o.database, o.settingsFile);
+  if (std::string problem = session.checkDatabase(); !problem.empty()) {
+    write(errorLine(problem));
+    return kScriptFailed;
+  }
+  grd55::LoginResult login = session.login(o.user, o.password);
+  // The password is not needed any more.
+  std::fill(o.password.begin(), o.password.end(), '\0');
+  if (!login.ok) {
+    write(errorLine(login.message));
+    return kScriptFailed;
+  }
+
+  bool ok = false;
+  {
+    ModuleTarget target;
+    ScriptRunner runner(target, [&write](const std::string& line) { write(line); });
+    try {
+      session.initModule();
+      ok = runner.run(commands);
+    } catch (const std::exception& e) {
+      runner.fail(std::string("Error interno: ") + e.what());
+      ok = false;
+    }
+    try {
+      session.killModule();
+    } catch (const std::exception& e) {
+      runner.fail(std::string("Error al cerrar el módulo: ") + e.what());
+      ok = false;
+    }
+  }
+  return ok ? kScriptOk : kScriptFailed;
+}
+
+}  // namespace kelvo::host

@@ -1,0 +1,15 @@
+#pragma once
+// `kelvo [--db URL] [--settings FILE]`: the desktop application. Opens the database (by
+// default the demo database, made on first run), asks for the login, initialises the module
+// with the host's own managers and offers its windows from the menus; KELVO:KILL once the
+// last window thread has ended.
+
+#include <string>
+#include <vector>
+
+namespace kelvo::host {
+
+// `args` are the words after the program name. Returns the exit status.
+int desktopMain(int argc, char** argv, const std::vector<std::string>& args);
+
+}  // namespace kelvo::host

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "host/ScriptMain.h"
+
+namespace {
+
+using kelvo::host::parseScriptArguments;
+
+struct Case {
+  const char* name;
+  std::vector<std::string> args;
+  std::optional<std::string> env;
+  bool ok;
+  const char* user;
+  const char* password;
+  const char* script;
+  const char* db;
+  const char* errorPart;
+};
+
+class ScriptArguments : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ScriptArguments, areReadAsTheUsageSays) {
+  const Case& c = GetParam();
+  auto r = parseScriptArguments(c.args, c.env);
+  ASSERT_EQ(r.options.has_value(), c.ok) << r.error;
+  if (!c.ok) {
+    EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
+    return;
+  }
+  EXPECT_EQ(r.options->user, c.user);
+  EXPECT_EQ(r.options->password, c.password);
+  EXPECT_EQ(r.options->scriptFile, c.script);
+  EXPECT_EQ(r.options->database, c.db);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptArguments,
+    ::testing::Values(
+        Case{"everything", {"--db", "x.db", "--settings", "k.ini", "--user", "admin", "s.txt"}, "pw", true,
+             "admin", "pw", "s.txt", "x.db", ""},
+        Case{"stdinByDash", {"--user", "taller", "-"}, "pw", true, "taller", "pw", "", "", ""},
+        Case{"stdinByDefault", {"--user", "taller"}, "", true, "taller", "", "", "", ""},
+        Case{"noUser", {"s.txt"}, "pw", false, "", "", "", "", "Falta el usuario"},
+        Case{"noPassword", {"--user", "admin"}, std::nullopt, false, "", "", "", "", "KELVO_PASSWORD"},
+        Case{"optionWithoutValue", {"--user"}, "pw", false, "", "", "", "", "Falta el valor de --user"},
+        Case{"unknownOption", {"--user", "a", "--fast"}, "pw", false, "", "", "", "", "--fast"},
+        Case{"twoScripts", {"--user", "a", "one", "two"}, "pw", false, "", "", "", "", "two"},
+        Case{"unreadablePasswordFile", {"--user", "a", "--password-file", "/nonexistent/pw"}, "pw", false, "",
+             "", "", "", "/nonexistent/pw"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScriptArgumentsFile, passwordFileWinsOverTheEnvironmentAndLosesItsLineEnd) {
+  const auto path = std::filesystem::temp_directory_path() / ("kelvo-pw-" + std::to_string(::getpid()));
+  {
+    std::ofstream(path) << "secreto con blancos\r\nsegunda linea\n";
+  }
+  auto r = parseScriptArguments({"--user", "admin", "--password-file", path.string()}, std::string("otra"));
+  std::filesystem::remove(path);
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_EQ(r.options->password, "secreto con blancos");
+}
+
+}  // namespace
