@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/runtime/Text.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kIndentRole = Qt::UserRole + 1;
 constexpr int kBorderRole = Qt::UserRole + 2;
+constexpr int kNumberRole = Qt::UserRole + 3;
 
 Qt::Alignment alignment(Align a) {
   switch (a) {
@@ -35,7 +37,9 @@ QString cell(const std::string& text) { return QString::fromStdString(text).trim
 std::vector<ShownColumn> shownColumns(const ListFormat& format) {
   std::vector<ShownColumn> out;
   for (std::size_t i = 0; i < format.columns.size(); ++i)
-    if (format.columns[i].width > 0) out.push_back({static_cast<int>(i), format.columns[i]});
+    if (format.columns[i].width > 0)
+      out.push_back({static_cast<int>(i), format.columns[i],
+                     numberWidth(format.columns[i].picture)});
   return out;
 }
 
@@ -77,6 +81,7 @@ QVariant PageModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole: return QVariant::fromValue(alignment(c.def.align));
     case kIndentRole: return c.def.indent;
     case kBorderRole: return c.def.rightBorder;
+    case kNumberRole: return c.numberWidth;
     default: return {};
   }
 }
@@ -161,20 +166,44 @@ void GroupHeader::paintSection(QPainter* painter, const QRect& rect, int logical
 void BorderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                            const QModelIndex& index) const {
   QStyleOptionViewItem opt = option;
+  initStyleOption(&opt, index);
+  const QString text = opt.text;
+  opt.text.clear();
+  const QWidget* widget = opt.widget;
+  QStyle* style = widget ? widget->style() : QApplication::style();
+  style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);  // background, selection
+
+  // The text with narrow margins: a column is as wide as its picture, and the picture's
+  // characters must fit in it.
   const int indent = index.data(kIndentRole).toInt();
+  QRect r = opt.rect.adjusted(2, 0, -2, 0);
   if (indent > 0) {
     if (opt.displayAlignment & Qt::AlignRight)
-      opt.rect.adjust(0, 0, -indent, 0);
+      r.adjust(0, 0, -indent, 0);
     else
-      opt.rect.adjust(indent, 0, 0, 0);
+      r.adjust(indent, 0, 0, 0);
   }
-  QStyledItemDelegate::paint(painter, opt, index);
+  // A number in a left-aligned column stands right-aligned in its picture's width.
+  const int digits = index.data(kNumberRole).toInt();
+  if (digits > 0 && (opt.displayAlignment & Qt::AlignLeft)) {
+    const int box = static_cast<int>(std::ceil(digits * QFontMetricsF(opt.font).horizontalAdvance('0')));
+    r.setWidth(std::min(r.width(), box));
+    opt.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+  }
+  const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                     : (opt.state & QStyle::State_Active) ? QPalette::Active
+                                                                          : QPalette::Inactive;
+  painter->save();
+  painter->setFont(opt.font);
+  painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected)
+                                               ? QPalette::HighlightedText
+                                               : QPalette::Text));
+  painter->drawText(r, static_cast<int>(opt.displayAlignment) | Qt::TextSingleLine, text);
   if (index.data(kBorderRole).toBool()) {
-    painter->save();
-    painter->setPen(option.palette.color(QPalette::Midlight));
-    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-    painter->restore();
+    painter->setPen(opt.palette.color(QPalette::Midlight));
+    painter->drawLine(opt.rect.topRight(), opt.rect.bottomRight());
   }
+  painter->restore();
 }
 
 // ---- ListView

@@ -26,6 +26,7 @@ namespace kelvo::ui::qt {
 struct ShownColumn {
   int index = 0;  // 0-based into ListFormat::columns and into each Row
   ColumnDef def;
+  int numberWidth = 0;  // a number picture's width (see Metrics.h); 0: not a number
 };
 std::vector<ShownColumn> shownColumns(const ListFormat& format);
 

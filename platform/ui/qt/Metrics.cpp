@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <cmath>
 
+#include "platform/runtime/Picture.h"
+
 namespace kelvo::ui::qt {
 
 namespace {
@@ -50,6 +52,12 @@ QFont qtFont(const Font& font, const Font& base) {
   f.setUnderline(own ? font.underline : base.underline);
   f.setStyleStrategy(QFont::PreferAntialias);
   return f;
+}
+
+int numberWidth(const std::string& picture) {
+  if (picture.empty()) return 0;
+  auto p = rt::Picture::parse(picture);
+  return p && p->kind() == rt::Picture::Kind::Number ? p->width() : 0;
 }
 
 DialogUnits::DialogUnits(const QFont& font) {

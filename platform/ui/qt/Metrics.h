@@ -23,6 +23,11 @@ QString mappedFamily(const std::string& face);
 // `base` gives what an empty face or size 0 inherits.
 QFont qtFont(const Font& font, const Font& base = {});
 
+// A number picture pads its text with blanks in front, to stand right-aligned in its width.
+// In a proportional font those blanks are drawn as a box of that many digits with the number
+// right-aligned in it. The picture's width for a number picture; 0 for any other.
+int numberWidth(const std::string& picture);
+
 // Dialog units of one font: x * averageCharWidth / 4, y * height / 8, where the average char
 // width is the width of "A..Za..z" / 52 and the height the font's line height.
 class DialogUnits {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -19,6 +20,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -27,6 +31,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <climits>
+#include <cmath>
 
 #include "platform/runtime/Picture.h"
 #include "platform/ui/qt/ListView.h"
@@ -75,18 +80,41 @@ bool takesFocus(Kind k) {
          k == Kind::List || k == Kind::Check || k == Kind::Button;
 }
 
-// Pictures of numbers, dates and times show right-aligned in their width: the blanks in
-// front of them are padding, not text.
-bool padded(const std::string& picture) {
-  if (picture.empty()) return false;
-  auto p = rt::Picture::parse(picture);
-  return p && p->kind() != rt::Picture::Kind::Text;
-}
-
 int maxLength(const std::string& picture) {
   auto p = rt::Picture::parse(picture);
   return p && p->kind() == rt::Picture::Kind::Text ? p->width() : 0;
 }
+
+// A button whose caption is wider than the button shows the caption's start rather than
+// its middle: "Preventivos Programados Entre .." still reads as what it opens.
+class CaptionButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+    QString caption = opt.text;
+    caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    if (!opt.icon.isNull() || fontMetrics().horizontalAdvance(caption) <= contents.width()) {
+      QPushButton::paintEvent(event);
+      return;
+    }
+    QStylePainter p(this);
+    p.drawControl(QStyle::CE_PushButtonBevel, opt);
+    p.setClipRect(contents);
+    style()->drawItemText(&p, contents, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                          opt.palette, isEnabled(), opt.text, QPalette::ButtonText);
+    if (hasFocus()) {
+      QStyleOptionFocusRect focus;
+      focus.initFrom(this);
+      focus.rect = contents;
+      p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+  }
+};
 
 template <class Base>
 class Top : public Base {
@@ -184,7 +212,8 @@ struct WindowView::ControlView {
   QButtonGroup* radios = nullptr;  // an option group
   TabPage* page = nullptr;         // the tab page the control stands on
   QRect at;                        // content pixels; w/h 0: the size hint
-  bool trims = false;              // shown text is padded by its picture
+  enum class Shown { AsIs, Trimmed };
+  Shown shown = Shown::AsIs;       // how a picture's padding is drawn
 };
 
 WindowView::WindowView(Window& window, ResourceFiles& files, QWidget* owner)
@@ -371,7 +400,7 @@ void WindowView::buildControl(int n) {
   QWidget* w = nullptr;
   switch (d.kind) {
     case Kind::Button: {
-      auto* b = new QPushButton(qs(d.text), parent);
+      auto* b = new CaptionButton(qs(d.text), parent);
       b->setAutoDefault(false);
       b->setDefault(d.isDefault);
       if (!d.icon.empty()) {
@@ -403,10 +432,11 @@ void WindowView::buildControl(int n) {
       edit->setReadOnly(d.readOnly);
       edit->setAlignment(alignment(d.align));
       edit->setTextMargins(1, 0, 1, 0);
+      // What the person edits is the number itself, without the picture's padding.
+      if (numberWidth(d.picture) > 0) c.shown = ControlView::Shown::Trimmed;
       connect(edit, &QLineEdit::textEdited, this,
               [this, n](const QString& text) { post(Input::type(n, text.toStdString())); });
       connect(edit, &QLineEdit::editingFinished, this, [this, n] { post(Input::accept(n)); });
-      c.trims = padded(d.picture);
       break;
     }
     case Kind::Text: {
@@ -438,7 +468,14 @@ void WindowView::buildControl(int n) {
       auto* label = new QLabel(parent);
       label->setTextFormat(Qt::PlainText);
       label->setAlignment(alignment(d.align));
-      c.trims = padded(d.picture);
+      // A number stands right-aligned in its picture's width (see Metrics.h).
+      if (const int digits = numberWidth(d.picture); digits > 0) {
+        c.shown = ControlView::Shown::Trimmed;
+        if (d.align == Align::Left) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (c.at.width() == 0)
+          c.at.setWidth(static_cast<int>(std::ceil(digits * QFontMetricsF(font).horizontalAdvance('0'))) +
+                        2 * label->margin() + 1);
+      }
       w = label;
       break;
     }
@@ -588,7 +625,7 @@ void WindowView::applyState(const ControlState& s) {
     resized = true;
   };
   QString shown = qs(s.shown);
-  if (c.trims) shown = shown.trimmed();
+  if (c.shown == ControlView::Shown::Trimmed) shown = shown.trimmed();
   switch (c.kind) {
     case Kind::Button:
     case Kind::Check:

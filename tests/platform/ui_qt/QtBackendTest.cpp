@@ -170,7 +170,7 @@ TEST_F(QtTest, mirrorsEveryControlByUseLabelWithGeometryFromDialogUnits) {
   auto* label = child<QLabel>(w, "?STRING1");
   EXPECT_TRUE(label->font().bold());
   EXPECT_EQ(label->pos(), QPoint(u.x(76), u.y(145)));
-  EXPECT_EQ(child<QLabel>(w, "?LOC:TOTAL")->text(), "1234.5");
+  EXPECT_EQ(child<QLabel>(w, "?LOC:TOTAL")->text().trimmed(), "1234.5");
 
   // The list: shown columns only, the group heading over its two members, widths in units.
   PageModel* model = list->model();
@@ -235,6 +235,7 @@ TEST_F(QtTest, postsTabsTypingRowsAndAlertedKeysToTheWindow) {
   QTest::keyClicks(entry, "Taller");
   QTest::keyClick(entry, Qt::Key_Return);
   ASSERT_TRUE(spinUntil([&] { return log.has(Event::Kind::Accepted, kName); }));
+  screenshot(backend(), w, "list-window-tab2");
 
   child<QTabWidget>(w, "?CurrentTab")->setCurrentIndex(0);
   auto* list = child<ListView>(w, "?BROWSE:1");
