@@ -36,6 +36,7 @@ LoginDialog::LoginDialog(Check check, const QString& database, QWidget* parent)
 
   auto* buttons = new QDialogButtonBox(this);
   ok_ = buttons->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole);
+  ok_->setObjectName(QStringLiteral("accept"));
   ok_->setDefault(true);
   buttons->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &LoginDialog::tryLogin);

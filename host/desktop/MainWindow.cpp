@@ -106,6 +106,7 @@ void MainWindow::buildMenus() {
     QMenu*& menu = menus[e.subsystem];
     if (!menu) {
       menu = new QMenu(subsystemMenu(e.subsystem), this);
+      menu->setObjectName(QStringLiteral("subsystem%1").arg(e.subsystem));
       menu->setToolTipsVisible(true);
       menu->setToolTip(subsystemTitle(e.subsystem));
     }
