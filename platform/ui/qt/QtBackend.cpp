@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -12,6 +13,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <future>
 #include <map>
@@ -34,7 +36,11 @@ struct QtBackend::Impl : QObject {
   explicit Impl(QtOptions options) : files(std::move(options.resourceDir)) {}
 
   ResourceFiles files;
+  // Set when the application's loop ends: from then on no window thread waits for the GUI
+  // thread, which will not answer any more.
+  std::atomic<bool> quitting{false};
   // GUI thread only.
+  std::vector<QPointer<QDialog>> dialogs;  // open blocking dialogs of other threads
   std::unordered_map<const Window*, WindowView*> views;
   std::map<std::thread::id, std::vector<WindowView*>> stacks;  // open windows per thread
   int overrideCursor = 0;
@@ -51,6 +57,7 @@ struct QtBackend::Impl : QObject {
     using R = std::invoke_result_t<F&>;
     if (onGui()) return f();
     if (!QCoreApplication::instance()) throw std::logic_error("QtBackend: no hay QApplication");
+    if (quitting) throw std::runtime_error("QtBackend: la aplicación se está cerrando");
     std::exception_ptr error;
     if constexpr (std::is_void_v<R>) {
       QMetaObject::invokeMethod(
@@ -94,6 +101,7 @@ struct QtBackend::Impl : QObject {
       return answer(*dialog);
     }
     if (!QCoreApplication::instance()) throw std::logic_error("QtBackend: no hay QApplication");
+    if (quitting) return ifGone;
     auto promise = std::make_shared<std::promise<R>>();
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::future<R> future = promise->get_future();
@@ -110,13 +118,25 @@ struct QtBackend::Impl : QObject {
             QObject::connect(dialog, &QObject::destroyed, [=, this] {
               if (!done->exchange(true)) promise->set_value(ifGone);
             });
+            std::erase_if(dialogs, [](const QPointer<QDialog>& d) { return d.isNull(); });
+            dialogs.emplace_back(dialog);
             dialog->open();
           } catch (...) {
             if (!done->exchange(true)) promise->set_exception(std::current_exception());
           }
         },
         Qt::QueuedConnection);
+    while (future.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+      if (quitting) return ifGone;
     return future.get();
+  }
+
+  // The application's loop ended: unanswered dialogs give their cancel answer.
+  void quit() {
+    quitting = true;
+    for (const QPointer<QDialog>& d : dialogs)
+      if (d) d->reject();
+    dialogs.clear();
   }
 
   WindowView* view(const Window* w) const {
@@ -197,6 +217,7 @@ QtBackend::QtBackend(QtOptions options) : impl_(std::make_unique<Impl>(std::move
   if (QThread::currentThread() != app->thread())
     throw std::logic_error("QtBackend: se crea en el hilo de la interfaz");
   app->installEventFilter(impl_.get());
+  QObject::connect(app, &QCoreApplication::aboutToQuit, impl_.get(), [impl = impl_.get()] { impl->quit(); });
   QObject::connect(app, &QApplication::focusChanged, impl_.get(),
                    [](QWidget*, QWidget* now) {
                      if (WindowView* v = Impl::viewOf(now)) v->focusMoved(now);
@@ -307,8 +328,12 @@ void QtBackend::waitForInput(Window& window) {
   if (!window.inputs().empty()) return;
   QEventLoop loop;
   v->loop = &loop;
-  loop.exec();
+  const int result = loop.exec();
   if (WindowView* still = impl->view(&window)) still->loop = nullptr;
+  // After QCoreApplication::exit no new QEventLoop turns until exec() is called again; the
+  // window still gets its input this way, without spinning.
+  if (result < 0)
+    while (window.inputs().empty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 Button QtBackend::message(Window* owner, const Message& message) {

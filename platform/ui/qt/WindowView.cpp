@@ -789,8 +789,10 @@ void WindowView::present() {
   applyPlacement();
   applying_ = true;
   top_->show();
-  top_->raise();
-  top_->activateWindow();
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    top_->raise();
+    top_->activateWindow();
+  }
   presented_ = true;
   applyFocus();
   applying_ = false;
