@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "host/ScriptMain.h"
 
@@ -63,6 +64,26 @@ TEST(ScriptArgumentsFile, passwordFileWinsOverTheEnvironmentAndLosesItsLineEnd) 
   std::filesystem::remove(path);
   ASSERT_TRUE(r.options) << r.error;
   EXPECT_EQ(r.options->password, "secreto con blancos");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WatchdogDeathTest, endsARunThatDoesNotEndWithItsOwnStatusAfterSayingWhy) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        kelvo::host::Watchdog w(std::chrono::seconds(1), [] { std::fputs("{\"error\":\"parado\"}\n", stderr); });
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+      },
+      ::testing::ExitedWithCode(kelvo::host::kScriptTimedOut), "parado");
+}
+
+TEST(Watchdog, disarmedInTimeLetsTheRunGoOn) {
+  bool fired = false;
+  { kelvo::host::Watchdog w(std::chrono::seconds(600), [&] { fired = true; }); }
+  EXPECT_FALSE(fired);
 }
 
 }  // namespace
