@@ -233,7 +233,12 @@ void loadDemoTables(db::Connection& conn, const DemoConfig& config, LoadReport& 
       conn.copyIn(decl->sqlName, source->columns(), [&](Row& row) {
         if (!source->next(row)) return false;
         for (std::size_t c = 0; c < checks.size(); ++c) {
-          if (checks[c].maxChars && row[c] && rt::utf8Length(*row[c]) > checks[c].maxChars) {
+          if (!checks[c].maxChars || !row[c]) continue;
+          if (!isValidUtf8(*row[c])) {
+            throw DemoError("El generador produjo un texto que no es UTF-8 válido para " + source->table() + ":" +
+                            source->columns()[c]);
+          }
+          if (rt::utf8Length(*row[c]) > checks[c].maxChars) {
             throw DemoError("El generador produjo un texto demasiado largo para " + source->table() + ":" +
                             source->columns()[c] + " (" + std::to_string(checks[c].maxChars) +
                             " caracteres como máximo): " + *row[c]);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/runtime/Date.h"
+#include "platform/runtime/Text.h"
 #include "tools/Random.h"
 
 namespace kelvo::tools {
@@ -168,7 +169,7 @@ void Model::buildCrews() {
       }
       crew.code = code;
       crew.name = std::string(named[model].shortName) + " " + std::to_string(e / named.size() + 2);
-      crew.supervisor.assign(rng.pick(firstNames()).substr(0, 1));
+      crew.supervisor = rt::utf8Left(rng.pick(firstNames()), 1);  // "Ó. Paredes": never half a letter
       crew.supervisor += ". ";
       crew.supervisor += rng.pick(surnames());
       crew.trade = named[model].trade;

@@ -19,6 +19,9 @@ namespace kelvo::tools {
 
 using Row = std::vector<std::optional<std::string>>;
 
+// Well-formed UTF-8 (no stray or truncated sequences, no overlong forms, no surrogates).
+bool isValidUtf8(std::string_view text);
+
 // Fills one row, column after column, in the order of its source's columns.
 class RowWriter {
  public:

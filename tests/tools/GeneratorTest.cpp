@@ -2,12 +2,14 @@
 // and scale grows the plant in proportion.
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/runtime/Date.h"
+#include "platform/runtime/Text.h"
 #include "tests/tools/DemoFixture.h"
 #include "tools/Model.h"
 #include "tools/Random.h"
@@ -31,6 +33,7 @@ Output generate(const tools::DemoConfig& config) {
         ++out.rows[source->table()];
         std::uint64_t h = 0xCBF29CE484222325ull;
         for (const auto& cell : row) {
+          EXPECT_TRUE(!cell || tools::isValidUtf8(*cell)) << source->table() << ": " << *cell;
           const std::string text = cell ? "v" + *cell : "n";
           for (unsigned char c : text) h = (h ^ c) * 0x100000001B3ull;
           h = (h ^ '|') * 0x100000001B3ull;
@@ -77,6 +80,34 @@ TEST(Generator, historyOutnumbersThePlanFivefoldSoTheBenchmarkScaleHasBoth) {
   config.scale = 10;
   const auto out = generate(config);
   EXPECT_GE(out.rows.at("HMP"), 5 * out.rows.at("MSI"));
+}
+
+TEST(Generator, theNumberedCrewsOfTheLargestScalesHaveDistinctCodesAndWholeLetters) {
+  auto config = fixtureConfig(5);
+  config.scale = 1300;  // as many crews as two-character codes allow
+  const tools::Model model(config);
+  std::set<std::string> codes;
+  for (const auto& crew : model.crews()) {
+    SCOPED_TRACE(crew.code);
+    EXPECT_EQ(crew.code.size(), 2u);
+    EXPECT_TRUE(codes.insert(crew.code).second);
+    EXPECT_TRUE(tools::isValidUtf8(crew.supervisor)) << crew.supervisor;
+    EXPECT_LE(rt::utf8Length(crew.supervisor), 20u);
+    EXPECT_LE(rt::utf8Length(crew.name), 20u);
+  }
+  EXPECT_GT(model.crews().size(), 600u);
+}
+
+TEST(Utf8, acceptsWellFormedTextOnly) {
+  struct {
+    std::string text;
+    bool valid;
+  } cases[] = {
+      {"", true},         {"Compresor", true},  {"Ñandú ó €", true}, {"\xF0\x9F\x94\xA7", true},
+      {"\xC3", false},    {"\xC3.", false},    {"\x80", false},     {"\xC0\xAF", false},
+      {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tools::isValidUtf8(c.text), c.valid) << c.text;
 }
 
 TEST(Random, isTheSameSequenceEverywhere) {
