@@ -233,7 +233,9 @@ bool INIClass::Update(std::string_view section, const std::vector<std::pair<std:
         else
             s->values.emplace_back(k, std::string(trim(v)));
     }
-    return save(c, moveAside);
+    if (!save(c, moveAside)) return false;
+    ignored_ = false;  // what is there now is the file just written
+    return true;
 }
 
 void INIClass::Fetch(std::string_view procedure, ui::Window& window) {
