@@ -16,6 +16,12 @@
 #include <nlohmann/json.hpp>
 
 #include "host/Session.h"
+#include "platform/dt40/Schema.h"
+#include "platform/grd55/Demo.h"
+#include "platform/grd55/Schema.h"
+#include "platform/runtime/Date.h"
+#include "tests/support/TestDatabases.h"
+#include "tools/DemoDb.h"
 
 namespace {
 
@@ -42,6 +48,32 @@ struct Result {
   const Json& last() const { return lines.back(); }
 };
 
+// Runs `kelvo script` on `dbUrl` with the script on standard input, its files in `dir`;
+// every line of its standard output must be JSON.
+Result runKelvoScript(const std::string& dbUrl, const fs::path& dir, const std::string& user,
+                      const std::string& password, const std::string& script) {
+  const fs::path in = dir / "script.txt", out = dir / "out.txt", err = dir / "err.txt";
+  std::ofstream(in) << script;
+  const std::string cmd = "KELVO_SCRIPT_TIMEOUT=120 KELVO_PASSWORD=" + quoted(password) + " " +
+                          quoted(KELVO_EXECUTABLE) + " script --db " + quoted(dbUrl) + " --settings " +
+                          quoted((dir / "Kelvo.INI").string()) + " --user " + quoted(user) + " < " +
+                          quoted(in.string()) + " > " + quoted(out.string()) + " 2> " + quoted(err.string());
+  const int raw = std::system(cmd.c_str());
+  Result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream o(out), e(err);
+  std::stringstream so, se;
+  so << o.rdbuf();
+  se << e.rdbuf();
+  r.out = so.str();
+  r.err = se.str();
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_NO_THROW(r.lines.push_back(Json::parse(line))) << "no es JSON: " << line;
+  }
+  return r;
+}
+
 // One demo database for the whole suite: making it is the slow part.
 class KelvoScript : public ::testing::Test {
  protected:
@@ -61,30 +93,9 @@ class KelvoScript : public ::testing::Test {
   }
   void SetUp() override { ASSERT_EQ(*setupError_, "") << "no se pudo crear la base de demostración"; }
 
-  // Runs kelvo script with the script on standard input; every stdout line must be JSON.
   Result run(const std::string& script, const std::string& user = "admin",
              const std::optional<std::string>& password = std::nullopt) {
-    const fs::path in = *dir_ / "script.txt", out = *dir_ / "out.txt", err = *dir_ / "err.txt";
-    std::ofstream(in) << script;
-    const std::string cmd = "KELVO_SCRIPT_TIMEOUT=120 KELVO_PASSWORD=" + quoted(password.value_or(*password_)) +
-                            " " + quoted(KELVO_EXECUTABLE) + " script --db " + quoted((*dir_ / "demo.db").string()) +
-                            " --settings " + quoted((*dir_ / "Kelvo.INI").string()) + " --user " + quoted(user) +
-                            " < " + quoted(in.string()) + " > " + quoted(out.string()) + " 2> " +
-                            quoted(err.string());
-    const int raw = std::system(cmd.c_str());
-    Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream o(out), e(err);
-    std::stringstream so, se;
-    so << o.rdbuf();
-    se << e.rdbuf();
-    r.out = so.str();
-    r.err = se.str();
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) {
-      EXPECT_NO_THROW(r.lines.push_back(Json::parse(line))) << "no es JSON: " << line;
-    }
-    return r;
+    return runKelvoScript((*dir_ / "demo.db").string(), *dir_, user, password.value_or(*password_), script);
   }
 
   static fs::path* dir_;
@@ -144,6 +155,46 @@ TEST_F(KelvoScript, aWrongPasswordIsRefusedWithoutRunningTheScript) {
   ASSERT_EQ(r.lines.size(), 1u) << r.out;
   EXPECT_TRUE(r.lines[0].contains("error"));
 }
+
+// The same run on each engine, the module reading as a role that may only SELECT.
+class KelvoScriptOn : public kelvo::test::EngineTest {};
+
+TEST_P(KelvoScriptOn, aDemoDatabaseOfTheEngineReadByARoleThatMaySelectOnly) {
+  const kelvo::db::Engine engine = GetParam();
+  kelvo::test::ScratchDatabase& scratch = this->scratch();
+  kelvo::tools::DemoRequest request;
+  request.dbUrl = scratch.url();
+  request.config.today = kelvo::rt::today();
+  kelvo::tools::makeDemoDatabase(request);
+  const std::string password = kelvo::test::randomPassword();
+  std::string url = scratch.url();
+  {
+    auto w = scratch.openWritable();
+    kelvo::grd55::createSecuritySchema(*w);
+    kelvo::grd55::addDemoUsers(*w, password);
+    if (engine == kelvo::db::Engine::PostgreSQL) {
+      const std::string role = kelvo::test::uniqueName("kelvo_lector");
+      scratch.dropRoleAtEnd(role);
+      const std::string rolePassword = kelvo::test::randomPassword();
+      kelvo::dt40::grantReadOnlyRole(*w, role, rolePassword);
+      kelvo::grd55::grantSecurityReadOnly(*w, role);
+      url = scratch.urlAs(role, rolePassword);
+    }
+  }
+  const fs::path dir = fs::temp_directory_path() / kelvo::test::uniqueName("kelvo_script_");
+  fs::create_directories(dir);
+  Result r = runKelvoScript(url, dir, "consulta", password,
+                            "print GRD:USUARIO\ncall MCONSULTA\n  expect mconsulta\n  close\nend\n");
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  ASSERT_EQ(r.lines.size(), 2u) << r.out;
+  EXPECT_EQ(r.lines[0], (Json{{"print", "GRD:USUARIO"}, {"value", "consulta"}}));
+  EXPECT_EQ(r.lines[1]["call"], "MCONSULTA");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, KelvoScriptOn, ::testing::ValuesIn(kelvo::test::allEngines()),
+                         kelvo::test::EngineParamName{});
 
 TEST(DemoDatabase, isNotMadeWithoutTheDemoPasswordAndNothingIsLeftBehind) {
   const fs::path dir = fs::temp_directory_path() / ("kelvo-nopw-" + std::to_string(::getpid()));
