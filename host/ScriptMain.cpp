@@ -1,5 +1,6 @@
 #include "host/ScriptMain.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -163,6 +164,11 @@ int scriptMain(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   ScriptOptions& o = *parsed.options;
 
+  // From here on nothing may hang: not a script that never ends on standard input, not a window.
+  Watchdog watchdog(scriptTimeLimit(), [&write] {
+    write(errorLine("El guion no terminó en el tiempo previsto (KELVO_SCRIPT_TIMEOUT); se interrumpe."));
+  });
+
   std::optional<std::string> text;
   if (o.scriptFile.empty()) {
     text = wholeFile(std::cin);
@@ -175,10 +181,6 @@ int scriptMain(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kScriptUsage;
   }
   const std::vector<ScriptCommand> commands = parseScript(*text);
-
-  Watchdog watchdog(scriptTimeLimit(), [&write] {
-    write(errorLine("El guion no terminó en el tiempo previsto (KELVO_SCRIPT_TIMEOUT); se interrumpe."));
-  });
 
   if (o.database.empty()) {
     const auto path = demoDatabasePath();

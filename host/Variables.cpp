@@ -40,10 +40,8 @@ std::string writeVariable(std::string_view name, std::string_view value) {
   // "0" is how a script writes "no date" (what print shows for one).
   if ((ref->type() == rt::FieldType::Date || ref->type() == rt::FieldType::Time) && value == "0") text = {};
   std::string problem;
-  if (!ref->setText(text, &problem)) {
-    if (problem.empty()) problem = "valor no válido";
-    return "«" + std::string(value) + "» no vale para " + std::string(name) + ": " + problem;
-  }
+  if (!ref->setText(text, &problem))
+    return problem.empty() ? "«" + std::string(value) + "» no vale para " + std::string(name) : problem;
   return {};
 }
 
