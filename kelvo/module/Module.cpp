@@ -92,6 +92,10 @@ void KELVO_KILL() {
   if (shutDown) return;
   shutDown = 1;
   for (const Sibling& s : siblings()) s.kill();
+  // The host may destroy its managers once the module is shut down: the module's own take
+  // their place again, so nothing is left pointing at them.
+  frame::setCurrentErrors(&moduleObject.errors);
+  frame::setCurrentSettings(&moduleObject.settings);
 }
 
 }  // namespace kelvo::module

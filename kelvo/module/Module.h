@@ -26,10 +26,12 @@ namespace kelvo::module {
 // KELVO:INIT. Either argument may be null (absent). Acts once per process: a second call does
 // nothing. Adopts the managers given, hands CurrentErrors() to every table manager, then
 // calls TEBO9:INIT, DT40:INIT, NAVI0:INIT, VORA:INIT with the two arguments as passed.
-// The managers must outlive every window the host runs and KELVO_KILL.
+// The managers must outlive every window the host runs, up to KELVO_KILL.
 void KELVO_INIT(classlib::ErrorClass* errors, classlib::INIClass* settings);
 // KELVO:KILL. Acts once per process (also without a prior KELVO_INIT): calls TEBO9:KILL,
-// DT40:KILL, NAVI0:KILL, VORA:KILL in that order. The module's own objects stay until unload.
+// DT40:KILL, NAVI0:KILL, VORA:KILL in that order, then puts the module's own managers back
+// in use, so that the host may destroy its own. The module's own objects stay until unload.
+// Windows should no longer be called.
 void KELVO_KILL();
 
 // The managers in use: the host's after KELVO_INIT, else the module's own.

@@ -267,7 +267,15 @@ void INIClass::Fetch(std::string_view procedure, ui::Window& window) {
 }
 
 bool INIClass::Update(std::string_view procedure, ui::Window& window) {
-    const ui::Rect r = window.placement();
+    ui::Rect r = window.placement();
+    const ui::WindowResource& res = window.resource();
+    if (res.centred && r.x == res.at.x && r.y == res.at.y) {
+        // Never moved: it stands centred on the desktop, which is what is kept (the design's
+        // x and y mean nothing for a centred window).
+        const ui::Rect d = window.backend().desktop(window);
+        r.x = d.x + std::max(0, (d.w - r.w) / 2);
+        r.y = d.y + std::max(0, (d.h - r.h) / 2);
+    }
     return Update(procedure, {{"XPos", std::to_string(r.x)},
                               {"YPos", std::to_string(r.y)},
                               {"Width", std::to_string(r.w)},

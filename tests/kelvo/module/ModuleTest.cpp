@@ -126,6 +126,21 @@ TEST(ModuleLifecycle, secondInitChangesNoReferenceAndCallsNoSibling) {
   });
 }
 
+TEST(ModuleLifecycle, killAfterInitLeavesNothingPointingAtTheHostsManagers) {
+  inFreshModule([] {
+    SiblingLog::install();
+    {
+      test::RecordingErrors errors;
+      classlib::INIClass settings;
+      module::KELVO_INIT(&errors, &settings);
+      module::KELVO_KILL();
+    }  // the host's managers are gone
+    EXPECT_EQ(&module::CurrentErrors(), &module::OwnErrors());
+    EXPECT_EQ(&module::CurrentSettings(), &module::OwnSettings());
+    EXPECT_EQ(SiblingLog::calls.back(), "VORA.KILL");
+  });
+}
+
 TEST(ModuleLifecycle, killWithoutInitStillCallsEachSiblingsShutdownOnce) {
   inFreshModule([] {
     SiblingLog::install();

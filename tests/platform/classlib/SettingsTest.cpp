@@ -73,6 +73,19 @@ TEST_F(SettingsTest, placementIsKeptPerProcedureAndRestored) {
             "[Kevlo:SlcDPT]\nXPos=5\nYPos=6\nWidth=120\nHeight=70\n");
 }
 
+TEST_F(SettingsTest, centredWindowNeverMovedIsKeptWhereItStandsOnTheDesktop) {
+  ui::WindowResource res = resource(false);
+  res.centred = true;
+  ui::Window w(res, "W");
+  w.setBackend(desk);
+  ASSERT_TRUE(ini.Update("W", w));
+  EXPECT_EQ(ini.TryFetch("W", "XPos"), "100");  // (400 - 200) / 2
+  EXPECT_EQ(ini.TryFetch("W", "YPos"), "100");  // (300 - 100) / 2
+  w.setPlacement({30, 40, 200, 100});
+  ASSERT_TRUE(ini.Update("W", w));
+  EXPECT_EQ(ini.TryFetch("W", "XPos"), "30") << "a moved one is kept where it was put";
+}
+
 TEST_F(SettingsTest, nothingSavedLeavesTheWindowAsDesigned) {
   const auto res = resource(true);
   ui::Window w(res, "Kevlo:SlcARE");
