@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/dt40/Variables.h"
+
 namespace kelvo::frame {
 
 namespace {
@@ -30,6 +32,9 @@ struct ThreadViews {
 };
 
 ThreadViews& threadViews() {
+    // The thread's data module state is built first so that it is destroyed after the
+    // views: a view closes while its tables and connection still exist.
+    (void)dt40::GlobalRequest();
     thread_local ThreadViews views;
     return views;
 }
