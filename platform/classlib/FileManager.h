@@ -42,6 +42,8 @@ public:
 
     const TableDecl& Decl() const { return *decl_; }
     const RecordRef& Buffer() const { return buffer_; }
+    // Where its connection comes from (the views of the list layer read through it too).
+    ConnectionSource& Source() const { return *source_; }
 
     // The error manager of this manager; nullptr goes back to the default.
     void SetErrors(ErrorClass* errors) { errors_ = errors; }
