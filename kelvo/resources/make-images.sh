@@ -34,6 +34,13 @@ icon cancelar.ico \
   -fill none -stroke '#c62020' -strokewidth 10 -draw 'line 14,14 50,50' -draw 'line 50,14 14,50'
 
 # fondo.jpg: the query frame's background, a steel-blue gradient with a gear and a wrench.
+wrench=$(mktemp --suffix=.png)
+trap 'rm -f "$wrench"' EXIT
+"$IM" -size 620x386 xc:none \
+  -fill none -stroke '#44607f' -strokewidth 12 -draw 'circle 260,160 292,160' \
+  -strokewidth 16 -draw 'line 120,300 244,176' \
+  \( -size 620x386 xc:none -fill black -draw 'polygon 260,160 275,98 322,144' \) \
+  -compose DstOut -composite "$wrench"
 "$IM" -size 620x386 gradient:'#dfe8f1'-'#7d97b3' \
   -fill none -stroke '#5e7895' -strokewidth 18 -draw 'circle 430,190 430,110' \
   -fill '#5e7895' -stroke none \
@@ -42,6 +49,5 @@ icon cancelar.ico \
   -draw 'polygon 343,100 366,123 349,140 326,117' -draw 'polygon 517,100 534,117 511,140 494,123' \
   -draw 'polygon 343,280 326,263 349,240 366,257' -draw 'polygon 517,280 494,257 511,240 534,263' \
   -fill '#dfe8f1' -draw 'circle 430,190 430,160' \
-  -stroke '#44607f' -strokewidth 16 -draw 'line 120,300 250,170' \
-  -fill none -strokewidth 12 -draw 'arc 228,128 292,192 120,420' \
+  "$wrench" -compose Over -composite \
   -quality 88 fondo.jpg
