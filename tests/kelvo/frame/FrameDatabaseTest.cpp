@@ -48,15 +48,17 @@ class RecordingPresenter : public grd55::Presenter {
   std::optional<rt::Date> pickDate(rt::Date) override { return std::nullopt; }
 };
 
-// The maintenance tables and a small security definition in one SQLite file:
+// The maintenance tables and a small security definition in one database of each engine:
 // group CONS may open Test:SlcTPE holding no right; group TALL holds {1,0,0,0} there, and
 // "?Select:2" is greyed for it; nobody may open GRD045; user "fuera" may open nothing.
-class FrameDatabaseTest : public ::testing::Test {
+class FrameDatabaseTest : public test::EngineTest {
  protected:
   void SetUp() override {
+    EngineTest::SetUp();
+    if (IsSkipped()) return;
     resources::add(kDbWindow);
     password = test::randomPassword();
-    auto w = scratch.openWritable();
+    auto w = scratch().openWritable();
     dt40::createSchema(*w);
     grd55::createSecuritySchema(*w);
     grd55::SecurityWriter sw(*w);
@@ -75,7 +77,7 @@ class FrameDatabaseTest : public ::testing::Test {
     sw.putControlRule("KELVO", "TALL", "Test:SlcTPE", "?Select:2", '1', 'D');
     tx.commit();
     w.reset();
-    dt40::setDatabase(scratch.url());
+    dt40::setDatabase(scratch().url());
     frame::setCurrentErrors(&errors);
     dt40::SetErrorsAll(&errors);
     grd55::setPresenter(presenter);
@@ -87,13 +89,13 @@ class FrameDatabaseTest : public ::testing::Test {
     frame::setCurrentErrors(nullptr);
     dt40::closeThreadTables();
     dt40::setDatabase({});
+    EngineTest::TearDown();
   }
   void login(std::string_view user) {
     auto r = grd55::login(user, password, "KELVO");
     ASSERT_TRUE(r.ok) << r.message;
   }
 
-  test::ScratchDatabase scratch{db::Engine::SQLite};
   std::string password;
   Headless ui;
   test::RecordingErrors errors;
@@ -124,7 +126,7 @@ class TableWindow : public frame::Procedure {
   }
 };
 
-TEST_F(FrameDatabaseTest, primaryRelationOpensWithItsRelatedTablesAndClosesAtTheEnd) {
+TEST_P(FrameDatabaseTest, primaryRelationOpensWithItsRelatedTablesAndClosesAtTheEnd) {
   login("taller");
   ui.script("close\n");
   TableWindow p(kSlcTPE);
@@ -136,15 +138,15 @@ TEST_F(FrameDatabaseTest, primaryRelationOpensWithItsRelatedTablesAndClosesAtThe
   EXPECT_TRUE(errors.fileErrors.empty());
 }
 
-TEST_F(FrameDatabaseTest, tableThatCannotOpenIsReportedAndTheWindowNeverShows) {
+TEST_P(FrameDatabaseTest, tableThatCannotOpenIsReportedAndTheWindowNeverShows) {
   login("taller");
   // A database without the maintenance tables.
-  test::ScratchDatabase bare(db::Engine::SQLite);
+  test::ScratchDatabase bare(engine());
   {
     auto w = bare.openWritable();
     grd55::createSecuritySchema(*w);
   }
-  auto w = scratch.openReadOnly();  // keep the login; only the tables' database changes
+  auto w = scratch().openReadOnly();  // keep the login; only the tables' database changes
   dt40::closeThreadTables();
   grd55::setConnectionProvider([&] { return w.get(); });
   dt40::setDatabase(bare.url());
@@ -156,7 +158,7 @@ TEST_F(FrameDatabaseTest, tableThatCannotOpenIsReportedAndTheWindowNeverShows) {
   EXPECT_EQ(dt40::GlobalResponse(), kResponseCancelled);
 }
 
-TEST_F(FrameDatabaseTest, userRefusedBySecurityServiceGetsNoWindow) {
+TEST_P(FrameDatabaseTest, userRefusedBySecurityServiceGetsNoWindow) {
   login("fuera");
   dt40::GlobalRequest() = kRequestSelect;
   ui.script("dump\n");
@@ -167,7 +169,7 @@ TEST_F(FrameDatabaseTest, userRefusedBySecurityServiceGetsNoWindow) {
   EXPECT_FALSE(dt40::AccessTPE().IsOpen());
 }
 
-TEST_F(FrameDatabaseTest, userWithoutRightsOpensTheWindowAndHandsOnViewOnly) {
+TEST_P(FrameDatabaseTest, userWithoutRightsOpensTheWindowAndHandsOnViewOnly) {
   login("consulta");
   TableWindow::requestSeen = -1;
   ui.script("dump\npress ?Lookup\nclose\n");
@@ -179,7 +181,7 @@ TEST_F(FrameDatabaseTest, userWithoutRightsOpensTheWindowAndHandsOnViewOnly) {
   EXPECT_EQ(Headless::control(ui.with("window")[0], "?Select:2")["enabled"], true);
 }
 
-TEST_F(FrameDatabaseTest, groupRuleGreysTheControlAndRightsHandTheRequestOn) {
+TEST_P(FrameDatabaseTest, groupRuleGreysTheControlAndRightsHandTheRequestOn) {
   login("taller");
   TableWindow::requestSeen = -1;
   ui.script("dump\npress ?Lookup\nclose\n");
@@ -192,7 +194,7 @@ TEST_F(FrameDatabaseTest, groupRuleGreysTheControlAndRightsHandTheRequestOn) {
   EXPECT_EQ(TableWindow::requestSeen, kRequestSelect);
 }
 
-TEST_F(FrameDatabaseTest, altF12YesByUserWhoMayNotOpenTheEditorDoesNothingVisible) {
+TEST_P(FrameDatabaseTest, altF12YesByUserWhoMayNotOpenTheEditorDoesNothingVisible) {
   login("taller");
   ui.script("key alt+f12\nanswer yes\ndump\nclose\n");
   frame::run(kSlcTPE);
@@ -202,7 +204,7 @@ TEST_F(FrameDatabaseTest, altF12YesByUserWhoMayNotOpenTheEditorDoesNothingVisibl
   EXPECT_EQ(ui.with("window").size(), 1u);
 }
 
-TEST_F(FrameDatabaseTest, altF11AsksTheServiceForTheTechnicalSheet) {
+TEST_P(FrameDatabaseTest, altF11AsksTheServiceForTheTechnicalSheet) {
   login("taller");
   ui.script("key alt+f11\nclose\n");
   frame::run(kSlcTPE);
@@ -211,6 +213,8 @@ TEST_F(FrameDatabaseTest, altF11AsksTheServiceForTheTechnicalSheet) {
   EXPECT_EQ(presenter->sheets[0].module, "Kelvo");
   EXPECT_EQ(presenter->sheets[0].sheetName, "Test_SlcTPE");
 }
+
+KELVO_INSTANTIATE_ENGINES(FrameDatabaseTest);
 
 }  // namespace
 }  // namespace kelvo
