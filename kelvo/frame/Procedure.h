@@ -79,7 +79,7 @@ public:
     const WindowSpec& Spec() const { return spec_; }
     // The window (bound by run(); null before).
     ui::Window& TheWindow() const;
-    classlib::ToolbarClass& Bar() { return toolbar_; }
+    classlib::ToolbarClass& TheToolbar() { return toolbar_; }
 
     // LOC:DERECHOS: GRD:A_ADI + GRD:A_MOD + GRD:A_BOR + GRD:A_VERONLY after the access check.
     rt::Byte Rights() const { return rights_; }
