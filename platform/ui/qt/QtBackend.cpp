@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
@@ -49,6 +50,8 @@ struct QtBackend::Impl : QObject {
   std::unordered_map<const Window*, std::vector<Change>> pending;
 
   bool onGui() const { return QThread::currentThread() == thread(); }
+  // No GUI thread will answer any more: what only redraws is skipped.
+  bool gone() const { return !onGui() && (quitting || !QCoreApplication::instance()); }
 
   // Runs f on the GUI thread and returns its result; the caller waits. Exceptions come back
   // to the caller's thread.
@@ -131,8 +134,15 @@ struct QtBackend::Impl : QObject {
     return future.get();
   }
 
-  // The application's loop ended: unanswered dialogs give their cancel answer.
+  // The application's loop ended with windows still open: their procedures are given up
+  // (WindowAborted unwinds them) rather than left waiting for a person who can no longer
+  // reach them, unanswered dialogs give their cancel answer, and no view reads its window
+  // again, since window threads stop waiting for this thread from now on.
   void quit() {
+    for (auto& [w, v] : views) {
+      if (Window* window = v->window()) window->abort("la aplicación se cerró con la ventana abierta");
+      v->detach();
+    }
     quitting = true;
     for (const QPointer<QDialog>& d : dialogs)
       if (d) d->reject();
@@ -180,6 +190,24 @@ struct QtBackend::Impl : QObject {
       for (auto& [w, _] : pending) windows.push_back(w);
     }
     for (const Window* w : windows) flush(w);
+  }
+
+  // The window closed: its view goes, and nothing of it is drawn again.
+  void drop(const Window* w) {
+    {
+      std::lock_guard lock(pendingMutex);
+      pending.erase(w);
+    }
+    auto it = views.find(w);
+    if (it == views.end()) return;
+    WindowView* v = it->second;
+    views.erase(it);
+    for (auto s = stacks.begin(); s != stacks.end();) {
+      std::erase(s->second, v);
+      s = s->second.empty() ? stacks.erase(s) : std::next(s);
+    }
+    v->detach();
+    delete v;
   }
 
   void wake(const Window* w) {
@@ -235,8 +263,8 @@ QtBackend::~QtBackend() {
 
 namespace {
 
-// KELVO_QT_SCREENSHOTS=DIR: every window is saved as DIR/<procedure>.png when it opens, so
-// its look can be checked without a display.
+// KELVO_QT_SCREENSHOTS=DIR: every window is saved as DIR/<procedure>.png when it has opened
+// (once the loop has laid it out), so its look can be checked without a display.
 void saveShot(WindowView& v, const Window& window) {
   const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS");
   if (dir.isEmpty()) return;
@@ -244,7 +272,10 @@ void saveShot(WindowView& v, const Window& window) {
                                                                    : window.procedure());
   for (QChar& c : name)
     if (!c.isLetterOrNumber() && c != '-' && c != '_' && c != '.') c = '_';
-  v.top()->grab().save(dir + '/' + name + ".png", "PNG");
+  QPointer<QWidget> top = v.top();
+  QTimer::singleShot(0, top, [top, path = dir + '/' + name + ".png"] {
+    if (top && top->isVisible()) top->grab().save(path, "PNG");
+  });
 }
 
 }  // namespace
@@ -276,26 +307,19 @@ void QtBackend::attach(Window& window) {
 void QtBackend::detach(Window& window) {
   window.inputs().onPush({});
   Impl* impl = impl_.get();
-  impl->run([&] {
-    {
-      std::lock_guard lock(impl->pendingMutex);
-      impl->pending.erase(&window);
-    }
-    auto it = impl->views.find(&window);
-    if (it == impl->views.end()) return;
-    WindowView* v = it->second;
-    impl->views.erase(it);
-    for (auto s = impl->stacks.begin(); s != impl->stacks.end();) {
-      std::erase(s->second, v);
-      s = s->second.empty() ? impl->stacks.erase(s) : std::next(s);
-    }
-    v->detach();
-    delete v;
-  });
+  const Window* w = &window;
+  if (impl->gone()) {
+    // The GUI thread no longer answers: the view goes when it next turns, or with the back end.
+    // It is never drawn from the window again.
+    QMetaObject::invokeMethod(impl, [impl, w] { impl->drop(w); }, Qt::QueuedConnection);
+    return;
+  }
+  impl->run([&] { impl->drop(w); });
 }
 
 void QtBackend::changed(Window& window, const Change& change) {
   Impl* impl = impl_.get();
+  if (impl->gone()) return;
   bool first = false;
   {
     std::lock_guard lock(impl->pendingMutex);
@@ -369,6 +393,7 @@ std::optional<rt::Date> QtBackend::pickDate(Window* owner, rt::Date current) {
 void QtBackend::waitCursor(Window* owner, bool on) {
   Impl* impl = impl_.get();
   const std::thread::id caller = std::this_thread::get_id();
+  if (impl->gone()) return;
   impl->run([&] {
     WindowView* v = owner ? impl->view(owner) : nullptr;
     if (!v) {
@@ -427,6 +452,7 @@ void QtBackend::standardAction(Window& window, StdAction action) {
 
 Rect QtBackend::desktop(const Window& window) const {
   Impl* impl = impl_.get();
+  if (impl->gone()) return Backend::desktop(window);
   return impl->run([&] {
     const DialogUnits du(qtFont(window.resource().font, Font{"MS Sans Serif", 8}));
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -460,6 +486,7 @@ void QtBackend::flush() { impl_->flushAll(); }
 
 bool QtBackend::saveScreenshot(const Window& window, const std::string& path) {
   Impl* impl = impl_.get();
+  if (impl->gone()) return false;
   return impl->run([&] {
     impl->flush(&window);
     WindowView* v = impl->view(&window);

@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/ui/qt/Dialogs.h"
 #include "tests/platform/ui_qt/QtFixture.h"
@@ -197,6 +198,37 @@ TEST_F(QtTest, stopDialogIsAcknowledgedOnce) {
   stop->buttons().front()->click();
   proc.join();
   EXPECT_TRUE(back);
+}
+
+TEST_F(QtTest, quittingTheApplicationGivesUpOpenWindowsInsteadOfHanging) {
+  Window w(smallWindow(), "Kelvo:Detalle");
+  w.setBackend(backend());
+  std::atomic<int> answer{-1};
+  std::atomic<bool> aborted{false};
+  ProcedureThread proc([&] {
+    try {
+      w.open();
+      answer = w.message(Message{.text = "¿Continuar?", .caption = "Kelvo",
+                                 .icon = Icon::Question, .buttons = kYes | kNo});
+      while (w.waitEvent().kind != Event::Kind::CloseWindow) {
+      }
+    } catch (const WindowAborted&) {
+      aborted = true;
+    }
+    w.close();
+  });
+  ASSERT_TRUE(spinUntil([] {
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (qobject_cast<MessageDialog*>(t) && t->isVisible()) return true;
+    return false;
+  }));
+
+  // The loop ends without asking the windows (quit() would ask them to close first).
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+  QApplication::exec();
+  proc.join();
+  EXPECT_EQ(answer, kNo) << "an unanswered message gives its escape answer";
+  EXPECT_TRUE(aborted);
 }
 
 }  // namespace

@@ -402,6 +402,12 @@ TEST_F(QtTest, frameWindowHasItsMenusStatusTextsAndBackgroundPicture) {
   QTest::keyClick(frame, Qt::Key_F11, Qt::AltModifier);
   ASSERT_TRUE(spinUntil([&] { return log.has(Event::Kind::AlertKey, -1, kAltF11); }));
   screenshot(backend(), w, "frame-window");
+  if (const QString shots = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !shots.isEmpty()) {
+    QMenu* file = backend().menuAction(w, 1)->menu();
+    file->popup(frame->mapToGlobal(QPoint(0, frame->menuBar()->height())));
+    file->grab().save(shots + "/frame-file-menu.png");
+    file->hide();
+  }
 
   backend().menuAction(w, 3)->trigger();  // E&xit: the standard close
   proc.join();
