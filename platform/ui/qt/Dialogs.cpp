@@ -12,11 +12,16 @@ namespace kelvo::ui::qt {
 
 QString spanishButtonText(ui::Button button) {
   switch (button) {
-    case ui::kOk: return QStringLiteral("Aceptar");
-    case ui::kYes: return QStringLiteral("&Sí");
-    case ui::kNo: return QStringLiteral("&No");
-    case ui::kCancel: return QStringLiteral("Cancelar");
-    default: return {};
+    case ui::kOk:
+      return QStringLiteral("Aceptar");
+    case ui::kYes:
+      return QStringLiteral("&Sí");
+    case ui::kNo:
+      return QStringLiteral("&No");
+    case ui::kCancel:
+      return QStringLiteral("Cancelar");
+    default:
+      return {};
   }
 }
 
@@ -27,11 +32,21 @@ MessageDialog::MessageDialog(QWidget* parent, const Message& message) : QMessage
   setTextFormat(Qt::PlainText);
   setText(QString::fromStdString(ui::messageLines(message.text)));
   switch (message.icon) {
-    case ui::Icon::Exclamation: setIcon(QMessageBox::Warning); break;
-    case ui::Icon::Question: setIcon(QMessageBox::Question); break;
-    case ui::Icon::Information: setIcon(QMessageBox::Information); break;
-    case ui::Icon::Stop: setIcon(QMessageBox::Critical); break;
-    case ui::Icon::None: setIcon(QMessageBox::NoIcon); break;
+    case ui::Icon::Exclamation:
+      setIcon(QMessageBox::Warning);
+      break;
+    case ui::Icon::Question:
+      setIcon(QMessageBox::Question);
+      break;
+    case ui::Icon::Information:
+      setIcon(QMessageBox::Information);
+      break;
+    case ui::Icon::Stop:
+      setIcon(QMessageBox::Critical);
+      break;
+    case ui::Icon::None:
+      setIcon(QMessageBox::NoIcon);
+      break;
   }
   const unsigned offered = message.buttons == ui::kNoButton ? unsigned{ui::kOk} : message.buttons;
   struct Offer {
@@ -93,11 +108,11 @@ DatePickerDialog::DatePickerDialog(QWidget* parent, rt::Date current) : QDialog(
   calendar_->setMinimumDate(QDate(1801, 1, 1));
   calendar_->setMaximumDate(QDate(9999, 12, 31));
   const rt::Ymd ymd = rt::ymdFromDate(current);
-  calendar_->setSelectedDate(ymd.year ? QDate(ymd.year, ymd.month, ymd.day)
-                                      : QDate::currentDate());
+  calendar_->setSelectedDate(ymd.year ? QDate(ymd.year, ymd.month, ymd.day) : QDate::currentDate());
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(spanishButtonText(ui::kOk), QDialogButtonBox::AcceptRole)->setObjectName("ok");
-  buttons->addButton(spanishButtonText(ui::kCancel), QDialogButtonBox::RejectRole)->setObjectName("cancel");
+  buttons->addButton(spanishButtonText(ui::kCancel), QDialogButtonBox::RejectRole)
+      ->setObjectName("cancel");
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(calendar_, &QCalendarWidget::activated, this, &QDialog::accept);

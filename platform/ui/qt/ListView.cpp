@@ -22,10 +22,13 @@ constexpr int kNumberRole = Qt::UserRole + 3;
 
 Qt::Alignment alignment(Align a) {
   switch (a) {
-    case Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case Align::Center:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
     case Align::Right:
-    case Align::Decimal: return Qt::AlignRight | Qt::AlignVCenter;
-    case Align::Left: break;
+    case Align::Decimal:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case Align::Left:
+      break;
   }
   return Qt::AlignLeft | Qt::AlignVCenter;
 }
@@ -38,8 +41,8 @@ std::vector<ShownColumn> shownColumns(const ListFormat& format) {
   std::vector<ShownColumn> out;
   for (std::size_t i = 0; i < format.columns.size(); ++i)
     if (format.columns[i].width > 0)
-      out.push_back({static_cast<int>(i), format.columns[i],
-                     numberWidth(format.columns[i].picture)});
+      out.push_back(
+          {static_cast<int>(i), format.columns[i], numberWidth(format.columns[i].picture)});
   return out;
 }
 
@@ -78,11 +81,16 @@ QVariant PageModel::data(const QModelIndex& index, int role) const {
       const auto i = static_cast<std::size_t>(c.index);
       return i < row.size() ? cell(row[i]) : QString();
     }
-    case Qt::TextAlignmentRole: return QVariant::fromValue(alignment(c.def.align));
-    case kIndentRole: return c.def.indent;
-    case kBorderRole: return c.def.rightBorder;
-    case kNumberRole: return c.numberWidth;
-    default: return {};
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(alignment(c.def.align));
+    case kIndentRole:
+      return c.def.indent;
+    case kBorderRole:
+      return c.def.rightBorder;
+    case kNumberRole:
+      return c.numberWidth;
+    default:
+      return {};
   }
 }
 
@@ -186,7 +194,8 @@ void BorderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
   // A number in a left-aligned column stands right-aligned in its picture's width.
   const int digits = index.data(kNumberRole).toInt();
   if (digits > 0 && (opt.displayAlignment & Qt::AlignLeft)) {
-    const int box = static_cast<int>(std::ceil(digits * QFontMetricsF(opt.font).horizontalAdvance('0')));
+    const int box =
+        static_cast<int>(std::ceil(digits * QFontMetricsF(opt.font).horizontalAdvance('0')));
     r.setWidth(std::min(r.width(), box));
     opt.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
   }
@@ -195,9 +204,8 @@ void BorderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
                                                                           : QPalette::Inactive;
   painter->save();
   painter->setFont(opt.font);
-  painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected)
-                                               ? QPalette::HighlightedText
-                                               : QPalette::Text));
+  painter->setPen(opt.palette.color(
+      group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
   painter->drawText(r, static_cast<int>(opt.displayAlignment) | Qt::TextSingleLine, text);
   if (index.data(kBorderRole).toBool()) {
     painter->setPen(opt.palette.color(QPalette::Midlight));
@@ -208,8 +216,8 @@ void BorderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
 
 // ---- ListView
 
-ListView::ListView(int control, const ListFormat& format, const QFont& font,
-                   const DialogUnits& du, Post post, QWidget* parent)
+ListView::ListView(int control, const ListFormat& format, const QFont& font, const DialogUnits& du,
+                   Post post, QWidget* parent)
     : QFrame(parent), control_(control), post_(std::move(post)) {
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   auto columns = shownColumns(format);
@@ -330,9 +338,14 @@ void ListView::barAction(int action) {
     case QAbstractSlider::SliderPageStepSub:
       if (!page().atTop) scroll(ScrollAction::PageUp);
       break;
-    case QAbstractSlider::SliderToMinimum: scroll(ScrollAction::Top); break;
-    case QAbstractSlider::SliderToMaximum: scroll(ScrollAction::Bottom); break;
-    default: return;  // dragging: decided on release
+    case QAbstractSlider::SliderToMinimum:
+      scroll(ScrollAction::Top);
+      break;
+    case QAbstractSlider::SliderToMaximum:
+      scroll(ScrollAction::Bottom);
+      break;
+    default:
+      return;  // dragging: decided on release
   }
   // The bar shows where the page stands, not where the click put the slider.
   const ListPage& p = page();
@@ -370,7 +383,8 @@ bool ListView::handleKey(QKeyEvent* key) {
       lastKey_.start();
       if (!locate_.isEmpty()) post_(Input::locate(control_, locate_.toStdString()));
       return true;
-    default: break;
+    default:
+      break;
   }
   const QString text = key->text();
   if ((mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) || text.isEmpty() ||

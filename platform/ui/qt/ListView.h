@@ -38,7 +38,9 @@ class PageModel : public QAbstractTableModel {
   // Takes a new page; rows that stay in place are only redrawn.
   void setPage(const ListPage& page);
   const ListPage& page() const { return page_; }
-  const ShownColumn& column(int section) const { return columns_[static_cast<std::size_t>(section)]; }
+  const ShownColumn& column(int section) const {
+    return columns_[static_cast<std::size_t>(section)];
+  }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

@@ -73,12 +73,8 @@ int DialogUnits::y(int du) const { return static_cast<int>(std::lround(du * char
 
 QRect DialogUnits::rect(const Rect& du) const { return {x(du.x), y(du.y), x(du.w), y(du.h)}; }
 
-int DialogUnits::duX(int px) const {
-  return static_cast<int>(std::lround(px * 4.0 / charWidth_));
-}
-int DialogUnits::duY(int px) const {
-  return static_cast<int>(std::lround(px * 8.0 / charHeight_));
-}
+int DialogUnits::duX(int px) const { return static_cast<int>(std::lround(px * 4.0 / charWidth_)); }
+int DialogUnits::duY(int px) const { return static_cast<int>(std::lround(px * 8.0 / charHeight_)); }
 
 Rect DialogUnits::toDu(const QRect& px) const {
   return {duX(px.x()), duY(px.y()), duX(px.width()), duY(px.height())};

@@ -140,7 +140,8 @@ struct QtBackend::Impl : QObject {
   // again, since window threads stop waiting for this thread from now on.
   void quit() {
     for (auto& [w, v] : views) {
-      if (Window* window = v->window()) window->abort("la aplicación se cerró con la ventana abierta");
+      if (Window* window = v->window())
+        window->abort("la aplicación se cerró con la ventana abierta");
       v->detach();
     }
     quitting = true;
@@ -245,11 +246,11 @@ QtBackend::QtBackend(QtOptions options) : impl_(std::make_unique<Impl>(std::move
   if (QThread::currentThread() != app->thread())
     throw std::logic_error("QtBackend: se crea en el hilo de la interfaz");
   app->installEventFilter(impl_.get());
-  QObject::connect(app, &QCoreApplication::aboutToQuit, impl_.get(), [impl = impl_.get()] { impl->quit(); });
-  QObject::connect(app, &QApplication::focusChanged, impl_.get(),
-                   [](QWidget*, QWidget* now) {
-                     if (WindowView* v = Impl::viewOf(now)) v->focusMoved(now);
-                   });
+  QObject::connect(app, &QCoreApplication::aboutToQuit, impl_.get(),
+                   [impl = impl_.get()] { impl->quit(); });
+  QObject::connect(app, &QApplication::focusChanged, impl_.get(), [](QWidget*, QWidget* now) {
+    if (WindowView* v = Impl::viewOf(now)) v->focusMoved(now);
+  });
 }
 
 QtBackend::~QtBackend() {
@@ -285,7 +286,8 @@ void QtBackend::attach(Window& window) {
   Impl* impl = impl_.get();
   const Window* w = &window;
   window.inputs().onPush([impl, w] {
-    QMetaObject::invokeMethod(impl, [impl, w] { impl->wake(w); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        impl, [impl, w] { impl->wake(w); }, Qt::QueuedConnection);
   });
   impl->run([&] {
     if (impl->view(&window)) return;
@@ -311,7 +313,8 @@ void QtBackend::detach(Window& window) {
   if (impl->gone()) {
     // The GUI thread no longer answers: the view goes when it next turns, or with the back end.
     // It is never drawn from the window again.
-    QMetaObject::invokeMethod(impl, [impl, w] { impl->drop(w); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        impl, [impl, w] { impl->drop(w); }, Qt::QueuedConnection);
     return;
   }
   impl->run([&] { impl->drop(w); });
@@ -332,7 +335,8 @@ void QtBackend::changed(Window& window, const Change& change) {
   }
   if (first) {
     const Window* w = &window;
-    QMetaObject::invokeMethod(impl, [impl, w] { impl->flush(w); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        impl, [impl, w] { impl->flush(w); }, Qt::QueuedConnection);
   }
 }
 
@@ -417,7 +421,8 @@ void QtBackend::standardAction(Window& window, StdAction action) {
   const std::thread::id caller = std::this_thread::get_id();
   switch (action) {
     case StdAction::None:
-    case StdAction::Close: return;  // Close is the window's own
+    case StdAction::Close:
+      return;  // Close is the window's own
     case StdAction::PrintSetup: {
       struct PrintSetup : QPrintDialog {
         explicit PrintSetup(QWidget* parent) : QPrintDialog(&printer(), parent) {

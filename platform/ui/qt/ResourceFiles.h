@@ -17,7 +17,7 @@ class ResourceFiles {
 
   // The file's path, or "" when there is no such file.
   QString find(const std::string& name) const;
-  QIcon icon(const std::string& name);        // null icon when missing
+  QIcon icon(const std::string& name);       // null icon when missing
   QPixmap picture(const std::string& name);  // null pixmap when missing
 
  private:

@@ -21,11 +21,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
@@ -62,10 +62,13 @@ QString withoutMnemonic(const std::string& text) {
 
 Qt::Alignment alignment(Align a) {
   switch (a) {
-    case Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case Align::Center:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
     case Align::Right:
-    case Align::Decimal: return Qt::AlignRight | Qt::AlignVCenter;
-    case Align::Left: break;
+    case Align::Decimal:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case Align::Left:
+      break;
   }
   return Qt::AlignLeft | Qt::AlignVCenter;
 }
@@ -193,8 +196,11 @@ bool TabPage::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::Show:
     case QEvent::Move:
-    case QEvent::Resize: relayout(); break;
-    default: break;
+    case QEvent::Resize:
+      relayout();
+      break;
+    default:
+      break;
   }
   return done;
 }
@@ -213,7 +219,7 @@ struct WindowView::ControlView {
   TabPage* page = nullptr;         // the tab page the control stands on
   QRect at;                        // content pixels; w/h 0: the size hint
   enum class Shown { AsIs, Trimmed };
-  Shown shown = Shown::AsIs;       // how a picture's padding is drawn
+  Shown shown = Shown::AsIs;  // how a picture's padding is drawn
 };
 
 WindowView::WindowView(Window& window, ResourceFiles& files, QWidget* owner)
@@ -231,12 +237,10 @@ WindowView::WindowView(Window& window, ResourceFiles& files, QWidget* owner)
     statusBar_ = frame->statusBar();
     top_ = frame;
   } else {
-    auto* dialog = new TopDialog(owner, Qt::Window | Qt::WindowTitleHint |
-                                            Qt::WindowCloseButtonHint |
-                                            (r.maximizable ? Qt::WindowMaximizeButtonHint
-                                                           : Qt::WindowFlags()) |
-                                            (r.systemMenu ? Qt::WindowSystemMenuHint
-                                                          : Qt::WindowFlags()));
+    auto* dialog = new TopDialog(
+        owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   (r.maximizable ? Qt::WindowMaximizeButtonHint : Qt::WindowFlags()) |
+                   (r.systemMenu ? Qt::WindowSystemMenuHint : Qt::WindowFlags()));
     dialog->onClose = [this] { requestClose(); };
     dialog->onGeometry = [this] { scheduleMove(); };
     dialog->setSizeGripEnabled(false);
@@ -473,8 +477,9 @@ void WindowView::buildControl(int n) {
         c.shown = ControlView::Shown::Trimmed;
         if (d.align == Align::Left) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (c.at.width() == 0)
-          c.at.setWidth(static_cast<int>(std::ceil(digits * QFontMetricsF(font).horizontalAdvance('0'))) +
-                        2 * label->margin() + 1);
+          c.at.setWidth(
+              static_cast<int>(std::ceil(digits * QFontMetricsF(font).horizontalAdvance('0'))) +
+              2 * label->margin() + 1);
       }
       w = label;
       break;
@@ -484,11 +489,14 @@ void WindowView::buildControl(int n) {
       auto* label = new QLabel(parent);
       label->setTextFormat(Qt::PlainText);
       label->setAlignment(alignment(d.align) | Qt::AlignTop);
-      label->setWordWrap(d.at.w > 0 && d.at.h > 0 && units_.y(d.at.h) > 2 * QFontMetrics(font).height());
+      label->setWordWrap(d.at.w > 0 && d.at.h > 0 &&
+                         units_.y(d.at.h) > 2 * QFontMetrics(font).height());
       w = label;
       break;
     }
-    case Kind::Group: w = new QGroupBox(qs(d.text), parent); break;
+    case Kind::Group:
+      w = new QGroupBox(qs(d.text), parent);
+      break;
     case Kind::Option: {
       auto* box = new QGroupBox(qs(d.text), parent);
       if (d.text.empty()) box->setFlat(true);
@@ -536,8 +544,8 @@ void WindowView::buildControl(int n) {
       break;
     }
     case Kind::List: {
-      auto* list = new ListView(n, d.list, font, units_, [this](Input in) { post(std::move(in)); },
-                                parent);
+      auto* list = new ListView(
+          n, d.list, font, units_, [this](Input in) { post(std::move(in)); }, parent);
       w = list;
       break;
     }
@@ -565,7 +573,8 @@ void WindowView::buildControl(int n) {
       return;  // placed by its sheet
     }
     case Kind::Menu:
-    case Kind::Item: return;
+    case Kind::Item:
+      return;
   }
   if (!w) return;
   c.widget = w;
@@ -614,7 +623,8 @@ void WindowView::applyState(const ControlState& s) {
       c.action->setVisible(!s.hidden);
       c.action->setEnabled(!s.disabled);
       return;
-    default: break;
+    default:
+      break;
   }
   QWidget* w = c.widget;
   if (!w) return;
@@ -664,9 +674,15 @@ void WindowView::applyState(const ControlState& s) {
       if (!s.pending && ok && spin->value() != v) spin->setValue(v);
       break;
     }
-    case Kind::String: setLabel(static_cast<QLabel*>(w), shown); break;
-    case Kind::Prompt: setLabel(static_cast<QLabel*>(w), text); break;
-    case Kind::Label: setLabel(static_cast<QLabel*>(w), withoutMnemonic(s.text)); break;
+    case Kind::String:
+      setLabel(static_cast<QLabel*>(w), shown);
+      break;
+    case Kind::Prompt:
+      setLabel(static_cast<QLabel*>(w), text);
+      break;
+    case Kind::Label:
+      setLabel(static_cast<QLabel*>(w), withoutMnemonic(s.text));
+      break;
     case Kind::Group:
     case Kind::Option: {
       auto* box = static_cast<QGroupBox*>(w);
@@ -679,7 +695,8 @@ void WindowView::applyState(const ControlState& s) {
         sheet->setCurrentIndex(s.tab - 1);
       break;
     }
-    default: break;
+    default:
+      break;
   }
   w->setProperty("required", s.required);
   if (w->isEnabled() != s.enabled) w->setEnabled(s.enabled);
@@ -709,18 +726,27 @@ void WindowView::refresh(const std::vector<Change>& changes) {
     switch (ch.what) {
       case Change::What::Control:
       case Change::What::Value:
-      case Change::What::Tab: states = true; break;
+      case Change::What::Tab:
+        states = true;
+        break;
       case Change::What::Rows:
         if (auto* list = qobject_cast<ListView*>(controlWidget(ch.control)))
           list->setPage(window_->listPage(ch.control));
         break;
-      case Change::What::Focus: focus = true; break;
-      case Change::What::Title: top_->setWindowTitle(qs(window_->title())); break;
+      case Change::What::Focus:
+        focus = true;
+        break;
+      case Change::What::Title:
+        top_->setWindowTitle(qs(window_->title()));
+        break;
       case Change::What::Placement:
         if (presented_) applyPlacement();
         break;
-      case Change::What::Timer: applyTimer(); break;
-      case Change::What::Alerts: break;  // asked for each key as it is pressed
+      case Change::What::Timer:
+        applyTimer();
+        break;
+      case Change::What::Alerts:
+        break;  // asked for each key as it is pressed
     }
   }
   // Hiding or disabling a sheet, tab or option reaches the controls on it: redraw them all.

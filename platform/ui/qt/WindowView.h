@@ -36,7 +36,10 @@ class ResourceFiles;
 class Content : public QWidget {
  public:
   explicit Content(QWidget* parent = nullptr) : QWidget(parent) {}
-  void setHint(QSize hint) { hint_ = hint; updateGeometry(); }
+  void setHint(QSize hint) {
+    hint_ = hint;
+    updateGeometry();
+  }
   QSize sizeHint() const override { return hint_; }
   void setWallpaper(QPixmap picture);
   const QPixmap& wallpaper() const { return wallpaper_; }
