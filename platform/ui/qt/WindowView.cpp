@@ -237,10 +237,12 @@ WindowView::WindowView(Window& window, ResourceFiles& files, QWidget* owner)
     statusBar_ = frame->statusBar();
     top_ = frame;
   } else {
-    auto* dialog = new TopDialog(
-        owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   (r.maximizable ? Qt::WindowMaximizeButtonHint : Qt::WindowFlags()) |
-                   (r.systemMenu ? Qt::WindowSystemMenuHint : Qt::WindowFlags()));
+    // A window of its own (not a transient dialog), with the buttons its resource asks for.
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint;
+    if (r.systemMenu) flags |= Qt::WindowSystemMenuHint;
+    if (r.maximizable) flags |= Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint;
+    auto* dialog = new TopDialog(owner, flags);
     dialog->onClose = [this] { requestClose(); };
     dialog->onGeometry = [this] { scheduleMove(); };
     dialog->setSizeGripEnabled(false);

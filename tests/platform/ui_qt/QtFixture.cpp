@@ -13,8 +13,10 @@ namespace {
 class QtEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    // Set here, before the application exists: the tests never need a display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Set here, before the application exists: the tests never need a display
+    // (KELVO_QT_TEST_PLATFORM=xcb runs them on a real one instead).
+    const QByteArray platform = qgetenv("KELVO_QT_TEST_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     static int argc = 1;
     static char name[] = "ui_qt_test";
     static char* argv[] = {name, nullptr};
