@@ -4,11 +4,16 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "platform/dt40/Declarations.h"
 #include "platform/dt40/Schema.h"
@@ -47,6 +52,113 @@ std::vector<ColumnCheck> checksFor(const TableSource& source, const dt40::TableD
   }
   return checks;
 }
+
+void checkRow(const TableSource& source, const std::vector<ColumnCheck>& checks, const Row& row) {
+  for (std::size_t c = 0; c < checks.size(); ++c) {
+    if (!checks[c].maxChars || !row[c]) continue;
+    if (!isValidUtf8(*row[c])) {
+      throw DemoError("El generador produjo un texto que no es UTF-8 válido para " + source.table() + ":" +
+                      source.columns()[c]);
+    }
+    if (rt::utf8Length(*row[c]) > checks[c].maxChars) {
+      throw DemoError("El generador produjo un texto demasiado largo para " + source.table() + ":" +
+                      source.columns()[c] + " (" + std::to_string(checks[c].maxChars) +
+                      " caracteres como máximo): " + *row[c]);
+    }
+  }
+}
+
+// Produces (and checks) a source's rows on a thread of its own, a few batches ahead of the
+// database, so generating and writing overlap. One producer per table, rows in order: the
+// output is the same as reading the source directly.
+class ReadAhead {
+ public:
+  ReadAhead(TableSource& source, std::vector<ColumnCheck> checks)
+      : source_(source), checks_(std::move(checks)), thread_([this] { produce(); }) {}
+
+  ~ReadAhead() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  // The next row into `row`; false at the end. Rethrows what the producer failed with.
+  bool next(Row& row) {
+    while (position_ >= current_.size()) {
+      std::unique_lock lock(mutex_);
+      if (!current_.empty()) {
+        spare_.push_back(std::move(current_));
+        changed_.notify_all();
+      }
+      current_.clear();
+      position_ = 0;
+      changed_.wait(lock, [this] { return !ready_.empty() || done_; });
+      if (ready_.empty()) {
+        if (failure_) std::rethrow_exception(failure_);
+        return false;
+      }
+      current_ = std::move(ready_.front());
+      ready_.pop_front();
+      changed_.notify_all();
+    }
+    row.resize(current_[position_].size());
+    std::swap(row, current_[position_++]);
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kBatchRows = 2048;
+  static constexpr std::size_t kBatchesAhead = 8;
+
+  void produce() {
+    try {
+      while (true) {
+        std::vector<Row> batch;
+        {
+          std::unique_lock lock(mutex_);
+          changed_.wait(lock, [this] { return stop_ || ready_.size() < kBatchesAhead; });
+          if (stop_) break;
+          if (!spare_.empty()) {
+            batch = std::move(spare_.back());
+            spare_.pop_back();
+          }
+        }
+        batch.resize(kBatchRows);
+        std::size_t filled = 0;
+        while (filled < kBatchRows && source_.next(batch[filled])) checkRow(source_, checks_, batch[filled++]);
+        batch.resize(filled);
+        std::lock_guard lock(mutex_);
+        if (filled) ready_.push_back(std::move(batch));
+        if (filled < kBatchRows) break;
+        changed_.notify_all();
+      }
+    } catch (...) {
+      std::lock_guard lock(mutex_);
+      failure_ = std::current_exception();
+    }
+    std::lock_guard lock(mutex_);
+    done_ = true;
+    changed_.notify_all();
+  }
+
+  TableSource& source_;
+  const std::vector<ColumnCheck> checks_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::vector<Row>> ready_;
+  std::vector<std::vector<Row>> spare_;
+  bool stop_ = false, done_ = false;
+  std::exception_ptr failure_;
+  std::vector<Row> current_;  // consumer side only
+  std::size_t position_ = 0;
+  std::thread thread_;        // last: starts once everything above is ready
+};
 
 bool isPostgresUrl(std::string_view url) {
   return url.starts_with("postgresql://") || url.starts_with("postgres://");
@@ -103,6 +215,7 @@ LoadReport makeFile(const std::string& path, bool force, const DemoConfig& confi
                                     randomSuffix() + ".tmp"));
   LoadReport report;
   report.target = path;
+  report.location = path;
   report.engine = db::Engine::SQLite;
   report.config = config;
   {
@@ -141,6 +254,7 @@ LoadReport fillDatabase(const std::string& url, bool force, const DemoConfig& co
   auto conn = db::Connection::open(url, db::Access::ReadWrite);
   LoadReport report;
   report.target = displayUrl(url);
+  report.location = url;
   report.engine = conn->engine();
   report.config = config;
 
@@ -230,20 +344,9 @@ void loadDemoTables(db::Connection& conn, const DemoConfig& config, LoadReport& 
       const auto checks = checksFor(*source, *decl);
       const auto start = Clock::now();
       TableReport table{source->table(), 0, 0};
+      ReadAhead rows(*source, checks);
       conn.copyIn(decl->sqlName, source->columns(), [&](Row& row) {
-        if (!source->next(row)) return false;
-        for (std::size_t c = 0; c < checks.size(); ++c) {
-          if (!checks[c].maxChars || !row[c]) continue;
-          if (!isValidUtf8(*row[c])) {
-            throw DemoError("El generador produjo un texto que no es UTF-8 válido para " + source->table() + ":" +
-                            source->columns()[c]);
-          }
-          if (rt::utf8Length(*row[c]) > checks[c].maxChars) {
-            throw DemoError("El generador produjo un texto demasiado largo para " + source->table() + ":" +
-                            source->columns()[c] + " (" + std::to_string(checks[c].maxChars) +
-                            " caracteres como máximo): " + *row[c]);
-          }
-        }
+        if (!rows.next(row)) return false;
         ++table.rows;
         return true;
       });

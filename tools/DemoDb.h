@@ -34,7 +34,8 @@ struct TableReport {
 };
 
 struct LoadReport {
-  std::string target;  // file path or URL (password hidden)
+  std::string target;    // file path or URL (password hidden), for messages
+  std::string location;  // what db::Connection::open takes to read the database back
   db::Engine engine = db::Engine::SQLite;
   DemoConfig config;
   std::vector<TableReport> tables;

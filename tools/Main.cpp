@@ -1,6 +1,5 @@
 #include "tools/Main.h"
 
-#include <filesystem>
 #include <ostream>
 
 #include "platform/db/Driver.h"
@@ -38,32 +37,12 @@ int demoDbMain(const std::vector<std::string>& args, std::ostream& out, std::ost
     const LoadReport report = makeDemoDatabase(parsed.request, progressTo(err));
     out << "\n";
     printLoadReport(report, out);
+    out << "\n";
+    auto conn = db::Connection::open(report.location, db::Access::ReadOnly);
+    printDatabaseSummary(*conn, parsed.request.config.today, out, false);
     return kExitOk;
   } catch (const std::exception& e) {
     err << "kelvo demo-db: " << e.what() << "\n";
-    return kExitFailed;
-  }
-}
-
-int demoOverviewMain(std::ostream& out, std::ostream& err) {
-  try {
-    const std::string path = defaultDemoPath();
-    const rt::Date today = rt::today();
-    if (!std::filesystem::exists(path)) {
-      err << "No hay base de datos de demostración; se crea en " << path << "\n";
-      DemoRequest request;
-      request.outPath = path;
-      request.config.today = today;
-      const LoadReport report = makeDemoDatabase(request, progressTo(err));
-      printLoadReport(report, out);
-      out << "\n";
-    }
-    auto conn = db::Connection::open(path, db::Access::ReadOnly);
-    out << "Base de datos: " << path << "\n\n";
-    printDatabaseSummary(*conn, today, out);
-    return kExitOk;
-  } catch (const std::exception& e) {
-    err << "kelvo: " << e.what() << "\n";
     return kExitFailed;
   }
 }

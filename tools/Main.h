@@ -12,12 +12,8 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
-// `kelvo demo-db ...`; `args` are the words after "demo-db". Progress goes to `err`, the
-// summary to `out`.
+// `kelvo demo-db ...`; `args` are the words after "demo-db". Progress goes to `err`; the
+// summary of the run and a few rows read back from the new database go to `out`.
 int demoDbMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-
-// `kelvo` with no command, for now: makes the demo database in the user's data directory when
-// it is missing, then prints what it holds.
-int demoOverviewMain(std::ostream& out, std::ostream& err);
 
 }  // namespace kelvo::tools

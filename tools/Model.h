@@ -16,6 +16,10 @@
 
 namespace kelvo::tools {
 
+// Changes whenever the rows made for a given (seed, scale, reference date) change, so that
+// databases kept from an earlier run (benchmark caches) can tell they are stale.
+inline constexpr int kGeneratorVersion = 2;
+
 inline constexpr int kMinScale = 1;
 inline constexpr int kMaxScale = 10000;
 inline constexpr int kEquipmentPerScale = 50;

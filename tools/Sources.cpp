@@ -82,8 +82,12 @@ RowWriter& RowWriter::date(rt::Date value) {
   if (value == 0) return null();
   const rt::Ymd ymd = rt::ymdFromDate(value);
   if (ymd.year == 0) throw std::logic_error("fecha fuera de rango en el generador");
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", ymd.year, ymd.month, ymd.day);
+  const char buffer[10] = {static_cast<char>('0' + ymd.year / 1000), static_cast<char>('0' + ymd.year / 100 % 10),
+                           static_cast<char>('0' + ymd.year / 10 % 10),  static_cast<char>('0' + ymd.year % 10),
+                           '-',
+                           static_cast<char>('0' + ymd.month / 10),      static_cast<char>('0' + ymd.month % 10),
+                           '-',
+                           static_cast<char>('0' + ymd.day / 10),        static_cast<char>('0' + ymd.day % 10)};
   slot().assign(buffer, 10);
   return *this;
 }
@@ -236,6 +240,29 @@ GenerationStep crewsAndWorkers(const ModelPtr& model) {
                                  if (n == model->crewWithMissingWorker()) rows.add().text(c.code).text(model->missingWorker());
                                }));
   return step;
+}
+
+// HIN keeps an instruction's text in the row, as much as its 80 characters hold: a longer
+// text is cut after its last whole word.
+std::string historyText(std::string_view text) {
+  std::string out = rt::utf8Left(text, 80);
+  if (out.size() < text.size()) {
+    const auto space = out.rfind(' ');
+    if (space != std::string::npos && space > out.size() / 2) out.resize(space);
+  }
+  while (!out.empty() && (out.back() == ' ' || out.back() == ',' || out.back() == ';' || out.back() == ':')) {
+    out.pop_back();
+  }
+  return out;
+}
+
+const std::vector<std::string>& historyInstructionTexts() {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> out;
+    for (const auto& i : instructions()) out.push_back(historyText(i.text));
+    return out;
+  }();
+  return texts;
 }
 
 // Per-equipment tables share this: the equipment's number, computed once per unit.
@@ -405,17 +432,15 @@ GenerationStep history(const ModelPtr& model) {
       historyFill(model, [](Rows& rows, EquipmentScratch& s, const HistoryEntry& h, const PlanItem&,
                             const PeriodInfo& period) {
         for (int n = 0; n < h.instructionCount; ++n) {
-          // The history keeps the instruction's text in the row, as much as fits.
-          const std::string_view text = h.corrective ? correctives()[h.correctiveKind].steps[h.instruction[n]]
-                                                     : instructions()[h.instruction[n]].text;
-          s.text = rt::utf8Left(text, 80);
-          while (!s.text.empty() && s.text.back() == ' ') s.text.pop_back();
+          if (h.corrective) {
+            s.text = historyText(correctives()[h.correctiveKind].steps[h.instruction[n]]);
+          }
           rows.add()
               .text(s.number)
               .text(period.code)
               .date(h.date)
               .integer(h.corrective ? n + 1 : 10 * (n + 1))
-              .text(s.text)
+              .text(h.corrective ? std::string_view(s.text) : std::string_view(historyInstructionTexts()[h.instruction[n]]))
               .date(h.instructionDone[n]);
         }
       })));
@@ -498,7 +523,7 @@ GenerationStep operation(const ModelPtr& model) {
         if (model->equipment(i).longNumber() || model->kind(i).electricPercent == 100) return;
         Rng rng(model->seed(), kAccidentStream, i);
         const int roll = static_cast<int>(rng.below(100));
-        const int count = roll < 70 ? 0 : roll < 93 ? 1 : 2;
+        const int count = roll < 55 ? 0 : roll < 88 ? 1 : 2;
         model->number(i, s.number);
         rt::Date previousDay = 0;
         int previousMinute = -1;

@@ -70,10 +70,11 @@ void printLoadReport(const LoadReport& report, std::ostream& out) {
       << " s.\n";
 }
 
-void printDatabaseSummary(db::Connection& conn, rt::Date today, std::ostream& out) {
-  out << "Tablas del módulo (filas):\n";
+void printDatabaseSummary(db::Connection& conn, rt::Date today, std::ostream& out, bool withCounts) {
   int column = 0;
+  if (withCounts) out << "Tablas del módulo (filas):\n";
   for (const auto& table : dt40::tables()) {
+    if (!withCounts) break;
     if (table.isAlias()) continue;
     std::int64_t rows = 0;
     if (moduleTableExists(conn, table.sqlName)) {
@@ -86,8 +87,9 @@ void printDatabaseSummary(db::Connection& conn, rt::Date today, std::ostream& ou
     if (++column % 4 == 0) out << "\n";
   }
   if (column % 4) out << "\n";
+  if (withCounts) out << "\n";
 
-  out << "\nAlgunos equipos:\n";
+  out << "Algunos equipos:\n";
   {
     auto q = conn.prepare("SELECT NRO_MAQUINA, DESCRIPCION FROM MAQ ORDER BY NRO_MAQUINA LIMIT 5");
     while (q->step()) out << "  " << padRight(q->getText(0), 17) << q->getText(1) << "\n";

@@ -20,8 +20,9 @@ std::string spanishSeconds(double seconds);
 // Tables with their rows and seconds, then the totals.
 void printLoadReport(const LoadReport& report, std::ostream& out);
 
-// Row counts of the module's tables and some sample rows: equipment, preventives due in the
-// next two weeks from `today`, repairs overdue on `today`. Reads only.
-void printDatabaseSummary(db::Connection& conn, rt::Date today, std::ostream& out);
+// Row counts of the module's tables (unless withCounts is false) and some sample rows:
+// equipment, preventives due in the next two weeks from `today`, repairs overdue on `today`.
+// Reads only.
+void printDatabaseSummary(db::Connection& conn, rt::Date today, std::ostream& out, bool withCounts = true);
 
 }  // namespace kelvo::tools
