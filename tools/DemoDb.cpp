@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -28,6 +29,13 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+std::atomic<bool> cancelled{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "cancelGeneration must be callable from a signal handler");
+
+void throwIfCancelled() {
+  if (cancelled.load(std::memory_order_relaxed)) throw DemoError("Generación interrumpida; no se dejó nada a medio hacer");
+}
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -291,6 +299,9 @@ LoadReport fillDatabase(const std::string& url, bool force, const DemoConfig& co
 
 }  // namespace
 
+void cancelGeneration() noexcept { cancelled.store(true, std::memory_order_relaxed); }
+void resetCancellation() noexcept { cancelled.store(false, std::memory_order_relaxed); }
+
 std::int64_t LoadReport::totalRows() const {
   std::int64_t total = 0;
   for (const auto& t : tables) total += t.rows;
@@ -346,6 +357,7 @@ void loadDemoTables(db::Connection& conn, const DemoConfig& config, LoadReport& 
       TableReport table{source->table(), 0, 0};
       ReadAhead rows(*source, checks);
       conn.copyIn(decl->sqlName, source->columns(), [&](Row& row) {
+        throwIfCancelled();
         if (!rows.next(row)) return false;
         ++table.rows;
         return true;
@@ -360,8 +372,11 @@ void loadDemoTables(db::Connection& conn, const DemoConfig& config, LoadReport& 
   if (progress.step) progress.step("Índices");
   const auto start = Clock::now();
   for (const auto& sql : statements) {
-    if (isIndexStatement(sql)) conn.execute(sql);
+    if (!isIndexStatement(sql)) continue;
+    throwIfCancelled();
+    conn.execute(sql);
   }
+  throwIfCancelled();
   report.indexSeconds = secondsSince(start);
 
   // Every table of the module exists afterwards, filled or not.

@@ -67,6 +67,12 @@ struct DemoRequest {
 // Throws DemoError (refusals, with what to do) and db::Error (the database's failures).
 LoadReport makeDemoDatabase(const DemoRequest& request, const Progress& progress = {});
 
+// Asks a running generation to stop: it fails at its next row (or after the index being built)
+// and cleans up as any failure does. Safe to call from a signal handler.
+void cancelGeneration() noexcept;
+// Clears an earlier cancelGeneration(); makeDemoDatabase does not clear it by itself.
+void resetCancellation() noexcept;
+
 // $XDG_DATA_HOME/kelvo/demo.db, else ~/.local/share/kelvo/demo.db. Throws DemoError when
 // neither variable is set.
 std::string defaultDemoPath();

@@ -1,5 +1,6 @@
 #include "tools/Main.h"
 
+#include <csignal>
 #include <ostream>
 
 #include "platform/db/Driver.h"
@@ -11,6 +12,13 @@
 namespace kelvo::tools {
 
 namespace {
+
+// Ctrl-C (or a TERM) stops the run cleanly: the temporary file is removed or the transaction
+// rolled back. A second Ctrl-C ends the process at once.
+extern "C" void onInterrupt(int signal) {
+  cancelGeneration();
+  std::signal(signal, SIG_DFL);
+}
 
 Progress progressTo(std::ostream& err) {
   Progress progress;
@@ -34,6 +42,9 @@ int demoDbMain(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   try {
     err << "Generando la base de datos de demostración...\n";
+    resetCancellation();
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
     const LoadReport report = makeDemoDatabase(parsed.request, progressTo(err));
     out << "\n";
     printLoadReport(report, out);

@@ -142,6 +142,25 @@ TEST_F(NewFileTest, aFailedRunLeavesNoFile) {
   EXPECT_EQ(filesInFolder(), 0u);
 }
 
+TEST_F(NewFileTest, aCancelledRunStopsAndLeavesNoFile) {
+  tools::Progress progress;
+  int stepsAfterCancel = 0;
+  bool cancelled = false;
+  progress.step = [&](std::string_view step) {
+    if (cancelled) ++stepsAfterCancel;
+    if (step == "Equipos y plan preventivo") {
+      tools::cancelGeneration();  // what Ctrl-C does
+      cancelled = true;
+    }
+  };
+  EXPECT_THROW(tools::makeDemoDatabase(request(1), progress), tools::DemoError);
+  tools::resetCancellation();
+  EXPECT_EQ(stepsAfterCancel, 0);  // it stopped in the step it was cancelled in
+  EXPECT_EQ(filesInFolder(), 0u);
+  tools::makeDemoDatabase(request(1));  // and the next run is not affected
+  EXPECT_EQ(filesInFolder(), 1u);
+}
+
 TEST_F(NewFileTest, aFailedForcedRunKeepsTheOldFile) {
   tools::makeDemoDatabase(request(1));
   const auto first = digest();
