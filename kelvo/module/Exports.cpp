@@ -4,6 +4,7 @@
 
 #include "kelvo/frame/Codes.h"
 #include "kelvo/launchers/Launchers.h"
+#include "kelvo/lists/Lists.h"
 #include "kelvo/module/Module.h"
 #include "platform/classlib/ErrorClass.h"
 #include "platform/dt40/Variables.h"
@@ -62,8 +63,8 @@ const std::vector<Export>& exports() {
       {"KELVO:WINCLAMSI", "Kelvo:WinClaMSI", "Seleccion de Campos de Clasificacion", kLaunchers, &notBuilt<21>, false},
       {"KEVLO:WNDVERUBC", "Kevlo:WndVerUBC", "Ver Localizacion de Preventivos", kLaunchers, &notBuilt<22>, false},
       {"KEVLO:SLCMSIUBICACION", "Kevlo:SlcMSIubicacion", "Consulta de Preventivos por Localización", kPreventiveQueries, &notBuilt<23>, false},
-      {"KEVLO:SLCARE", "Kevlo:SlcARE", "Areas ó Secciones", kReferenceLists, &notBuilt<24>, false},
-      {"KEVLO:SLCDPT", "Kevlo:SlcDPT", "Departamentos", kReferenceLists, &notBuilt<25>, false},
+      {"KEVLO:SLCARE", "Kevlo:SlcARE", "Areas ó Secciones", kReferenceLists, &lists::SLCARE, true},
+      {"KEVLO:SLCDPT", "Kevlo:SlcDPT", "Departamentos", kReferenceLists, &lists::SLCDPT, true},
       {"KEVLO:SLCUOM", "Kevlo:SlcUOM", "Unidades Operativas Por Equipo", kReferenceLists, &notBuilt<26>, false},
       {"KEVLO:SLCNRPPEND", "Kevlo:SlcNRPpend", "Reparaciones Externas pendientes de Llegar", kRepairs, &notBuilt<27>, false},
       {"KEVLO:WNDSLCNRPPEND", "Kevlo:WndSlcNRPpend", "Pendientes de Llegar Entre Fechas", kRepairs, &notBuilt<28>, false},

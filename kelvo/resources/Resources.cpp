@@ -11,6 +11,8 @@ namespace kelvo::resources {
 
 // One per window resource file.
 const ui::WindowResource& kelvo002();
+const ui::WindowResource& kelvo025();
+const ui::WindowResource& kelvo026();
 
 namespace {
 
@@ -19,7 +21,7 @@ struct Registry {
     std::map<std::string, const ui::WindowResource*> byName;  // upper-case name
 
     Registry() {
-        for (const ui::WindowResource* r : {&kelvo002()}) byName[rt::upper(r->name)] = r;
+        for (const ui::WindowResource* r : {&kelvo002(), &kelvo025(), &kelvo026()}) byName[rt::upper(r->name)] = r;
     }
 };
 

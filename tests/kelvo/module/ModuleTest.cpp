@@ -217,15 +217,23 @@ TEST(ModuleExports, entriesAreFoundWithoutRegardToCaseAndUnknownOnesAreNotCalled
 }
 
 TEST(ModuleExports, entryNotYetBuiltSaysSoThroughTheErrorManagerAndEndsCancelled) {
+  // Any entry whose window is not built yet.
+  const module::Export* unbuilt = nullptr;
+  for (const auto& e : module::exports())
+    if (!e.built) {
+      unbuilt = &e;
+      break;
+    }
+  if (!unbuilt) GTEST_SKIP() << "every window is built";
   test::RecordingErrors errors;
   frame::setCurrentErrors(&errors);
   dt40::GlobalRequest() = kRequestSelect;
-  EXPECT_TRUE(module::call("KEVLO:SLCARE"));
+  EXPECT_TRUE(module::call(unbuilt->entry));
   frame::setCurrentErrors(&module::OwnErrors());
   EXPECT_EQ(dt40::GlobalResponse(), kResponseCancelled);
   EXPECT_EQ(dt40::GlobalRequest(), 0);
   ASSERT_EQ(errors.messages.size(), 1u);
-  EXPECT_NE(errors.messages[0].find("Areas ó Secciones"), std::string::npos);
+  EXPECT_NE(errors.messages[0].find(std::string(unbuilt->title)), std::string::npos);
   EXPECT_NE(errors.messages[0].find("todavía no está disponible"), std::string::npos);
 }
 
