@@ -1,7 +1,6 @@
 #include "tools/Summary.h"
 
 #include <cstdio>
-#include <iomanip>
 
 #include "platform/dt40/Declarations.h"
 #include "platform/runtime/Date.h"
@@ -100,7 +99,7 @@ void printDatabaseSummary(db::Connection& conn, rt::Date today, std::ostream& ou
     auto q = conn.prepare(
         "SELECT MSI.F_MP, MSI.NRO_MAQUINA, MSI.PERIOD, MSI.DESCRIPCION FROM MSI "
         "WHERE MSI.TIPO_MP = 'P' AND MSI.F_MP >= ? AND MSI.F_MP <= ? "
-        "ORDER BY MSI.F_MP, MSI.NRO_MAQUINA, MSI.PERIOD LIMIT 8");
+        "ORDER BY MSI.F_MP NULLS FIRST, MSI.NRO_MAQUINA, MSI.PERIOD LIMIT 8");
     q->bindDate(1, today);
     q->bindDate(2, today + 14);
     int shown = 0;
