@@ -95,7 +95,8 @@ std::string demoDbUsage() {
          "  --db URL        base de datos existente: postgresql://USUARIO:CLAVE@SERVIDOR:PUERTO/BASE,\n"
          "                  o la ruta de un archivo SQLite\n"
          "  --scale N       tamaño, de 1 a 10000: 1 es la demostración pequeña (unos 50 equipos,\n"
-         "                  300 preventivos, 2.000 mantenimientos realizados); crece en proporción\n"
+         "                  300 preventivos, 2.000 mantenimientos realizados); crece en proporción:\n"
+         "                  3200 da 1.026.198 preventivos y 6.389.172 mantenimientos realizados\n"
          "  --seed S        semilla: la misma semilla, escala y fecha dan la misma base de datos\n"
          "  --today FECHA   fecha de referencia de los datos (por omisión, hoy)\n"
          "  --force         reemplaza el archivo, o borra y vuelve a crear las tablas del módulo\n";

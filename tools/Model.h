@@ -22,6 +22,9 @@ inline constexpr int kGeneratorVersion = 2;
 
 inline constexpr int kMinScale = 1;
 inline constexpr int kMaxScale = 10000;
+// Scale 1: 50 equipment, about 320 preventives and 2,000 maintenance records. The row counts
+// grow in proportion: scale 3200 gives 1,026,198 preventives (MSI) and 6,389,172 history rows
+// (HMP), 59 million rows in all (seed 1; counts do not depend on the reference date).
 inline constexpr int kEquipmentPerScale = 50;
 
 struct DemoConfig {
