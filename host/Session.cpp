@@ -97,8 +97,8 @@ std::string ensureDemoDatabase(const fs::path& path) {
     request.outPath = part.string();
     request.force = true;
     request.config.today = rt::today();
+    request.usersPassword = demoPassword();
     tools::makeDemoDatabase(request);
-    if (!hasUsers(part.string())) addDemoSecurity(part.string());
     fs::rename(part, path);
   } catch (const std::exception& e) {
     fs::remove(part, ec);

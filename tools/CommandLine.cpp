@@ -47,6 +47,9 @@ DemoDbArgs parseDemoDbArgs(const std::vector<std::string>& args, rt::Date today)
     };
     if (option == "-h" || option == "--help" || option == "--ayuda") {
       out.help = true;
+    } else if (option == "--no-users") {
+      if (hasValue) throw DemoError("La opción --no-users no lleva valor");
+      out.noUsers = true;
     } else if (option == "--force") {
       if (hasValue) throw DemoError("La opción --force no lleva valor");
       out.request.force = true;
@@ -88,6 +91,7 @@ DemoDbArgs parseDemoDbArgs(const std::vector<std::string>& args, rt::Date today)
 
 std::string demoDbUsage() {
   return "Uso: kelvo demo-db [--out ARCHIVO | --db URL] [--scale N] [--seed S] [--today AAAA-MM-DD] [--force]\n"
+         "                      [--no-users]\n"
          "\n"
          "Genera la base de datos de demostración del módulo.\n"
          "  --out ARCHIVO   archivo SQLite nuevo (por omisión: la carpeta de datos del usuario,\n"
@@ -99,7 +103,11 @@ std::string demoDbUsage() {
          "                  3200 da 1.026.198 preventivos y 6.389.172 mantenimientos realizados\n"
          "  --seed S        semilla: la misma semilla, escala y fecha dan la misma base de datos\n"
          "  --today FECHA   fecha de referencia de los datos (por omisión, hoy)\n"
-         "  --force         reemplaza el archivo, o borra y vuelve a crear las tablas del módulo\n";
+         "  --force         reemplaza el archivo, o borra y vuelve a crear las tablas del módulo\n"
+         "  --no-users      sin las tablas de seguridad ni los usuarios de demostración\n"
+         "\n"
+         "Los usuarios de demostración (admin, consulta, taller, restringido) reciben la contraseña\n"
+         "de la variable de entorno KELVO_DEMO_PASSWORD, que hace falta salvo con --no-users.\n";
 }
 
 }  // namespace kelvo::tools

@@ -12,6 +12,7 @@ namespace kelvo::tools {
 struct DemoDbArgs {
   DemoRequest request;
   bool help = false;
+  bool noUsers = false;  // --no-users: the maintenance data only, no security tables or users
 };
 
 // The arguments after "demo-db". `today` is the reference date unless --today gives another.

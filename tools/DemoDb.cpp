@@ -18,6 +18,8 @@
 
 #include "platform/dt40/Declarations.h"
 #include "platform/dt40/Schema.h"
+#include "platform/grd55/Demo.h"
+#include "platform/grd55/Schema.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Text.h"
 #include "tools/Sources.h"
@@ -206,7 +208,16 @@ std::string randomSuffix() {
   return out;
 }
 
-LoadReport makeFile(const std::string& path, bool force, const DemoConfig& config, const Progress& progress) {
+// The security tables and the demo users, after the maintenance data.
+void addUsers(db::Connection& conn, const std::string& password, const Progress& progress) {
+  if (password.empty()) return;
+  if (progress.step) progress.step("Usuarios de demostración");
+  grd55::createSecuritySchema(conn);
+  grd55::addDemoUsers(conn, password);
+}
+
+LoadReport makeFile(const std::string& path, bool force, const DemoConfig& config, const std::string& usersPassword,
+                    const Progress& progress) {
   const auto start = Clock::now();
   const fs::path target(path);
   std::error_code ec;
@@ -237,6 +248,7 @@ LoadReport makeFile(const std::string& path, bool force, const DemoConfig& confi
     conn->begin();
     loadDemoTables(*conn, config, report, progress);
     conn->commit();
+    addUsers(*conn, usersPassword, progress);
     conn->execute("PRAGMA analysis_limit = 1000");
     conn->execute("ANALYZE");
     conn->execute("PRAGMA journal_mode = DELETE");
@@ -257,7 +269,8 @@ LoadReport makeFile(const std::string& path, bool force, const DemoConfig& confi
   return report;
 }
 
-LoadReport fillDatabase(const std::string& url, bool force, const DemoConfig& config, const Progress& progress) {
+LoadReport fillDatabase(const std::string& url, bool force, const DemoConfig& config, const std::string& usersPassword,
+                        const Progress& progress) {
   const auto start = Clock::now();
   auto conn = db::Connection::open(url, db::Access::ReadWrite);
   LoadReport report;
@@ -292,6 +305,7 @@ LoadReport fillDatabase(const std::string& url, bool force, const DemoConfig& co
     tryRollback(*conn);
     throw;
   }
+  addUsers(*conn, usersPassword, progress);
   conn->execute("ANALYZE");
   report.totalSeconds = secondsSince(start);
   return report;
@@ -397,7 +411,7 @@ LoadReport makeDemoDatabase(const DemoRequest& request, const Progress& progress
   if (!rt::isValidDate(request.config.today)) throw DemoError("La fecha de referencia no es válida");
   if (request.dbUrl.empty()) {
     return makeFile(request.outPath.empty() ? defaultDemoPath() : request.outPath, request.force, request.config,
-                    progress);
+                    request.usersPassword, progress);
   }
   if (!isPostgresUrl(request.dbUrl)) {
     // An SQLite database named by URL: filled in place when it exists, made like --out otherwise.
@@ -405,9 +419,9 @@ LoadReport makeDemoDatabase(const DemoRequest& request, const Progress& progress
     if (path.starts_with("sqlite:")) path.erase(0, 7);
     std::error_code ec;
     if (path.empty()) throw DemoError("No se indicó la base de datos que llenar");
-    if (!fs::exists(path, ec)) return makeFile(path, false, request.config, progress);
+    if (!fs::exists(path, ec)) return makeFile(path, false, request.config, request.usersPassword, progress);
   }
-  return fillDatabase(request.dbUrl, request.force, request.config, progress);
+  return fillDatabase(request.dbUrl, request.force, request.config, request.usersPassword, progress);
 }
 
 std::string defaultDemoPath() {

@@ -62,6 +62,9 @@ struct DemoRequest {
   std::string dbUrl;    // a database named by URL (PostgreSQL, or an SQLite path)
   bool force = false;   // replace the file / drop the module's tables that hold rows
   DemoConfig config;
+  // The demo users' password (admin, consulta, taller, restringido); empty: no users. It
+  // comes from the caller (KELVO_DEMO_PASSWORD), never from the code.
+  std::string usersPassword;
 };
 
 // Throws DemoError (refusals, with what to do) and db::Error (the database's failures).

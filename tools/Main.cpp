@@ -1,6 +1,7 @@
 #include "tools/Main.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <ostream>
 
 #include "platform/db/Driver.h"
@@ -39,6 +40,16 @@ int demoDbMain(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (parsed.help) {
     out << demoDbUsage();
     return kExitOk;
+  }
+  if (!parsed.noUsers) {
+    // Checked before anything is written: a run without the password leaves nothing behind.
+    const char* password = std::getenv("KELVO_DEMO_PASSWORD");
+    if (password == nullptr || *password == '\0') {
+      err << "kelvo demo-db: defina KELVO_DEMO_PASSWORD con la contraseña de los usuarios de demostración "
+             "(admin, consulta, taller, restringido), o use --no-users para generar sin usuarios\n";
+      return kExitUsage;
+    }
+    parsed.request.usersPassword = password;
   }
   try {
     err << "Generando la base de datos de demostración...\n";

@@ -1,5 +1,7 @@
 // `kelvo demo-db` arguments, and the Spanish summaries.
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "platform/runtime/Date.h"
 #include "tests/tools/DemoFixture.h"
 #include "tools/CommandLine.h"
+#include "tools/Main.h"
 #include "tools/Summary.h"
 
 namespace kelvo::test {
@@ -63,6 +66,22 @@ TEST(DemoDbArgs, refusesWhatItCannotTakeSayingWhy) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
     }
   }
+}
+
+TEST(DemoDbCommand, refusesToMakeUsersWithoutAPasswordAndWritesNothing) {
+  const auto folder = std::filesystem::temp_directory_path() / uniqueName("kelvo-demo-cmd");
+  std::filesystem::create_directories(folder);
+  const auto target = folder / "demo.db";
+  ::unsetenv("KELVO_DEMO_PASSWORD");
+  std::ostringstream out, err;
+
+  EXPECT_NE(tools::demoDbMain({"--out", target.string()}, out, err), 0);
+  EXPECT_NE(err.str().find("KELVO_DEMO_PASSWORD"), std::string::npos) << err.str();
+  EXPECT_FALSE(std::filesystem::exists(target));
+
+  EXPECT_EQ(tools::demoDbMain({"--out", target.string(), "--no-users"}, out, err), 0) << err.str();
+  EXPECT_TRUE(std::filesystem::exists(target));
+  std::filesystem::remove_all(folder);
 }
 
 TEST(Summary, numbersAreGroupedTheSpanishWay) {

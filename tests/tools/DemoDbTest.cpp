@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dt40/Declarations.h"
+#include "platform/grd55/Login.h"
 #include "tests/tools/DemoFixture.h"
 #include "tools/DemoDb.h"
 
@@ -53,6 +54,24 @@ TEST_P(GenerateTest, sameSeedGivesTheSameContentsAndAnotherSeedOtherContents) {
   tools::makeDemoDatabase(intoDatabase(other, 8));
   EXPECT_EQ(digestOf(scratch()), digestOf(again));
   EXPECT_NE(digestOf(scratch()), digestOf(other));
+}
+
+TEST_P(GenerateTest, demoUsersLogInWithThePasswordGivenAndNoOther) {
+  const std::string password = randomPassword();
+  auto request = intoDatabase(scratch(), 1);
+  request.usersPassword = password;
+  tools::makeDemoDatabase(request);
+
+  auto conn = scratch().openReadOnly();
+  for (const char* user : {"admin", "consulta", "taller", "restringido"}) {
+    EXPECT_TRUE(grd55::checkLogin(*conn, user, password, "KELVO").ok) << user;
+    EXPECT_FALSE(grd55::checkLogin(*conn, user, password + "x", "KELVO").ok) << user;
+  }
+}
+
+TEST_P(GenerateTest, withoutAPasswordNoSecurityTablesAreMade) {
+  tools::makeDemoDatabase(intoDatabase(scratch(), 1));
+  EXPECT_FALSE(tools::moduleTableExists(*scratch().openReadOnly(), "GRD_USUARIO"));
 }
 
 TEST_P(GenerateTest, refusesADatabaseWhoseTablesHoldRowsUnlessForced) {
