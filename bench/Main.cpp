@@ -1,0 +1,626 @@
+// kelvo_bench: the lists against the raw SQL query for the same rows, side by side in one
+// run, on generated databases of 10,000 and 1,000,000 preventives, SQLite and (when a server
+// is named) PostgreSQL. Prints each figure's median and its ratio to the raw query; the
+// targets are reported, never asserted.
+//
+//   kelvo_bench [--data DIR] [--runs N] [--engine sqlite|postgresql|all] [--size small|large|all]
+//
+// PostgreSQL: KELVO_BENCH_PG_URL (or KELVO_TEST_PG_URL), an admin URL of a server where the
+// databases kelvo_bench_small / kelvo_bench_large are made once and kept.
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/Data.h"
+#include "bench/Harness.h"
+#include "bench/ListSide.h"
+#include "bench/Raw.h"
+#include "platform/runtime/Date.h"
+#include "tools/DemoDb.h"
+#include "tools/Summary.h"
+
+namespace kelvo::bench {
+namespace {
+
+// ---- the raw SQL, written as one would by hand for the rows each list shows
+
+const std::string kLimit = " LIMIT " + std::to_string(kPage);
+const std::string kChildLimit = " LIMIT " + std::to_string(kChildPage);
+const std::string kMsi =
+    "SELECT A.*, T.DESCRIP, M.DESCRIPCION FROM MSI A LEFT JOIN TPE T ON T.PERIOD = A.PERIOD "
+    "LEFT JOIN MAQ M ON M.NRO_MAQUINA = A.NRO_MAQUINA";
+const std::string kMsiAsc = " ORDER BY A.NRO_MAQUINA, A.PERIOD";
+const std::string kMsiDesc = " ORDER BY A.NRO_MAQUINA DESC, A.PERIOD DESC";
+const std::string kHmp = "SELECT A.*, M.DESCRIPCION FROM HMP A LEFT JOIN MAQ M ON M.NRO_MAQUINA = A.NRO_MAQUINA";
+const std::string kHmpAsc = " ORDER BY A.F_MP, A.NRO_MAQUINA, A.PERIOD";
+const std::string kHmpDesc = " ORDER BY A.F_MP DESC, A.NRO_MAQUINA DESC, A.PERIOD DESC";
+const std::string kDates = " WHERE A.F_MP BETWEEN ? AND ?";
+
+const std::string kSqlFirst = kMsi + kMsiAsc + kLimit;
+const std::string kSqlMsiNext = kMsi + " WHERE (A.NRO_MAQUINA, A.PERIOD) > (?, ?)" + kMsiAsc + kLimit;
+const std::string kSqlMsiPrev = kMsi + " WHERE (A.NRO_MAQUINA, A.PERIOD) < (?, ?)" + kMsiDesc + kLimit;
+const std::string kSqlMsiLast = kMsi + kMsiDesc + kLimit;
+const std::string kSqlLocate = kMsi + " WHERE A.NRO_MAQUINA >= ?" + kMsiAsc + kLimit;
+const std::string kSqlHmpNext = kHmp + " WHERE (A.F_MP, A.NRO_MAQUINA, A.PERIOD) > (?, ?, ?)" + kHmpAsc + kLimit;
+const std::string kSqlHmpPrev = kHmp + " WHERE (A.F_MP, A.NRO_MAQUINA, A.PERIOD) < (?, ?, ?)" + kHmpDesc + kLimit;
+const std::string kSqlCua =
+    "SELECT A.*, T.DESCRIP FROM CUA A LEFT JOIN TCU T ON T.NMB_CUAD = A.NMB_CUAD "
+    "WHERE A.NRO_MAQUINA = ? AND A.PERIOD = ? ORDER BY A.NMB_CUAD" + kChildLimit;
+const std::string kSqlIns =
+    "SELECT A.*, T.INSTRUCCION FROM INS A LEFT JOIN TIN T ON T.NRO_INST = A.NRO_INST "
+    "WHERE A.NRO_MAQUINA = ? AND A.PERIOD = ? ORDER BY A.SEC" + kChildLimit;
+const std::string kSqlMat =
+    "SELECT A.*, T.DESCRIPCION FROM MAT A LEFT JOIN TMA T ON T.MATERIAL = A.MATERIAL "
+    "WHERE A.NRO_MAQUINA = ? AND A.PERIOD = ? ORDER BY A.MATERIAL" + kChildLimit;
+const std::string kSqlDateFirst = kMsi + kDates + kMsiAsc + kLimit;
+const std::string kSqlDateAll = kMsi + kDates + kMsiAsc;
+const std::string kSqlDateSum = "SELECT SUM(A.UO_AP), COUNT(*) FROM MSI A" + kDates;
+const std::string kSqlCrewSum =
+    "SELECT SUM(HORAS_EST), SUM(HORAS_REAL), COUNT(*) FROM CUA WHERE NRO_MAQUINA = ? AND PERIOD = ?";
+const std::string kSqlCrewPage = "SELECT A.*, T.DESCRIP FROM CUA A LEFT JOIN TCU T ON T.NMB_CUAD = A.NMB_CUAD "
+                                 "WHERE A.NRO_MAQUINA = ? AND A.PERIOD = ? ORDER BY A.NMB_CUAD" + kChildLimit;
+
+std::string offsetSql(const std::string& select, std::int64_t row) {
+  return select + " LIMIT 1 OFFSET " + std::to_string(row - 1);
+}
+
+// ---- output
+
+std::string decimal(double value, int places) {
+  std::ostringstream out;
+  out << std::fixed << std::setprecision(places) << value;
+  std::string s = out.str();
+  for (char& c : s) if (c == '.') c = ',';
+  return s;
+}
+
+std::string ms(double value) { return decimal(value, value < 10 ? 3 : (value < 1000 ? 1 : 0)); }
+
+std::string engineLabel(db::Engine e) { return e == db::Engine::SQLite ? "SQLite" : "PostgreSQL"; }
+std::string sizeLabel(Size s) { return s == Size::Small ? "pequeña" : "grande"; }
+
+enum class Target { None, Raw2, FirstPage2, Raw15 };
+
+struct Figure {
+  std::string name;
+  PairTimes t;
+  Target target = Target::None;
+  bool listOnlyInfo = false;  // no list figure (a raw-only reference)
+};
+
+struct Verdict {
+  std::string target, measured, result;
+  bool met = true, applies = false;
+};
+
+Verdict judge(const Figure& f, double firstPage) {
+  Verdict v;
+  auto verdict = [&](double ratio, double limit, const std::string& base) {
+    v.applies = true;
+    v.target = "≤ " + decimal(limit, limit == std::floor(limit) ? 0 : 1) + "× " + base;
+    v.measured = decimal(ratio, 2) + "×";
+    v.met = ratio <= limit;
+    v.result = v.met ? "cumple" : "NO cumple (" + decimal(ratio / limit, 2) + "× el objetivo)";
+  };
+  switch (f.target) {
+    case Target::Raw2: verdict(f.t.list / f.t.raw, 2.0, "SQL"); break;
+    case Target::Raw15: verdict(f.t.list / f.t.raw, 1.5, "SQL"); break;
+    case Target::FirstPage2: verdict(f.t.list / firstPage, 2.0, "1ª página"); break;
+    case Target::None: break;
+  }
+  return v;
+}
+
+struct Summary {
+  std::vector<std::string> lines;
+  int met = 0, missed = 0;
+};
+
+void printTable(const Dataset& d, const std::vector<Figure>& figures, Summary& summary) {
+  std::cout << "\n" << engineLabel(d.engine) << " · base " << sizeLabel(d.size) << ": "
+            << tools::groupedNumber(d.preventives) << " preventivos, " << tools::groupedNumber(d.history)
+            << " mantenimientos (generada en " << tools::spanishSeconds(d.generatorSeconds) << " s"
+            << (d.madeNow ? ", en esta ejecución" : ", guardada de antes") << ")\n";
+  std::cout << std::left << std::setw(58) << "medida" << std::right << std::setw(11) << "lista ms" << std::setw(11)
+            << "SQL ms" << std::setw(11) << "lista/SQL" << "   " << std::left << std::setw(16) << "objetivo"
+            << std::setw(9) << "medido" << "resultado\n";
+  const double firstPage = figures.front().t.list;
+  for (const Figure& f : figures) {
+    const Verdict v = judge(f, firstPage);
+    // std::setw counts bytes: pad by characters so accents line up.
+    auto pad = [](const std::string& s, std::size_t width) {
+      std::size_t chars = 0;
+      for (unsigned char c : s) chars += (c & 0xC0) != 0x80;
+      return s + std::string(chars < width ? width - chars : 0, ' ');
+    };
+    std::cout << pad(f.name, 58) << std::right << std::setw(11) << (f.listOnlyInfo ? "—" : ms(f.t.list))
+              << std::setw(11) << ms(f.t.raw) << std::setw(11)
+              << (f.listOnlyInfo ? "" : decimal(f.t.list / f.t.raw, 2) + "×") << "   " << pad(v.target, 16)
+              << pad(v.measured, 9) << v.result << "\n";
+    if (v.applies) {
+      (v.met ? summary.met : summary.missed)++;
+      if (!v.met) {
+        summary.lines.push_back(engineLabel(d.engine) + " " + sizeLabel(d.size) + ": " + f.name + ": " + v.measured +
+                                " (objetivo " + v.target + ")");
+      }
+    }
+  }
+}
+
+// ---- one dataset
+
+struct Options {
+  std::string dataDir = "build-bench/data";
+  int runs = 31;
+  bool sqlite = true, postgres = true;
+  bool small = true, large = true;
+};
+
+std::string iso(rt::Date d) { return rt::isoFromDate(d); }
+
+Positions findPositions(RawDb& raw, const Dataset& d, std::vector<Figure>& reference, int runs) {
+  Positions p;
+  const bool large = d.size == Size::Large;
+  p.msiDepthRow = large ? 900000 : 9000;
+  p.hmpDepthRow = large ? 4500000 : 45000;
+  const std::string msiKeys = "SELECT NRO_MAQUINA, PERIOD FROM MSI ORDER BY NRO_MAQUINA, PERIOD";
+  const std::string hmpKeys = "SELECT F_MP, NRO_MAQUINA, PERIOD FROM HMP ORDER BY F_MP, NRO_MAQUINA, PERIOD";
+  p.msiDepthMachine = raw.firstRow(offsetSql(msiKeys, p.msiDepthRow), {}).at(0);
+  p.msiStart = raw.firstRow("SELECT NRO_MAQUINA, PERIOD FROM MSI WHERE NRO_MAQUINA = ? ORDER BY PERIOD LIMIT 1",
+                            {p.msiDepthMachine});
+  p.msiSecond = raw.firstRow(
+      "SELECT NRO_MAQUINA, PERIOD FROM MSI WHERE (NRO_MAQUINA, PERIOD) > (?, ?) ORDER BY NRO_MAQUINA, PERIOD LIMIT 1",
+      p.msiStart);
+  p.hmpDepthDate = raw.firstRow(offsetSql(hmpKeys, p.hmpDepthRow), {}).at(0);
+  p.hmpStart = raw.firstRow(
+      "SELECT F_MP, NRO_MAQUINA, PERIOD FROM HMP WHERE F_MP = ? ORDER BY NRO_MAQUINA, PERIOD LIMIT 1", {p.hmpDepthDate});
+  p.locatorA = raw.firstRow(offsetSql(msiKeys, d.preventives * 3 / 10), {}).at(0);
+  p.locatorB = raw.firstRow(offsetSql(msiKeys, d.preventives * 7 / 10), {}).at(0);
+  const rt::Date today = configOf(d.size).today;
+  p.dateLow = today + 150;
+  p.dateHigh = today + 180;
+
+  // What paging by OFFSET would cost at the same depths (the lists never do it).
+  const int offsetRuns = std::max(3, runs / 10);
+  reference.push_back({"ref.: OFFSET hasta la fila " + tools::groupedNumber(p.msiDepthRow) + " (MSI), SQL",
+                       {0, timed(offsetRuns, [&] { raw.once(kMsi + kMsiAsc + kLimit + " OFFSET " +
+                                                                std::to_string(p.msiDepthRow - 1), {}); })},
+                       Target::None, true});
+  reference.push_back({"ref.: OFFSET hasta la fila " + tools::groupedNumber(p.hmpDepthRow) + " (HMP), SQL",
+                       {0, timed(offsetRuns, [&] { raw.once(kHmp + kHmpAsc + kLimit + " OFFSET " +
+                                                                std::to_string(p.hmpDepthRow - 1), {}); })},
+                       Target::None, true});
+  return p;
+}
+
+void expect(bool ok, const std::string& what) {
+  if (!ok) throw std::runtime_error("La lista y el SQL directo no leen las mismas filas: " + what);
+}
+
+std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& positions) {
+  auto raw = RawDb::open(d.engine, d.url);
+  std::vector<Figure> reference;
+  positions = findPositions(*raw, d, reference, o.runs);
+  const Positions& at = positions;
+  ListSide list(d, at);
+  const int runs = o.runs;
+  const int heavyRuns = d.size == Size::Large ? std::max(5, runs / 3) : runs;
+  const int slowRuns = d.size == Size::Large ? 3 : std::max(5, runs / 3);
+  std::vector<Figure> out;
+
+  // Opening.
+  {
+    list.open();
+    const auto rawFirst = raw->firstRow(kSqlFirst, {});
+    expect(list.openedFirstMachine() == rawFirst.at(0), "primera página");
+    list.closeOpened();
+    out.push_back({"abrir la lista → 1ª página mostrada (MSI, " + std::to_string(kPage) + " filas)",
+                   sideBySide(runs, [&] { list.open(); }, [&] { raw->once(kSqlFirst, {}); },
+                              [&] { list.closeOpened(); }),
+                   Target::Raw2});
+    list.closeOpened();
+  }
+
+  // Paging at depth: a run of pages from the depth on, each side walking its own way.
+  const std::string msiDepth = tools::groupedNumber(at.msiDepthRow);
+  const std::string hmpDepth = tools::groupedNumber(at.hmpDepthRow);
+  {
+    const auto next = raw->prepare(kSqlMsiNext), prev = raw->prepare(kSqlMsiPrev);
+    list.msiToDepth();
+    expect(list.msiShownFirstMachine() == at.msiDepthMachine, "localizar el equipo de la fila " + msiDepth);
+    std::vector<std::string> key = at.msiStart;
+    auto keyOf = [](const std::vector<std::string>& last) { return std::vector<std::string>{last[0], last[1]}; };
+    std::vector<std::string> last;
+    out.push_back({"página siguiente en la fila " + msiDepth + " (MSI)",
+                   sideBySide(runs, [&] { list.msiPageDown(); },
+                              [&] {
+                                raw->run(next, key, &last);
+                                key = keyOf(last);
+                              }),
+                   Target::FirstPage2});
+    list.msiToDepth();
+    key = at.msiStart;
+    out.push_back({"página anterior en la fila " + msiDepth + " (MSI)",
+                   sideBySide(runs, [&] { list.msiPageUp(); },
+                              [&] {
+                                raw->run(prev, key, &last);
+                                key = keyOf(last);
+                              }),
+                   Target::FirstPage2});
+  }
+  {
+    const auto next = raw->prepare(kSqlHmpNext), prev = raw->prepare(kSqlHmpPrev);
+    list.hmpToDepth();
+    expect(list.hmpShownFirstDate() == at.hmpDepthDate, "localizar la fecha de la fila " + hmpDepth);
+    // Raw rows are A.* (NRO_MAQUINA, PERIOD, F_MP, ...); the order is F_MP, NRO_MAQUINA, PERIOD.
+    std::vector<std::string> key = at.hmpStart, last;
+    auto keyOf = [](const std::vector<std::string>& l) { return std::vector<std::string>{l[2], l[0], l[1]}; };
+    out.push_back({"página siguiente en la fila " + hmpDepth + " (HMP, por fecha)",
+                   sideBySide(runs, [&] { list.hmpPageDown(); },
+                              [&] {
+                                raw->run(next, key, &last);
+                                key = keyOf(last);
+                              }),
+                   Target::FirstPage2});
+    list.hmpToDepth();
+    key = at.hmpStart;
+    out.push_back({"página anterior en la fila " + hmpDepth + " (HMP, por fecha)",
+                   sideBySide(runs, [&] { list.hmpPageUp(); },
+                              [&] {
+                                raw->run(prev, key, &last);
+                                key = keyOf(last);
+                              }),
+                   Target::FirstPage2});
+  }
+
+  // Locator and the ends.
+  {
+    const auto locate = raw->prepare(kSqlLocate), lastPage = raw->prepare(kSqlMsiLast);
+    int turn = 0, rawTurn = 0;
+    out.push_back({"localizador: salto a un equipo (30 % / 70 %)",
+                   sideBySide(runs, [&] { list.msiLocate(turn++ % 2 ? at.locatorB : at.locatorA); },
+                              [&] { raw->run(locate, {rawTurn++ % 2 ? at.locatorB : at.locatorA}); }),
+                   Target::FirstPage2});
+    expect(!list.msiShownFirstMachine().empty(), "localizador");
+    out.push_back({"ir al final",
+                   sideBySide(runs, [&] { list.msiBottom(); }, [&] { raw->run(lastPage, {}); },
+                              [&] { list.msiTop(); }),
+                   Target::FirstPage2});
+  }
+
+  // Child lists following the parent's selection.
+  {
+    const auto cua = raw->prepare(kSqlCua), ins = raw->prepare(kSqlIns), mat = raw->prepare(kSqlMat);
+    list.familyToDepth();
+    std::size_t rawRows = raw->run(cua, at.msiStart) + raw->run(ins, at.msiStart) + raw->run(mat, at.msiStart);
+    expect(list.familyChildRows() == rawRows, "listas hijas del preventivo " + at.msiStart[0] + " " + at.msiStart[1]);
+    int turn = 0, rawTurn = 0;
+    out.push_back({"listas hijas al cambiar la selección (CUA, INS, MAT)",
+                   sideBySide(runs, [&] { list.familySelect(turn++ % 2 ? 1 : 2); },
+                              [&] {
+                                const auto& key = rawTurn++ % 2 ? at.msiStart : at.msiSecond;
+                                raw->run(cua, key);
+                                raw->run(ins, key);
+                                raw->run(mat, key);
+                              }),
+                   Target::None});
+  }
+
+  // The date-filtered list.
+  const std::vector<std::string> dates{iso(at.dateLow), iso(at.dateHigh)};
+  {
+    const auto rawAll = raw->prepare(kSqlDateAll);
+    const std::size_t rawRows = raw->run(rawAll, dates);
+    list.dateOpen(true);
+    list.dateCloseOpened();
+    out.push_back({"filtro de fechas: 1ª página (condición en la base)",
+                   sideBySide(runs, [&] { list.dateOpen(true); }, [&] { raw->once(kSqlDateFirst, dates); },
+                              [&] { list.dateCloseOpened(); }),
+                   Target::Raw15});
+    expect(list.dateAllRows(true) == rawRows, "filtro de fechas");
+    out.push_back({"filtro de fechas: todas las filas (" + tools::groupedNumber(static_cast<std::int64_t>(rawRows)) + ")",
+                   sideBySide(heavyRuns, [&] { list.dateAllRows(true); }, [&] { raw->run(rawAll, dates); }),
+                   Target::Raw15});
+    expect(list.dateAllRows(false) == rawRows, "filtro de fechas fila por fila");
+    out.push_back({"ref.: el mismo filtro fila por fila: todas las filas",
+                   sideBySide(slowRuns, [&] { list.dateAllRows(false); }, [&] { raw->run(rawAll, dates); }),
+                   Target::None});
+    list.dateCloseOpened();
+  }
+
+  // Totals.
+  {
+    const auto sum = raw->prepare(kSqlDateSum), first = raw->prepare(kSqlDateFirst);
+    const auto rawSum = raw->firstRow(kSqlDateSum, dates);
+    list.dateTotals(true);
+    expect(list.dateCount() == std::stoll(rawSum.at(1)), "cuenta de los totales");
+    expect(std::fabs(list.dateSum() - std::stod(rawSum.at(0))) <= 1e-6 * std::max(1.0, std::fabs(list.dateSum())),
+           "suma de los totales");
+    expect(list.dateTotalsInDatabase(), "los totales no se sumaron en la base");
+    out.push_back({"totales en un rango de fechas (SUM y COUNT + 1ª página)",
+                   sideBySide(heavyRuns, [&] { list.dateTotals(true); },
+                              [&] {
+                                raw->run(sum, dates);
+                                raw->run(first, dates);
+                              }),
+                   Target::Raw15});
+    list.dateTotals(false);
+    expect(list.dateCount() == std::stoll(rawSum.at(1)), "cuenta de los totales fila por fila");
+    out.push_back({"ref.: los mismos totales fila por fila",
+                   sideBySide(slowRuns, [&] { list.dateTotals(false); },
+                              [&] {
+                                raw->run(sum, dates);
+                                raw->run(first, dates);
+                              }),
+                   Target::None});
+
+    const auto crewSum = raw->prepare(kSqlCrewSum), crewPage = raw->prepare(kSqlCrewPage);
+    const auto rawCrew = raw->firstRow(kSqlCrewSum, at.msiStart);
+    list.crewTotals();
+    expect(std::fabs(list.crewHours() - std::stod(rawCrew.at(0)) - std::stod(rawCrew.at(1))) < 1e-6,
+           "horas de las cuadrillas");
+    out.push_back({"totales: horas de las cuadrillas de un preventivo",
+                   sideBySide(runs, [&] { list.crewTotals(); },
+                              [&] {
+                                raw->run(crewSum, at.msiStart);
+                                raw->run(crewPage, at.msiStart);
+                              }),
+                   Target::Raw15});
+  }
+
+  for (auto& r : reference) out.push_back(std::move(r));
+  return out;
+}
+
+// ---- memory: a fresh process per table, its VmHWM read from /proc/self/status
+
+long statusKb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(in, line)) {
+    if (line.starts_with(prefix)) return std::atol(line.c_str() + prefix.size());
+  }
+  return -1;
+}
+
+const char* const kChildUrl = "KELVO_BENCH_CHILD_URL";
+const char* const kChildPositions = "KELVO_BENCH_CHILD_POSITIONS";
+
+std::string packPositions(const Positions& p) {
+  std::ostringstream out;
+  const char sep = '\x1f';
+  out << p.msiDepthRow << sep << p.msiDepthMachine << sep << p.msiStart.at(0) << sep << p.msiStart.at(1) << sep
+      << p.msiSecond.at(0) << sep << p.msiSecond.at(1) << sep << p.hmpDepthRow << sep << p.hmpDepthDate << sep
+      << p.hmpStart.at(0) << sep << p.hmpStart.at(1) << sep << p.hmpStart.at(2) << sep << p.locatorA << sep
+      << p.locatorB << sep << p.dateLow << sep << p.dateHigh;
+  return out.str();
+}
+
+Positions unpackPositions(const std::string& text) {
+  std::vector<std::string> f;
+  std::string item;
+  std::istringstream in(text);
+  while (std::getline(in, item, '\x1f')) f.push_back(item);
+  if (f.size() != 15) throw std::runtime_error("posiciones mal formadas");
+  Positions p;
+  p.msiDepthRow = std::stoll(f[0]);
+  p.msiDepthMachine = f[1];
+  p.msiStart = {f[2], f[3]};
+  p.msiSecond = {f[4], f[5]};
+  p.hmpDepthRow = std::stoll(f[6]);
+  p.hmpDepthDate = f[7];
+  p.hmpStart = {f[8], f[9], f[10]};
+  p.locatorA = f[11];
+  p.locatorB = f[12];
+  p.dateLow = std::stoi(f[13]);
+  p.dateHigh = std::stoi(f[14]);
+  return p;
+}
+
+int memoryChild(const std::string& engine, const std::string& size) {
+  const char* url = std::getenv(kChildUrl);
+  const char* positions = std::getenv(kChildPositions);
+  if (!url || !positions) return 2;
+  Dataset d;
+  d.engine = engine == "postgresql" ? db::Engine::PostgreSQL : db::Engine::SQLite;
+  d.size = size == "large" ? Size::Large : Size::Small;
+  d.url = url;
+  const Positions p = unpackPositions(positions);
+  ListSide list(d, p);
+  const long before = statusKb("VmHWM");
+  list.browseForMemory();
+  std::cout << before << " " << statusKb("VmHWM") << "\n";
+  return 0;
+}
+
+struct MemoryFigure {
+  long beforeKb = 0, peakKb = 0;
+};
+
+MemoryFigure runMemoryChild(const Dataset& d, const Positions& p) {
+  int pipeFd[2];
+  if (pipe(pipeFd) != 0) throw std::runtime_error("pipe");
+  ::setenv(kChildUrl, d.url.c_str(), 1);
+  ::setenv(kChildPositions, packPositions(p).c_str(), 1);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipeFd[1], STDOUT_FILENO);
+    close(pipeFd[0]);
+    close(pipeFd[1]);
+    const char* engine = d.engine == db::Engine::SQLite ? "sqlite" : "postgresql";
+    execl("/proc/self/exe", "kelvo_bench", "--memory-child", engine, sizeName(d.size), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::unsetenv(kChildUrl);
+  ::unsetenv(kChildPositions);
+  close(pipeFd[1]);
+  std::string text;
+  char buffer[256];
+  ssize_t n;
+  while ((n = read(pipeFd[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  close(pipeFd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  MemoryFigure m;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      std::sscanf(text.c_str(), "%ld %ld", &m.beforeKb, &m.peakKb) != 2) {
+    throw std::runtime_error("El proceso de medida de memoria falló para " + engineLabel(d.engine) + " " +
+                             sizeLabel(d.size));
+  }
+  return m;
+}
+
+std::string mb(long kb) { return decimal(static_cast<double>(kb) / 1024.0, 1); }
+
+// ---- the run
+
+std::string serverVersion(const std::string& url) {
+  auto raw = RawDb::open(db::Engine::PostgreSQL, url);
+  const auto row = raw->firstRow("SHOW server_version", {});
+  return row.empty() ? "?" : row[0];
+}
+
+std::optional<std::string> postgresAdminUrl() {
+  for (const char* name : {"KELVO_BENCH_PG_URL", "KELVO_TEST_PG_URL"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return std::string(v);
+  }
+  return std::nullopt;
+}
+
+Options parse(int argc, char** argv) {
+  Options o;
+  auto need = [&](int& i) -> std::string {
+    if (i + 1 >= argc) throw std::invalid_argument(std::string("Falta el valor de ") + argv[i]);
+    return argv[++i];
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--data") {
+      o.dataDir = need(i);
+    } else if (a == "--runs") {
+      const std::string v = need(i);
+      char* end = nullptr;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (!end || *end || n < 1 || n > 1000) throw std::invalid_argument("--runs debe ser un entero de 1 a 1000: " + v);
+      o.runs = static_cast<int>(n);
+    } else if (a == "--engine") {
+      const std::string v = need(i);
+      if (v != "sqlite" && v != "postgresql" && v != "all") throw std::invalid_argument("--engine: sqlite, postgresql o all");
+      o.sqlite = v != "postgresql";
+      o.postgres = v != "sqlite";
+    } else if (a == "--size") {
+      const std::string v = need(i);
+      if (v != "small" && v != "large" && v != "all") throw std::invalid_argument("--size: small, large o all");
+      o.small = v != "large";
+      o.large = v != "small";
+    } else if (a == "--help" || a == "-h") {
+      std::cout << "Uso: kelvo_bench [--data CARPETA] [--runs N] [--engine sqlite|postgresql|all] "
+                   "[--size small|large|all]\n"
+                   "PostgreSQL cuando KELVO_BENCH_PG_URL (o KELVO_TEST_PG_URL) nombra un servidor.\n";
+      std::exit(0);
+    } else {
+      throw std::invalid_argument("Opción desconocida: " + a);
+    }
+  }
+  return o;
+}
+
+int run(const Options& o) {
+  std::vector<Dataset> datasets;
+  std::vector<Size> sizes;
+  if (o.small) sizes.push_back(Size::Small);
+  if (o.large) sizes.push_back(Size::Large);
+  if (o.sqlite) {
+    for (Size s : sizes) datasets.push_back(prepareSqlite(o.dataDir, s));
+  }
+  const auto pg = o.postgres ? postgresAdminUrl() : std::nullopt;
+  if (o.postgres && !pg) {
+    std::cout << "PostgreSQL: omitido (defina KELVO_BENCH_PG_URL o KELVO_TEST_PG_URL)\n";
+  }
+  if (pg) {
+    for (Size s : sizes) datasets.push_back(preparePostgres(*pg, s));
+  }
+
+  std::cout << "Listas contra el SQL directo de las mismas filas: medianas de " << o.runs
+            << " ejecuciones alternadas (las lecturas completas y los totales de la base grande: menos, se indica)\n";
+  std::cout << "Máquina: " << sysconf(_SC_NPROCESSORS_ONLN) << " núcleos; SQLite " << sqlite3_libversion();
+  if (pg) std::cout << "; PostgreSQL " << serverVersion(*pg) << " (" << tools::displayUrl(*pg) << ")";
+  std::cout << "\nPágina: " << kPage << " filas (listas hijas: " << kChildPage << "). Objetivos informados, no exigidos.\n";
+
+  Summary summary;
+  struct MemoryRow {
+    Dataset d;
+    MemoryFigure m;
+  };
+  std::vector<MemoryRow> memory;
+  for (const Dataset& d : datasets) {
+    Positions p;
+    const auto figures = measure(d, o, p);
+    printTable(d, figures, summary);
+    std::cout.flush();
+    memory.push_back({d, runMemoryChild(d, p)});
+  }
+
+  std::cout << "\nMemoria máxima navegando (VmHWM de un proceso nuevo por tabla, leído de /proc/self/status al final;\n"
+               "navegar: abrir, 600 páginas por MSI y 600 por HMP en profundidad, final, principio, 20 saltos del\n"
+               "localizador, 100 cambios de selección con listas hijas, 100 páginas filtradas, totales)\n";
+  for (bool isSqlite : {true, false}) {
+    const MemoryRow* smallRow = nullptr;
+    const MemoryRow* largeRow = nullptr;
+    for (const auto& r : memory) {
+      if ((r.d.engine == db::Engine::SQLite) != isSqlite) continue;
+      (r.d.size == Size::Small ? smallRow : largeRow) = &r;
+    }
+    for (const MemoryRow* r : {smallRow, largeRow}) {
+      if (!r) continue;
+      std::cout << "  " << std::left << std::setw(11) << engineLabel(r->d.engine) << std::setw(8) << sizeLabel(r->d.size)
+                << std::right << std::setw(10) << tools::groupedNumber(r->d.preventives) << " preventivos: pico "
+                << std::setw(6) << mb(r->m.peakKb) << " MB (al empezar a navegar " << mb(r->m.beforeKb) << " MB)\n";
+    }
+    if (smallRow && largeRow) {
+      const long diff = largeRow->m.peakKb - smallRow->m.peakKb;
+      const bool met = diff <= 5 * 1024;
+      std::cout << "  " << engineLabel(smallRow->d.engine) << ": grande − pequeña = " << mb(diff)
+                << " MB   objetivo ≤ 5 MB   " << (met ? "cumple" : "NO cumple") << "\n";
+      (met ? summary.met : summary.missed)++;
+      if (!met) summary.lines.push_back(engineLabel(smallRow->d.engine) + ": memoria " + mb(diff) + " MB más (objetivo ≤ 5 MB)");
+    }
+  }
+
+  std::cout << "\nObjetivos: " << summary.met << " cumplidos, " << summary.missed << " no cumplidos\n";
+  for (const auto& l : summary.lines) std::cout << "  " << l << "\n";
+  return 0;
+}
+
+}  // namespace
+}  // namespace kelvo::bench
+
+int main(int argc, char** argv) {
+  using namespace kelvo::bench;
+  try {
+    if (argc == 4 && std::string(argv[1]) == "--memory-child") return memoryChild(argv[2], argv[3]);
+    return run(parse(argc, argv));
+  } catch (const std::invalid_argument& e) {
+    std::cerr << e.what() << "\n";
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "kelvo_bench: " << e.what() << "\n";
+    return 1;
+  }
+}
