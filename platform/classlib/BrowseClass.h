@@ -54,6 +54,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -212,8 +213,12 @@ public:
     // One queue field per call, in queue order: a view field, or any value. Answers its
     // position (1-based).
     std::size_t AddField(std::string_view viewField);
-    std::size_t AddField(ValueSource value);
-    std::size_t AddField(std::string_view viewField, ValueSource queueField);  // the frame's form
+    template <class T>
+        requires(!std::is_convertible_v<T, std::string_view> && std::is_constructible_v<ValueSource, T>)
+    std::size_t AddField(T&& value) {
+        return AddValueField(ValueSource(std::forward<T>(value)));
+    }
+    std::size_t AddValueField(ValueSource value);
     // Record checks as data (see above); the field is of the primary table.
     void AddCheck(Check op, std::string_view field, ValueSource value, ValueSource upper = {});
     void CheckEquals(std::string_view field, ValueSource value) { AddCheck(Check::Equals, field, std::move(value)); }
@@ -273,6 +278,9 @@ public:
     // Rows per page: by default from the list control's height.
     void SetPageSize(std::size_t rows) { pageSize_ = rows ? rows : 1; }
     std::size_t PageSize() const { return pageSize_; }
+    // The first fill starts at the primary record buffer's key values (a selector opened on
+    // the value the caller typed) instead of at the first row.
+    void SetStartAtBuffer(bool on) { startAtBuffer_ = on; }
     // Declared checks handed to the database too (default); off, they run row by row only.
     void SetPushDown(bool on) { pushDown_ = on; }
     bool PushDown() const { return pushDown_; }
@@ -378,6 +386,8 @@ private:
     void loadSelected();  // the selected row (or an empty list's cleared primary) into the buffers
     void followSelection();
     void refreshWindow();
+    void settle(const std::vector<rt::Value>& before);  // after a read: the buffers as they must be
+    void attachLocator(LocatorClass& locator);
     void setupPopup();
     std::size_t bigBatch() const;
 
@@ -394,7 +404,7 @@ private:
     std::vector<RowCheck> checks_;
     std::vector<TotalSpec> totals_;
     std::vector<ValueSource> resetFields_;
-    std::vector<LocatorClass*> locators_;
+    std::vector<std::unique_ptr<LocatorClass>> ownLocators_;  // made by Configure
 
     int order_ = 0;
     std::optional<Era> era_;
@@ -405,6 +415,8 @@ private:
     bool tailKnown_ = false;              // the queue's last row is the range's last
     std::vector<rt::Value> loaded_;       // VIEWPOSITION last put into the buffers
     std::size_t pageSize_ = 10;
+    bool loadedEmpty_ = true;             // the buffers hold no row of this list
+    bool startAtBuffer_ = false;
     bool pushDown_ = true;
     bool checkKnown_ = false, checkOverridden_ = false;
     bool totalsInDatabase_ = false;

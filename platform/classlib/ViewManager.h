@@ -80,6 +80,8 @@ public:
                       const std::vector<std::string>& fields = {});
 
     FileManager& Primary() const { return *tables_.front().file; }
+    // The lookup the view was declared with (nullptr for a view built by hand).
+    TableLookup Lookup() const { return lookup_; }
     const TableDecl& PrimaryDecl() const { return Primary().Decl(); }
     // The view's tables: 0 is the primary, then the joins in order.
     std::size_t TableCount() const { return tables_.size(); }
@@ -144,6 +146,11 @@ public:
 
     // The SQL of a read, for tests and diagnostics.
     std::string ReadSql(const Query& query, db::Engine engine) const;
+    // What the view has asked of the database so far: statements run, rows stepped, and the
+    // last statement's SQL.
+    std::size_t Queries() const { return queries_; }
+    std::size_t RowsRead() const { return rowsRead_; }
+    const std::string& LastSql() const { return lastSql_; }
 
 private:
     struct ViewTable {
@@ -166,11 +173,14 @@ private:
     int fail(const std::string& what, const db::Error& e);
     int report(const std::string& text);
 
+    TableLookup lookup_ = nullptr;
     std::vector<ViewTable> tables_;
     std::vector<Column> columns_;
     std::string filter_;
     std::vector<std::size_t> sqlOrder_;
     std::string errorText_;
+    std::size_t queries_ = 0, rowsRead_ = 0;
+    std::string lastSql_;
     std::map<std::string, std::unique_ptr<db::Statement>> statements_;
     std::set<db::Statement*> inUse_;  // statements of reads in progress
 
