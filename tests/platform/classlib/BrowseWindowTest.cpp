@@ -1,0 +1,330 @@
+// Lists inside a window run by its window manager, driven by the headless back end as a
+// person would: the select button, following lists, tabs, the toolbar, the pop-up.
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/platform/classlib/ListFixture.h"
+
+namespace kelvo::classlib::testing {
+namespace {
+
+using Json = nlohmann::json;
+
+// A window manager that lets a test look in after each selection or accepted control.
+class TestWindow : public WindowManager {
+public:
+    std::function<void(int control)> onSelection, onAccepted;
+    std::function<void()> onOpen;
+    int TakeWindowEvent() override {
+        const int level = WindowManager::TakeWindowEvent();
+        if (CurrentEvent().kind == ui::Event::Kind::OpenWindow && onOpen) onOpen();
+        return level;
+    }
+    int TakeNewSelection() override {
+        if (onSelection) onSelection(CurrentEvent().control);
+        return Level::Benign;
+    }
+    int TakeAccepted() override {
+        if (onAccepted) onAccepted(CurrentEvent().control);
+        return WindowManager::TakeAccepted();
+    }
+};
+
+class BrowseWindowTest : public PlantTest {
+protected:
+    int run(WindowManager& wm, const std::vector<std::string>& script) {
+        for (const auto& line : script) backend.addLine(line);
+        const int response = wm.Run();
+        backend.endCall();
+        return response;
+    }
+    // The data of every `rows` line printed.
+    std::vector<std::vector<std::string>> printedRows() const {
+        std::vector<std::vector<std::string>> all;
+        for (const auto& line : out) {
+            const Json j = Json::parse(line);
+            if (!j.contains("rows")) continue;
+            std::vector<std::string> rows;
+            for (const auto& r : j["data"]) rows.push_back(r[0].get<std::string>() + "/" + r[1].get<std::string>());
+            all.push_back(rows);
+        }
+        return all;
+    }
+    void preventiveList(BrowseClass& list, ViewManager& view, WindowManager& wm) {
+        ASSERT_EQ(list.Init(kBrowse, view, list.Queue(), dt40::RelateMSI(), wm), Level::Benign);
+        list.AddSortOrder(nullptr, "MSI:MSILLAVE");
+        list.AddField("MSI:NRO_MAQUINA");
+        list.AddField("MSI:PERIOD");
+        list.AddField("MAQ:DESCRIPCION");
+    }
+};
+
+TEST_P(BrowseWindowTest, theSelectButtonEndsWithResponseOneAndTheChosenRowInTheViewsBuffers) {
+    TestWindow wm;
+    wm.SetWindow(*window);
+    wm.SetRequest(SelectRecord);
+    ViewManager view(ViewDecl{.primary = "MSI", .joins = {{.key = "MAQ:MAQLLAVE", .from = {"MSI:NRO_MAQUINA"}}}},
+                     dt40::Access);
+    BrowseClass list;
+    list.SelectControl = kSelect;
+    list.HideSelect = true;
+    preventiveList(list, view, wm);
+    EXPECT_TRUE(window->visible(kSelect));
+    EXPECT_EQ(run(wm, {"select ?BROWSE:1 3", "press ?Select:2"}), RequestCompleted);
+    EXPECT_FALSE(backend.failed()) << backend.firstError();
+    EXPECT_EQ(dt40::MSI().NRO_MAQUINA.str(), "M2");
+    EXPECT_EQ(dt40::MSI().PERIOD.str(), "P1 ");
+    EXPECT_EQ(dt40::MAQ().DESCRIPCION.str(), "Prensa");
+}
+
+TEST_P(BrowseWindowTest, withoutASelectButtonOrASelectRequestTheWindowNeverEndsWithResponseOne) {
+    struct Case {
+        const char* name;
+        int request;
+        int selectControl;
+        bool greyed;      // the rights disable the button
+        const char* only; // a range value (empty: all rows)
+        std::vector<std::string> script;
+        bool selectShown;
+    };
+    const std::vector<Case> cases = {
+        {"not called to select", 0, kSelect, false, "", {"select ?BROWSE:1 2", "press ?Select:2", "close"}, false},
+        {"called to view only", ViewRecord, kSelect, false, "", {"press ?Select:2", "close"}, false},
+        {"a list without a select button", SelectRecord, 0, false, "", {"select ?BROWSE:1 2", "press ?Select:2", "close"}, true},
+        {"the select button greyed", SelectRecord, kSelect, true, "", {"press ?Select:2", "close"}, true},
+        {"nothing to choose", SelectRecord, kSelect, false, "M9", {"press ?Select:2", "close"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        out.clear();
+        backend.reset();
+        window = std::make_unique<ui::Window>(listsWindow(), "Test:Lists");
+        window->setBackend(backend);
+        TestWindow wm;
+        wm.SetWindow(*window);
+        wm.SetRequest(c.request);
+        if (c.greyed) window->setDisabled(kSelect, true);
+        ViewManager view(ViewDecl{.primary = "MSI", .joins = {{.key = "MAQ:MAQLLAVE", .from = {"MSI:NRO_MAQUINA"}}}},
+                         dt40::Access);
+        BrowseClass list;
+        list.SelectControl = c.selectControl;
+        list.HideSelect = c.selectControl != 0;
+        preventiveList(list, view, wm);
+        if (*c.only) list.AddRange("MSI:NRO_MAQUINA", c.only);
+        EXPECT_EQ(window->visible(kSelect), c.selectShown);
+        EXPECT_EQ(run(wm, c.script), RequestCancelled);
+    }
+}
+
+TEST_P(BrowseWindowTest, aChildListFollowsEachChangeOfTheParentsSelectedRow) {
+    TestWindow wm;
+    wm.SetWindow(*window);
+    ViewManager eqcView(ViewDecl{.primary = "EQC"}, dt40::Access);
+    BrowseClass fuels;
+    ASSERT_EQ(fuels.Init(kBrowse, eqcView, fuels.Queue(), dt40::RelateEQC(), wm), Level::Benign);
+    fuels.AddSortOrder(nullptr, "EQC:EQCLLAVE");
+    fuels.AddField("EQC:NRO_MAQUINA");
+    fuels.AddField("EQC:COMB");
+    ViewManager nocView(ViewDecl{.primary = "NOC"}, dt40::Access);
+    BrowseClass consumption;
+    ASSERT_EQ(consumption.Init(kList, nocView, consumption.Queue(), dt40::RelateNOC(), wm), Level::Benign);
+    consumption.AddSortOrder(nullptr, "NOC:NOCLLAVE");
+    consumption.AddRange("NOC:NRO_MAQUINA", &dt40::EQC().NRO_MAQUINA);
+    consumption.AddField("NOC:NRO_MAQUINA");
+    consumption.AddField("NOC:COMB");
+    double gallons = -1;
+    consumption.AddTotal(Total::Sum, "NOC:Q_GALONES", &gallons);
+
+    struct Seen {
+        std::vector<std::string> rows;
+        double gallons;
+        std::size_t refills;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    std::size_t opened = 0;
+    wm.onOpen = [&] { opened = consumption.Refills(); };
+    wm.onSelection = [&](int control) {
+        if (control == kBrowse) seen.push_back({rows(consumption), gallons, consumption.Refills() - opened});
+    };
+    EXPECT_EQ(run(wm, {"select ?BROWSE:1 2", "select ?BROWSE:1 3", "select ?BROWSE:1 4", "select ?BROWSE:1 1", "close"}),
+              RequestCancelled);
+    EXPECT_FALSE(backend.failed()) << backend.firstError();
+    const std::vector<std::string> m1 = {"M1/D1", "M1/D1", "M1/G1"};
+    EXPECT_EQ(seen, (std::vector<Seen>{{m1, 16.75, 0},  // the other fuel of M1: the same rows, not re-read
+                                       {{"M2/D1"}, 7.5, 1},
+                                       {{}, 0, 2},       // M3 has no consumption
+                                       {m1, 16.75, 3}}));
+}
+
+TEST_P(BrowseWindowTest, aChainOfListsFollowsEvenWhenTheGrandchildWasAddedFirst) {
+    TestWindow wm;
+    wm.SetWindow(*window);
+    // The crew's own row under the crews under the preventives; the last list is added to
+    // the window before the one it follows.
+    ViewManager tcuView(ViewDecl{.primary = "TCU"}, dt40::Access);
+    BrowseClass crew;
+    ASSERT_EQ(crew.Init(kList3, tcuView, crew.Queue(), dt40::RelateTCU(), wm), Level::Benign);
+    crew.AddSortOrder(nullptr, "TCU:TCULLAVE");
+    crew.AddRange("TCU:NMB_CUAD", &dt40::CUA().NMB_CUAD);
+    crew.AddField("TCU:NMB_CUAD");
+    crew.AddField("TCU:DESCRIP");
+    ViewManager msiView(ViewDecl{.primary = "MSI", .joins = {{.key = "MAQ:MAQLLAVE", .from = {"MSI:NRO_MAQUINA"}}}},
+                        dt40::Access);
+    BrowseClass plan;
+    preventiveList(plan, msiView, wm);
+    ViewManager cuaView(ViewDecl{.primary = "CUA"}, dt40::Access);
+    BrowseClass crews;
+    ASSERT_EQ(crews.Init(kList, cuaView, crews.Queue(), dt40::RelateCUA(), wm), Level::Benign);
+    crews.AddSortOrder(nullptr, "CUA:CUALLAVE");
+    crews.AddRange("CUA:NRO_MAQUINA", dt40::RelateCUA(), dt40::RelateMSI());
+    crews.CheckEquals("CUA:PERIOD", &dt40::MSI().PERIOD);
+    crews.AddField("CUA:NMB_CUAD");
+    crews.AddField("CUA:PERIOD");
+
+    std::vector<std::string> seen;
+    auto look = [&] {
+        std::string s = selected(plan) + " |";
+        for (const auto& r : rows(crews)) s += " " + r;
+        return s + " | " + selected(crew);
+    };
+    wm.onSelection = [&](int control) {
+        if (control == kBrowse || control == kList) seen.push_back(look());
+    };
+    EXPECT_EQ(run(wm, {"select ?BROWSE:1 2", "select ?BROWSE:1 1", "select ?LIST 2", "select ?BROWSE:1 3", "close"}),
+              RequestCancelled);
+    EXPECT_EQ(seen, (std::vector<std::string>{"M1/P2 | C1/P2 | C1/Mecánicos",
+                                              "M1/P1 | C1/P1 C2/P1 | C1/Mecánicos",
+                                              "M1/P1 | C1/P1 C2/P1 | C2/Eléctricos",
+                                              "M2/P1  | C3/P1 | C3/Soldadores"}));  // "P1 " is P1
+}
+
+// The repairs list orders by the tab chosen: the second tab by equipment, the third by
+// workshop, otherwise by exit number.
+struct RepairsByTab : Browse<RepairsByTab> {
+    int ResetSort(bool force) override {
+        const int tab = Manager->Window()->selectedTab(kSheet);
+        return SetSort(tab == 2 ? 1 : tab == 3 ? 2 : 3, force);
+    }
+};
+
+TEST_P(BrowseWindowTest, choosingATabChoosesTheSortOrder) {
+    TestWindow wm;
+    wm.SetWindow(*window);
+    ViewManager view(ViewDecl{.primary = "NRP"}, dt40::Access);
+    RepairsByTab list;
+    ASSERT_EQ(list.Init(kBrowse, view, list.Queue(), dt40::RelateNRP(), wm), Level::Benign);
+    list.AddSortOrder(nullptr, "NRP:NRPLLAVE1");
+    list.AddSortOrder(nullptr, "NRP:NRPLLAVE2");
+    list.AddSortOrder(nullptr, "NRP:NRPLLAVE");
+    list.AddField("NRP:N_SALIDA");
+    list.AddField("NRP:NRO_MAQUINA");
+    list.AddField("NRP:PROVEEDOR");
+    EXPECT_EQ(run(wm, {"rows ?BROWSE:1", "tab ?CurrentTab 2", "rows ?BROWSE:1", "tab ?CurrentTab 3", "rows ?BROWSE:1",
+                       "tab ?CurrentTab 1", "rows ?BROWSE:1", "close"}),
+              RequestCancelled);
+    EXPECT_FALSE(backend.failed()) << backend.firstError();
+    const std::vector<std::string> byNumber = {"1/M3", "2/M1", "3/M2", "4/M2", "5/M1"};
+    EXPECT_EQ(printedRows(), (std::vector<std::vector<std::string>>{
+                                 byNumber, {"2/M1", "5/M1", "3/M2", "4/M2", "1/M3"}, {"3/M2", "5/M1", "1/M3", "4/M2", "2/M1"}, byNumber}));
+}
+
+TEST_P(BrowseWindowTest, aLocatorEntryMovesTheListWhenItIsAccepted) {
+    TestWindow wm;
+    wm.SetWindow(*window);
+    window->bind(kLocator, ui::bindVariable(dt40::NRP().N_SALIDA));
+    ViewManager view(ViewDecl{.primary = "NRP"}, dt40::Access);
+    BrowseClass list;
+    ASSERT_EQ(list.Init(kBrowse, view, list.Queue(), dt40::RelateNRP(), wm), Level::Benign);
+    list.AddSortOrder(nullptr, "NRP:NRPLLAVE");
+    IncrementalLocatorClass locator;
+    list.AddLocator(locator);
+    locator.Init(kLocator, "NRP:N_SALIDA", false, list);
+    list.AddField("NRP:N_SALIDA");
+    list.AddField("NRP:NRO_MAQUINA");
+    std::vector<std::string> seen;
+    wm.onAccepted = [&](int control) {
+        if (control == kLocator) seen.push_back(selected(list));
+    };
+    EXPECT_EQ(run(wm, {"type ?NRP:N_SALIDA 4", "accept ?NRP:N_SALIDA", "type ?NRP:N_SALIDA 9", "accept ?NRP:N_SALIDA",
+                       "type ?NRP:N_SALIDA 0", "accept ?NRP:N_SALIDA", "close"}),
+              RequestCancelled);
+    EXPECT_EQ(seen, (std::vector<std::string>{"4/M2", "5/M1", "1/M3"}));
+}
+
+TEST_P(BrowseWindowTest, theToolbarsNavigationActsOnTheList) {
+    ViewManager view(ViewDecl{.primary = "ARE"}, dt40::Access);
+    BrowseClass list;
+    list.SelectControl = kSelect;
+    list.HideSelect = true;
+    manager.SetRequest(SelectRecord);
+    ASSERT_EQ(list.Init(kBrowse, view, list.Queue(), dt40::RelateARE(), manager), Level::Benign);
+    list.AddSortOrder(nullptr, "ARE:ARELLAVE");
+    list.AddField("ARE:AREA");
+    ToolbarClass toolbar;
+    list.AddToolbarTarget(toolbar);
+    list.Reset(true);
+    rt::Long vcr = 0;
+    struct Step {
+        int action;
+        std::string selected;
+    };
+    for (const Step& s : std::vector<Step>{{ToolbarClass::Bottom, "A57"}, {ToolbarClass::Up, "A56"},
+                                           {ToolbarClass::PageUp, "A51"}, {ToolbarClass::Top, "A01"},
+                                           {ToolbarClass::PageDown, "A05 "}, {ToolbarClass::Down, "A06"}}) {
+        EXPECT_TRUE(toolbar.Navigate(s.action, &vcr));
+        EXPECT_EQ(selected(list, 1), s.selected);
+        const ui::ListPage shownNow = window->listPage(kBrowse);  // what the window shows
+        ASSERT_GT(shownNow.selected, 0u);
+        EXPECT_EQ(shownNow.rows[shownNow.selected - 1][0], s.selected);
+    }
+    EXPECT_EQ(vcr, 0);
+    EXPECT_TRUE(toolbar.Navigate(ToolbarClass::Select));
+    EXPECT_EQ(manager.Response(), RequestCompleted);
+    EXPECT_EQ(dt40::ARE().AREA.str(), "A06");
+}
+
+TEST_P(BrowseWindowTest, thePopupNavigatesSelectsAndExportsTheRowsAsCsv) {
+    ViewManager view(ViewDecl{.primary = "ARE"}, dt40::Access);
+    BrowseClass list;
+    list.UsePopup = true;
+    ASSERT_EQ(list.Init(kBrowse, view, list.Queue(), dt40::RelateARE(), manager), Level::Benign);
+    list.AddSortOrder(nullptr, "ARE:ARELLAVE");
+    list.AddField("ARE:AREA");
+    list.AddField("ARE:DESCRIPCION");
+    list.Reset(true);
+    std::vector<std::string> names;
+    for (const auto& i : list.Popup.Items()) names.push_back(i.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"top", "pageup", "up", "down", "pagedown", "bottom", "copy", "export"}));
+    EXPECT_EQ(list.TakePopup("select"), Level::Benign);  // no select button: nothing
+    EXPECT_EQ(list.TakePopup("bottom"), Level::Notify);
+    EXPECT_EQ(selected(list, 1), "A57");
+
+    std::string item, csv;
+    BrowseClass::SetCsvHandler([&](std::string_view i, const std::string& text) {
+        item = i;
+        csv = text;
+    });
+    EXPECT_EQ(list.TakePopup("copy"), Level::Notify);
+    BrowseClass::SetCsvHandler({});
+    EXPECT_EQ(item, "copy");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(csv.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 59u);
+    EXPECT_EQ(lines[0], "C1,C2,C3");
+    EXPECT_EQ(lines[1], "A01,Área A01,");
+    EXPECT_EQ(lines[6], "\"A05 \",Área A05 con blanco,");  // a code with its blank, quoted
+    EXPECT_EQ(lines[58], "A57,Área A57,");
+    EXPECT_EQ(selected(list, 1), "A57");  // exporting leaves the list where it was
+    EXPECT_EQ(dt40::ARE().AREA.str(), "A57");
+}
+
+KELVO_INSTANTIATE_ENGINES(BrowseWindowTest);
+
+}  // namespace
+}  // namespace kelvo::classlib::testing
