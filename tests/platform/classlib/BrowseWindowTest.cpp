@@ -192,12 +192,14 @@ TEST_P(BrowseWindowTest, aChainOfListsFollowsEvenWhenTheGrandchildWasAddedFirst)
         for (const auto& r : rows(crews)) s += " " + r;
         return s + " | " + selected(crew);
     };
+    wm.onOpen = [&] { seen.push_back(look()); };
     wm.onSelection = [&](int control) {
         if (control == kBrowse || control == kList) seen.push_back(look());
     };
     EXPECT_EQ(run(wm, {"select ?BROWSE:1 2", "select ?BROWSE:1 1", "select ?LIST 2", "select ?BROWSE:1 3", "close"}),
               RequestCancelled);
-    EXPECT_EQ(seen, (std::vector<std::string>{"M1/P2 | C1/P2 | C1/Mecánicos",
+    EXPECT_EQ(seen, (std::vector<std::string>{"M1/P1 | C1/P1 C2/P1 | C1/Mecánicos",  // as the window opens
+                                              "M1/P2 | C1/P2 | C1/Mecánicos",
                                               "M1/P1 | C1/P1 C2/P1 | C1/Mecánicos",
                                               "M1/P1 | C1/P1 C2/P1 | C2/Eléctricos",
                                               "M2/P1  | C3/P1 | C3/Soldadores"}));  // "P1 " is P1
