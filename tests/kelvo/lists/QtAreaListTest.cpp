@@ -1,0 +1,156 @@
+// The area list on the Qt back end, offscreen: what a person sees of it (columns, the
+// heading group, the select button, the tab) and choosing an area with the mouse.
+// KELVO_QT_SCREENSHOTS=DIR saves a picture of it there.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QWidget>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "kelvo/frame/Codes.h"
+#include "kelvo/frame/Current.h"
+#include "kelvo/lists/Lists.h"
+#include "kelvo/resources/Resources.h"
+#include "platform/dt40/DT40.h"
+#include "platform/dt40/Records.h"
+#include "platform/dt40/Schema.h"
+#include "platform/ui/qt/ListView.h"
+#include "platform/ui/qt/QtBackend.h"
+#include "tests/kelvo/frame/FrameSupport.h"
+#include "tests/support/TestDatabases.h"
+
+namespace kelvo {
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kelvo_lists_qt_tests";
+    static char* argv[] = {name, nullptr};
+    app_ = std::make_unique<QApplication>(argc, argv);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> app_;
+};
+[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// Turns the GUI loop until `done` holds; the bound only keeps a broken run from hanging.
+bool spinUntil(const std::function<bool()>& done) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  QCoreApplication::processEvents();
+  return true;
+}
+
+QWidget* topLevel(const QString& title) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle() == title) return w;
+  return nullptr;
+}
+
+TEST(QtAreaList, showsItsColumnsGroupSelectButtonAndTabAndSelectsWithTheMouse) {
+  test::ScratchDatabase db(db::Engine::SQLite);
+  {
+    auto w = db.openWritable();
+    dt40::createSchema(*w);
+    w->execute(
+        "INSERT INTO ARE (AREA, DESCRIPCION) VALUES ('ADMIN', 'Administración'), ('ENE', 'Energía y agua'), "
+        "('MIN', 'Mina'), ('PLA', 'Planta de procesos'), ('SER', 'Servicios generales'), "
+        "('TAL', 'Talleres'), ('TRA', 'Transporte')");
+  }
+  dt40::setDatabase(db.url());
+  test::RecordingErrors errors;
+  frame::setCurrentErrors(&errors);
+  test::FakeSecurity security;
+  security.allowed = {"Kevlo:SlcARE"};
+  ui::qt::QtBackend backend({.resourceDir = resources::filesDirectory()});
+  ui::setCurrentBackend(&backend);
+
+  std::atomic<bool> finished{false};
+  int response = 0;
+  std::string chosen;
+  std::thread procedure([&] {
+    dt40::GlobalRequest() = kRequestSelect;
+    lists::SLCARE();
+    response = dt40::GlobalResponse();
+    chosen = std::string(rt::clip(dt40::ARE().AREA.view()));
+    dt40::closeThreadTables();
+    finished = true;
+  });
+
+  QWidget* top = nullptr;
+  ui::qt::ListView* list = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    top = topLevel(QString::fromUtf8("Areas ó Secciones"));
+    list = top ? top->findChild<ui::qt::ListView*>("?BROWSE:1") : nullptr;
+    return list && list->model()->rowCount() == 7;
+  })) << "the window did not show its areas";
+
+  QHeaderView* header = list->table()->horizontalHeader();
+  EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Area");
+  EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+            QString::fromUtf8("Descripción"));
+  EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Interactive);
+  EXPECT_EQ(list->header()->groupHeading(0), "") << "the code's group has no heading of its own";
+  EXPECT_FALSE(list->header()->twoRows());
+  EXPECT_LT(header->sectionSize(0), header->sectionSize(1)) << "25 against 60 dialog units";
+  EXPECT_EQ(list->model()->index(0, 0).data().toString(), "ADM") << "@s3 cuts the code";
+  EXPECT_EQ(list->model()->index(0, 1).data().toString(), QString::fromUtf8("Administración"));
+
+  auto* select = top->findChild<QPushButton*>("?SELECT:2");
+  ASSERT_NE(select, nullptr);
+  EXPECT_TRUE(select->isVisible());
+  EXPECT_TRUE(select->isEnabled());
+  EXPECT_EQ(select->text(), "&Seleccionar");
+  EXPECT_FALSE(select->icon().isNull()) << "select.ico";
+  auto* sheet = top->findChild<QTabWidget*>("?CURRENTTAB");
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_EQ(sheet->count(), 1);
+  EXPECT_EQ(sheet->tabText(0), "Area");
+  // The list and its select button stand inside the sheet's page, below its tab.
+  const QRect page = QRect(sheet->mapTo(top, QPoint(0, 0)), sheet->size());
+  EXPECT_TRUE(page.contains(QRect(list->mapTo(top, QPoint(0, 0)), list->size())));
+  EXPECT_TRUE(page.contains(QRect(select->mapTo(top, QPoint(0, 0)), select->size())));
+  for (const char* name : {"?CLOSE", "?HELP"}) {
+    auto* b = top->findChild<QPushButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_TRUE(b->isVisible()) << name;
+    EXPECT_GE(b->mapTo(top, QPoint(0, 0)).y(), page.bottom()) << name << " stands below the sheet";
+  }
+
+  if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty())
+    EXPECT_TRUE(top->grab().save(dir + "/area-list.png", "PNG"));
+
+  list->table()->selectRow(5);  // "TAL"
+  ASSERT_TRUE(spinUntil([&] { return list->page().selected == 6; }));
+  select->click();
+  ASSERT_TRUE(spinUntil([&] { return finished.load(); }));
+  procedure.join();
+  EXPECT_EQ(response, kResponseCompleted);
+  EXPECT_EQ(chosen, "TAL");
+  EXPECT_TRUE(errors.messages.empty());
+
+  ui::setCurrentBackend(nullptr);
+  frame::setCurrentErrors(nullptr);
+  dt40::setDatabase({});
+}
+
+}  // namespace
+}  // namespace kelvo
