@@ -135,8 +135,9 @@ TEST(QtAreaList, showsItsColumnsGroupSelectButtonAndTabAndSelectsWithTheMouse) {
     EXPECT_GE(b->mapTo(top, QPoint(0, 0)).y(), page.bottom()) << name << " stands below the sheet";
   }
 
-  if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty())
+  if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty()) {
     EXPECT_TRUE(top->grab().save(dir + "/area-list.png", "PNG"));
+  }
 
   list->table()->selectRow(5);  // "TAL"
   ASSERT_TRUE(spinUntil([&] { return list->page().selected == 6; }));
