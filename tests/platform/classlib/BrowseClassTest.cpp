@@ -620,6 +620,105 @@ TEST_P(BrowseTest, wrongNamesInAListAreRefusedAtOnce) {
     EXPECT_EQ(notAList.Init(kSelect, view, notAList.Queue(), dt40::RelateMSI(), manager), Level::Fatal);
 }
 
+// The consultation by location: the view's SQL condition and order set by the list's
+// ApplyFilter and ApplyOrder; a refused one is set back to empty.
+struct ByLocation : Browse<ByLocation> {
+    int ApplyFilter() override {
+        if (View().SetSqlFilter(filter) != Level::Benign) {
+            refused = View().ErrorText();
+            View().SetSqlFilter("");
+        }
+        return BrowseClass::ApplyFilter();
+    }
+    int ApplyOrder() override {
+        if (View().SetSqlOrder(order) != Level::Benign) {
+            refused = View().ErrorText();
+            View().SetSqlOrder("");
+        }
+        return BrowseClass::ApplyOrder();
+    }
+    std::string filter, order, refused;
+};
+
+TEST_P(BrowseTest, theViewsSqlConditionAndOrderApplyToTheRowsThePagingAndTheTotals) {
+    ViewManager view(ViewDecl{.primary = "MSI"}, dt40::Access);
+    ByLocation list;
+    bind(list, view, "MSI", kBrowse, 2);
+    list.AddSortOrder(nullptr, "MSI:MSILLAVE");
+    list.AddField("MSI:NRO_MAQUINA");
+    list.AddField("MSI:PERIOD");
+    std::int64_t count = 0;
+    list.AddTotal(Total::Count, "", &count);
+    struct Case {
+        const char *filter, *order;
+        std::vector<std::string> expected;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"A.NRO_MAQUINA >= 'M2' And A.NRO_MAQUINA <= 'M3'", "A.ESTADO", {"M2/P1 ", "M3/P1", "M3/P2", "M2/P2"}, false},
+        {"", "", {"M1/P1", "M1/P2", "M2/P1 ", "M2/P2", "M3/P1", "M3/P2", "M4/P1", "M5 /P1", "M6/P1", "M7/P1"}, false},
+        {"A.NADA = 1", "A.ESTADO,A.NRO_MAQUINA",
+         {"M7/P1", "M1/P1", "M2/P1 ", "M3/P1", "M3/P2", "M4/P1", "M5 /P1", "M6/P1", "M1/P2", "M2/P2"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        list.filter = c.filter;
+        list.order = c.order;
+        list.refused.clear();
+        list.Reset(true);
+        EXPECT_EQ(rows(list), c.expected);
+        EXPECT_EQ(!list.refused.empty(), c.refused);
+        EXPECT_EQ(count, static_cast<std::int64_t>(c.expected.size()));
+        EXPECT_TRUE(list.TotalsInDatabase());
+        // Row by row through the pages: the same rows in the same order.
+        list.scroll(ScrollAction::Top);
+        std::vector<std::string> walked{selected(list)};
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            list.scroll(ScrollAction::Down);
+            if (selected(list) != walked.back()) walked.push_back(selected(list));
+        }
+        EXPECT_EQ(walked, c.expected);
+    }
+}
+
+// A computed column: the window's variable worked out from the row, then the queue entry.
+struct WithKind : Browse<WithKind> {
+    void SetQueueRecord() override {
+        kind.assign(dt40::MSI().TIPO_MP == "U" ? "Operativas" : "Periodicidad");
+        BrowseClass::SetQueueRecord();
+    }
+    rt::CString<13> kind;
+};
+
+TEST_P(BrowseTest, computedColumnsAreWorkedOutInSetQueueRecordForEachRow) {
+    ViewManager view(ViewDecl{.primary = "MSI"}, dt40::Access);
+    WithKind list;
+    bind(list, view, "MSI");
+    list.AddSortOrder(nullptr, "MSI:MSILLAVE");
+    list.AddRange("MSI:NRO_MAQUINA", "M2");
+    list.AddField("MSI:NRO_MAQUINA");
+    list.AddField("MSI:PERIOD");
+    list.AddField(&list.kind);
+    list.Reset(true);
+    EXPECT_EQ(rows(list, 3), (std::vector<std::string>{"M2/P1 /Periodicidad", "M2/P2/Operativas"}));
+    EXPECT_EQ(shown(list, 3), rows(list, 3));
+}
+
+TEST_P(BrowseTest, aListMayStartAtTheRowInItsRecordBuffer) {
+    ViewManager view(ViewDecl{.primary = "ARE"}, dt40::Access);
+    BrowseClass list;
+    areaList(list, view);
+    list.SetStartAtBuffer(true);
+    dt40::ARE().AREA.assign("A40");
+    list.Reset(true);
+    EXPECT_EQ(selected(list, 1), "A40");
+    EXPECT_EQ(shown(list, 1).front(), "A40");
+    list.scroll(ScrollAction::Up);
+    EXPECT_EQ(selected(list, 1), "A39");
+    list.Reset(true);  // forced again: it stays on its row
+    EXPECT_EQ(selected(list, 1), "A39");
+}
+
 KELVO_INSTANTIATE_ENGINES(BrowseTest);
 
 }  // namespace
