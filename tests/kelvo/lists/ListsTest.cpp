@@ -280,6 +280,20 @@ TEST_P(ListsTest, rowsOfTheWholeListComeOnceEachInKeyOrderAcrossPages) {
   }
 }
 
+TEST_P(ListsTest, altF12AsksToDefineTheSecurityOfTheListsOwnProcedure) {
+  login("consulta");
+  for (const ListCase& c : kLists) {
+    SCOPED_TRACE(c.entry);
+    call(c, kRequestSelect, "key alt+f12\nanswer cancel\ndump\nclose\n");
+    ASSERT_FALSE(ui.backend.failed()) << ui.backend.firstError();
+    const auto messages = ui.with("message");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0]["message"]["text"], "Define Seguridad en Kelvo\n para el Procedimiento :\n ? " + c.procedure);
+    EXPECT_EQ(messages[0]["message"]["caption"], "KELVO VERSION 2.1 prueba");
+    EXPECT_EQ(dt40::GlobalResponse(), kResponseCancelled);
+  }
+}
+
 // The list window frame's own select guard, reached through the toolbar rather than the
 // button: a greyed button selects nothing by any road.
 class ToolbarSelect : public lists::ListWindow {
