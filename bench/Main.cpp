@@ -36,43 +36,58 @@
 namespace kelvo::bench {
 namespace {
 
-// ---- the raw SQL, written as one would by hand for the rows each list shows
+// ---- the raw SQL, written by hand for the rows each list shows. A page is read the way a
+// careful hand would write it on both engines: the driving table paged first (its index in
+// key order, LIMIT), the catalogues joined to those rows only — written as one plain join,
+// PostgreSQL merges the whole MAQ catalogue into a page at depth (hundreds of ms). Whole row
+// sets and totals are plain queries.
 
 const std::string kLimit = " LIMIT " + std::to_string(kPage);
 const std::string kChildLimit = " LIMIT " + std::to_string(kChildPage);
-const std::string kMsi =
-    "SELECT A.*, T.DESCRIP, M.DESCRIPCION FROM MSI A LEFT JOIN TPE T ON T.PERIOD = A.PERIOD "
-    "LEFT JOIN MAQ M ON M.NRO_MAQUINA = A.NRO_MAQUINA";
 const std::string kMsiAsc = " ORDER BY A.NRO_MAQUINA, A.PERIOD";
 const std::string kMsiDesc = " ORDER BY A.NRO_MAQUINA DESC, A.PERIOD DESC";
-const std::string kHmp = "SELECT A.*, M.DESCRIPCION FROM HMP A LEFT JOIN MAQ M ON M.NRO_MAQUINA = A.NRO_MAQUINA";
-const std::string kHmpAsc = " ORDER BY A.F_MP, A.NRO_MAQUINA, A.PERIOD";
-const std::string kHmpDesc = " ORDER BY A.F_MP DESC, A.NRO_MAQUINA DESC, A.PERIOD DESC";
+// A missing date sorts first, as in the key (PostgreSQL's HMPLLAVE4 is F_MP NULLS FIRST).
+const std::string kHmpAsc = " ORDER BY A.F_MP NULLS FIRST, A.NRO_MAQUINA, A.PERIOD";
+const std::string kHmpDesc = " ORDER BY A.F_MP DESC NULLS LAST, A.NRO_MAQUINA DESC, A.PERIOD DESC";
 const std::string kDates = " WHERE A.F_MP BETWEEN ? AND ?";
 
-const std::string kSqlFirst = kMsi + kMsiAsc + kLimit;
-const std::string kSqlMsiNext = kMsi + " WHERE (A.NRO_MAQUINA, A.PERIOD) > (?, ?)" + kMsiAsc + kLimit;
-const std::string kSqlMsiPrev = kMsi + " WHERE (A.NRO_MAQUINA, A.PERIOD) < (?, ?)" + kMsiDesc + kLimit;
-const std::string kSqlMsiLast = kMsi + kMsiDesc + kLimit;
-const std::string kSqlLocate = kMsi + " WHERE A.NRO_MAQUINA >= ?" + kMsiAsc + kLimit;
-const std::string kSqlHmpNext = kHmp + " WHERE (A.F_MP, A.NRO_MAQUINA, A.PERIOD) > (?, ?, ?)" + kHmpAsc + kLimit;
-const std::string kSqlHmpPrev = kHmp + " WHERE (A.F_MP, A.NRO_MAQUINA, A.PERIOD) < (?, ?, ?)" + kHmpDesc + kLimit;
-const std::string kSqlCua =
-    "SELECT A.*, T.DESCRIP FROM CUA A LEFT JOIN TCU T ON T.NMB_CUAD = A.NMB_CUAD "
-    "WHERE A.NRO_MAQUINA = ? AND A.PERIOD = ? ORDER BY A.NMB_CUAD" + kChildLimit;
-const std::string kSqlIns =
-    "SELECT A.*, T.INSTRUCCION FROM INS A LEFT JOIN TIN T ON T.NRO_INST = A.NRO_INST "
-    "WHERE A.NRO_MAQUINA = ? AND A.PERIOD = ? ORDER BY A.SEC" + kChildLimit;
-const std::string kSqlMat =
-    "SELECT A.*, T.DESCRIPCION FROM MAT A LEFT JOIN TMA T ON T.MATERIAL = A.MATERIAL "
-    "WHERE A.NRO_MAQUINA = ? AND A.PERIOD = ? ORDER BY A.MATERIAL" + kChildLimit;
-const std::string kSqlDateFirst = kMsi + kDates + kMsiAsc + kLimit;
-const std::string kSqlDateAll = kMsi + kDates + kMsiAsc;
+// A page of preventives (MSI as A), then their period's and equipment's descriptions.
+std::string msiPage(const std::string& where, const std::string& order, const std::string& limit = kLimit) {
+  return "SELECT A.*, T.DESCRIP, M.DESCRIPCION FROM (SELECT * FROM MSI A" + where + order + limit +
+         ") A LEFT JOIN TPE T ON T.PERIOD = A.PERIOD LEFT JOIN MAQ M ON M.NRO_MAQUINA = A.NRO_MAQUINA" + order;
+}
+std::string hmpPage(const std::string& where, const std::string& order) {
+  return "SELECT A.*, M.DESCRIPCION FROM (SELECT * FROM HMP A" + where + order + kLimit +
+         ") A LEFT JOIN MAQ M ON M.NRO_MAQUINA = A.NRO_MAQUINA" + order;
+}
+// A child list of one preventive, joined to its catalogue.
+std::string childPage(const std::string& table, const std::string& catalogue, const std::string& link,
+                      const std::string& text, const std::string& order) {
+  return "SELECT A.*, T." + text + " FROM (SELECT * FROM " + table +
+         " A WHERE A.NRO_MAQUINA = ? AND A.PERIOD = ? ORDER BY " + order + kChildLimit + ") A LEFT JOIN " + catalogue +
+         " T ON T." + link + " = A." + link + " ORDER BY " + order;
+}
+
+const std::string kSqlFirst = msiPage("", kMsiAsc);
+const std::string kSqlMsiNext = msiPage(" WHERE (A.NRO_MAQUINA, A.PERIOD) > (?, ?)", kMsiAsc);
+const std::string kSqlMsiPrev = msiPage(" WHERE (A.NRO_MAQUINA, A.PERIOD) < (?, ?)", kMsiDesc);
+const std::string kSqlMsiLast = msiPage("", kMsiDesc);
+const std::string kSqlLocate = msiPage(" WHERE A.NRO_MAQUINA >= ?", kMsiAsc);
+const std::string kSqlHmpNext = hmpPage(" WHERE (A.F_MP, A.NRO_MAQUINA, A.PERIOD) > (?, ?, ?)", kHmpAsc);
+const std::string kSqlHmpPrev = hmpPage(" WHERE (A.F_MP, A.NRO_MAQUINA, A.PERIOD) < (?, ?, ?)", kHmpDesc);
+const std::string kSqlCua = childPage("CUA", "TCU", "NMB_CUAD", "DESCRIP", "A.NMB_CUAD");
+const std::string kSqlIns = childPage("INS", "TIN", "NRO_INST", "INSTRUCCION", "A.SEC");
+const std::string kSqlMat = childPage("MAT", "TMA", "MATERIAL", "DESCRIPCION", "A.MATERIAL");
+const std::string kSqlDateFirst = msiPage(kDates, kMsiAsc);
+const std::string kSqlDateAll =
+    "SELECT A.*, T.DESCRIP, M.DESCRIPCION FROM MSI A LEFT JOIN TPE T ON T.PERIOD = A.PERIOD "
+    "LEFT JOIN MAQ M ON M.NRO_MAQUINA = A.NRO_MAQUINA" + kDates + kMsiAsc;
 const std::string kSqlDateSum = "SELECT SUM(A.UO_AP), COUNT(*) FROM MSI A" + kDates;
 const std::string kSqlCrewSum =
     "SELECT SUM(HORAS_EST), SUM(HORAS_REAL), COUNT(*) FROM CUA WHERE NRO_MAQUINA = ? AND PERIOD = ?";
-const std::string kSqlCrewPage = "SELECT A.*, T.DESCRIP FROM CUA A LEFT JOIN TCU T ON T.NMB_CUAD = A.NMB_CUAD "
-                                 "WHERE A.NRO_MAQUINA = ? AND A.PERIOD = ? ORDER BY A.NMB_CUAD" + kChildLimit;
+const std::string kSqlCrewPage = kSqlCua;
+const std::string kSqlMsiOffset = "SELECT * FROM MSI A" + kMsiAsc + kLimit + " OFFSET ";
+const std::string kSqlHmpOffset = "SELECT * FROM HMP A" + kHmpAsc + kLimit + " OFFSET ";
 
 std::string offsetSql(const std::string& select, std::int64_t row) {
   return select + " LIMIT 1 OFFSET " + std::to_string(row - 1);
@@ -178,7 +193,7 @@ Positions findPositions(RawDb& raw, const Dataset& d, std::vector<Figure>& refer
   p.msiDepthRow = large ? 900000 : 9000;
   p.hmpDepthRow = large ? 4500000 : 45000;
   const std::string msiKeys = "SELECT NRO_MAQUINA, PERIOD FROM MSI ORDER BY NRO_MAQUINA, PERIOD";
-  const std::string hmpKeys = "SELECT F_MP, NRO_MAQUINA, PERIOD FROM HMP ORDER BY F_MP, NRO_MAQUINA, PERIOD";
+  const std::string hmpKeys = "SELECT F_MP, NRO_MAQUINA, PERIOD FROM HMP A" + kHmpAsc;
   p.msiDepthMachine = raw.firstRow(offsetSql(msiKeys, p.msiDepthRow), {}).at(0);
   p.msiStart = raw.firstRow("SELECT NRO_MAQUINA, PERIOD FROM MSI WHERE NRO_MAQUINA = ? ORDER BY PERIOD LIMIT 1",
                             {p.msiDepthMachine});
@@ -197,12 +212,10 @@ Positions findPositions(RawDb& raw, const Dataset& d, std::vector<Figure>& refer
   // What paging by OFFSET would cost at the same depths (the lists never do it).
   const int offsetRuns = std::max(3, runs / 10);
   reference.push_back({"ref.: OFFSET hasta la fila " + tools::groupedNumber(p.msiDepthRow) + " (MSI), SQL",
-                       {0, timed(offsetRuns, [&] { raw.once(kMsi + kMsiAsc + kLimit + " OFFSET " +
-                                                                std::to_string(p.msiDepthRow - 1), {}); })},
+                       {0, timed(offsetRuns, [&] { raw.once(kSqlMsiOffset + std::to_string(p.msiDepthRow - 1), {}); })},
                        Target::None, true});
   reference.push_back({"ref.: OFFSET hasta la fila " + tools::groupedNumber(p.hmpDepthRow) + " (HMP), SQL",
-                       {0, timed(offsetRuns, [&] { raw.once(kHmp + kHmpAsc + kLimit + " OFFSET " +
-                                                                std::to_string(p.hmpDepthRow - 1), {}); })},
+                       {0, timed(offsetRuns, [&] { raw.once(kSqlHmpOffset + std::to_string(p.hmpDepthRow - 1), {}); })},
                        Target::None, true});
   return p;
 }
