@@ -1,30 +1,17 @@
 #include "platform/tebo9/Tebo9.h"
 
-#include <atomic>
+#include "platform/classlib/LibraryManagers.h"
 
 namespace kelvo::tebo9 {
 
 namespace {
-// Set by the host's one lifecycle call, read by window threads.
-std::atomic<classlib::ErrorClass*> errors{nullptr};
-std::atomic<classlib::INIClass*> settings{nullptr};
-std::atomic<bool> initialised{false};
+classlib::LibraryManagers managers;
 }  // namespace
 
-void Init(classlib::ErrorClass* e, classlib::INIClass* s) {
-  errors = e;
-  settings = s;
-  initialised = true;
-}
-
-void Kill() {
-  errors = nullptr;
-  settings = nullptr;
-  initialised = false;
-}
-
-bool Initialised() { return initialised; }
-classlib::ErrorClass* Errors() { return errors; }
-classlib::INIClass* Settings() { return settings; }
+void Init(classlib::ErrorClass* e, classlib::INIClass* s) { managers.Init(e, s); }
+void Kill() { managers.Kill(); }
+bool Initialised() { return managers.Initialised(); }
+classlib::ErrorClass* Errors() { return managers.Errors(); }
+classlib::INIClass* Settings() { return managers.Settings(); }
 
 }  // namespace kelvo::tebo9
