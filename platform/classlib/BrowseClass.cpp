@@ -646,11 +646,13 @@ int BrowseClass::scan(Direction dir, const std::vector<rt::Value>* position, boo
             q.limit = want ? std::max(limit, want > got ? want - got : 1) : limit;
             std::size_t n = 0, accepted = 0;
             bool stop = false;
-            std::vector<rt::Value> last;
+            std::vector<rt::Value> last(era_->columns.size());
             const int r = view_->Read(q, [&](const std::vector<rt::Value>& row) {
                 ++n;
-                last = row;
-                if (view_->Load(row) != Level::Benign) return Level::Fatal;
+                for (std::size_t i = 0; i < last.size(); ++i) last[i] = row[view_->PrimaryColumn(era_->columns[i])];
+                // A row that does not fit its buffers stops the read; the buffers are put
+                // right afterwards (settle), so the load need not keep what was there.
+                if (view_->Load(row, false) != Level::Benign) return Level::Fatal;
                 const int v = ValidateRecord();
                 if (v == Level::Notify) return Level::Benign;
                 if (v != Level::Benign) return Level::Fatal;
@@ -658,7 +660,6 @@ int BrowseClass::scan(Direction dir, const std::vector<rt::Value>* position, boo
                 building_.fields.resize(fields_.size());
                 building_.VIEWPOSITION = row;
                 SetQueueRecord();
-                if (formatter_) building_.cells = formatter_->format(building_.fields);
                 ++accepted;
                 ++got;
                 if (take(std::move(building_)) != Level::Benign) {
@@ -671,8 +672,7 @@ int BrowseClass::scan(Direction dir, const std::vector<rt::Value>* position, boo
             if (r != Level::Benign) return Level::Fatal;
             if (n < q.limit) continue;  // the segment is done: on to the next one
             // More rows may follow in this segment: seek again after the last one read.
-            BrowseQueue::Entry at{{}, 0, std::move(last), {}};
-            pos = positionOf(at);
+            pos = std::move(last);
             incl = false;
             restart = true;
             if (accepted < n) limit = std::min(limit * 2, std::max(bigBatch(), limit));
@@ -704,8 +704,10 @@ void BrowseClass::settle(const std::vector<rt::Value>& before) {
         return;
     }
     // An empty list: the joined tables' buffers as they were, the primary's cleared, so that
-    // the lists following it are empty too.
+    // the lists following it are empty too. Before the list was ever filled its primary
+    // buffer may still hold what the caller put there (a selector's starting row).
     view_->Restore(before);
+    if (!filled_) return;
     view_->Primary().ClearBuffer();
     if (!loadedEmpty_) ++selectionMoves;
     loadedEmpty_ = true;
@@ -714,7 +716,8 @@ void BrowseClass::settle(const std::vector<rt::Value>& before) {
 
 void BrowseClass::loadSelected() {
     if (Empty() || !view_) return;
-    const BrowseQueue::Entry& e = queue_->entries_[selected_];
+    BrowseQueue::Entry& e = queue_->entries_[selected_];
+    cellsOf(e);
     view_->Load(e.VIEWPOSITION);
     if (loadedEmpty_ || e.VIEWPOSITION != loaded_) {
         loaded_ = e.VIEWPOSITION;
@@ -727,7 +730,7 @@ int BrowseClass::refillTop() {
     const auto before = view_->Snapshot();
     std::vector<BrowseQueue::Entry> rows;
     bool end = false;
-    if (fetchInto(Direction::Forward, nullptr, false, 2 * pageSize_, rows, end) == Level::Fatal) {
+    if (fetchInto(Direction::Forward, nullptr, false, pageSize_, rows, end) == Level::Fatal) {
         settle(before);
         return Level::Fatal;
     }
@@ -735,6 +738,7 @@ int BrowseClass::refillTop() {
     top_ = selected_ = 0;
     headKnown_ = true;
     tailKnown_ = end;
+    filled_ = true;
     settle(before);
     return Level::Benign;
 }
@@ -743,7 +747,7 @@ int BrowseClass::refillBottom() {
     const auto before = view_->Snapshot();
     std::vector<BrowseQueue::Entry> rows;
     bool end = false;
-    if (fetchInto(Direction::Backward, nullptr, false, 2 * pageSize_, rows, end) == Level::Fatal) {
+    if (fetchInto(Direction::Backward, nullptr, false, pageSize_, rows, end) == Level::Fatal) {
         settle(before);
         return Level::Fatal;
     }
@@ -753,35 +757,42 @@ int BrowseClass::refillBottom() {
     top_ = n > pageSize_ ? n - pageSize_ : 0;
     tailKnown_ = true;
     headKnown_ = end;
+    filled_ = true;
     settle(before);
     return Level::Benign;
 }
 
 int BrowseClass::refillAround(const std::vector<rt::Value>& position, std::size_t offset, bool inclusive) {
+    // A page: the row at the position `offset` rows down, the rows after it, and above it
+    // only what the page needs (more come as the person scrolls).
     const auto before = view_->Snapshot();
     offset = std::min(offset, pageSize_ - 1);
     std::vector<BrowseQueue::Entry> ahead, behind;
     bool aheadEnd = false, behindEnd = false;
-    if (fetchInto(Direction::Forward, &position, inclusive, 2 * pageSize_, ahead, aheadEnd) == Level::Fatal) {
+    if (fetchInto(Direction::Forward, &position, inclusive, pageSize_ - offset, ahead, aheadEnd) == Level::Fatal) {
         settle(before);
         return Level::Fatal;
     }
     if (ahead.empty()) return refillBottom();  // nothing at or after it: the last rows
-    const std::vector<rt::Value> first = positionOf(ahead.front());
-    if (fetchInto(Direction::Backward, &first, false, offset + pageSize_, behind, behindEnd) == Level::Fatal) {
-        settle(before);
-        return Level::Fatal;
+    const std::size_t above = offset + (aheadEnd ? pageSize_ - offset - ahead.size() : 0);
+    if (above > 0) {
+        const std::vector<rt::Value> first = positionOf(ahead.front());
+        if (fetchInto(Direction::Backward, &first, false, above, behind, behindEnd) == Level::Fatal) {
+            settle(before);
+            return Level::Fatal;
+        }
     }
     auto& q = queue_->entries_;
     q.clear();
     for (auto it = behind.rbegin(); it != behind.rend(); ++it) q.push_back(std::move(*it));
     for (auto& e : ahead) q.push_back(std::move(e));
-    headKnown_ = behindEnd;
+    headKnown_ = above > 0 && behindEnd;
     tailKnown_ = aheadEnd;
     selected_ = behind.size();
     top_ = selected_ >= offset ? selected_ - offset : 0;
     const std::size_t n = q.size();
     if (top_ + pageSize_ > n) top_ = n > pageSize_ ? n - pageSize_ : 0;
+    filled_ = true;
     settle(before);
     return Level::Benign;
 }
@@ -1002,6 +1013,12 @@ int BrowseClass::locateValue(const rt::Value& value) {
     return r;
 }
 
+const ui::Row& BrowseClass::cellsOf(BrowseQueue::Entry& e) const {
+    // Formatted when first shown: most rows held are never on view.
+    if (e.cells.empty() && formatter_) e.cells = formatter_->format(e.fields);
+    return e.cells;
+}
+
 const BrowseQueue::Entry* BrowseClass::SelectedEntry() const {
     return Empty() ? nullptr : &queue_->entries_[selected_];
 }
@@ -1014,9 +1031,9 @@ void BrowseClass::Cancel() {
 
 ui::ListPage BrowseClass::page() {
     ui::ListPage p;
-    const auto& q = queue_->entries_;
+    auto& q = queue_->entries_;
     const std::size_t end = std::min(q.size(), top_ + pageSize_);
-    for (std::size_t i = top_; i < end; ++i) p.rows.push_back(q[i].cells);
+    for (std::size_t i = top_; i < end; ++i) p.rows.push_back(cellsOf(queue_->entries_[i]));
     p.selected = (!q.empty() && selected_ >= top_ && selected_ < end) ? selected_ - top_ + 1 : 0;
     p.atTop = top_ == 0 && (headKnown_ || q.empty());
     p.atBottom = end >= q.size() && (tailKnown_ || q.empty());
@@ -1051,7 +1068,7 @@ std::vector<ui::Row> BrowseClass::allRows() {
     const auto before = view_->Snapshot();
     bool end = false;
     scan(Direction::Forward, nullptr, false, 0, RelationManager::kQuickScanBatch, [&](BrowseQueue::Entry&& e) {
-        out.push_back(std::move(e.cells));
+        out.push_back(cellsOf(e));
         return Level::Benign;
     }, end);
     settle(before);

@@ -97,7 +97,7 @@ public:
         rt::Byte MARK = 0;                    // row mark, kept by the list
         std::vector<rt::Value> VIEWPOSITION;  // the row as the view read it (its key position and
                                               // what goes back into the record buffers)
-        ui::Row cells;                        // the fields as the columns show them
+        ui::Row cells;                        // the fields as the columns show them (once shown)
     };
     // The queue's view-position field, as the window frame hands it to Init.
     struct PositionField {};
@@ -386,6 +386,7 @@ private:
     void loadSelected();  // the selected row (or an empty list's cleared primary) into the buffers
     void followSelection();
     void refreshWindow();
+    const ui::Row& cellsOf(BrowseQueue::Entry& entry) const;
     void settle(const std::vector<rt::Value>& before);  // after a read: the buffers as they must be
     void attachLocator(LocatorClass& locator);
     void setupPopup();
@@ -416,6 +417,7 @@ private:
     std::vector<rt::Value> loaded_;       // VIEWPOSITION last put into the buffers
     std::size_t pageSize_ = 10;
     bool loadedEmpty_ = true;             // the buffers hold no row of this list
+    bool filled_ = false;                 // the list has been filled from its view
     bool startAtBuffer_ = false;
     bool pushDown_ = true;
     bool checkKnown_ = false, checkOverridden_ = false;

@@ -364,12 +364,12 @@ int ViewManager::Sum(const SqlFragment& where, const std::vector<std::size_t>& f
     }
 }
 
-int ViewManager::Load(const std::vector<rt::Value>& row) {
+int ViewManager::Load(const std::vector<rt::Value>& row, bool keep) {
     std::vector<rt::Value> old;
-    old.reserve(columns_.size());
+    if (keep) old.reserve(columns_.size());
     for (std::size_t c = 0; c < columns_.size() && c < row.size(); ++c) {
         const RecordRef& buffer = tables_[columns_[c].table].file->Buffer();
-        old.push_back(buffer.get(columns_[c].field));
+        if (keep) old.push_back(buffer.get(columns_[c].field));
         if (!buffer.set(columns_[c].field, row[c])) {
             for (std::size_t b = 0; b < old.size(); ++b)
                 tables_[columns_[b].table].file->Buffer().set(columns_[b].field, old[b]);

@@ -127,9 +127,9 @@ public:
     int Sum(const SqlFragment& where, const std::vector<std::size_t>& fields, std::vector<double>& sums,
             std::int64_t& count);
     // Puts a row (as Read handed it) into the record buffers of the view's tables. A value
-    // that does not fit its field leaves every buffer as it was and answers Level::Fatal
-    // (reported).
-    int Load(const std::vector<rt::Value>& row);
+    // that does not fit its field answers Level::Fatal (reported) and, with `keep`, leaves
+    // every buffer as it was (without it the caller puts them right itself).
+    int Load(const std::vector<rt::Value>& row, bool keep = true);
     // The buffers' current values in row form (what Load would put back).
     std::vector<rt::Value> Snapshot() const;
     void Restore(const std::vector<rt::Value>& snapshot) const;

@@ -717,6 +717,23 @@ TEST_P(BrowseTest, aListMayStartAtTheRowInItsRecordBuffer) {
     EXPECT_EQ(selected(list, 1), "A39");
     list.Reset(true);  // forced again: it stays on its row
     EXPECT_EQ(selected(list, 1), "A39");
+
+    // A totals pass row by row comes first and must leave the starting row in the buffer.
+    WindowManager wm;
+    wm.SetWindow(*window);
+    ViewManager view2(ViewDecl{.primary = "ARE"}, dt40::Access);
+    Plain counted;
+    bind(counted, view2, "ARE", kList, 5, &wm);
+    counted.AddSortOrder(nullptr, "ARE:ARELLAVE");
+    counted.AddField("ARE:AREA");
+    std::int64_t n = 0;
+    counted.AddTotal(Total::Count, "", &n);
+    counted.SetStartAtBuffer(true);
+    dt40::ARE().AREA.assign("A20");
+    counted.Reset(true);
+    EXPECT_FALSE(counted.TotalsInDatabase());
+    EXPECT_EQ(n, 58);
+    EXPECT_EQ(selected(counted, 1), "A20");
 }
 
 KELVO_INSTANTIATE_ENGINES(BrowseTest);
