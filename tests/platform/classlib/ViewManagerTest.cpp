@@ -1,6 +1,8 @@
 // Views and keyset seeks, on both engines: the SQL the lists page with.
 
 #include <algorithm>
+#include <future>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,29 @@ TEST_P(ViewTest, aReadCancelledFromTheRowsStopsWithoutAReport) {
                         }),
               Level::Benign);
     EXPECT_EQ(seen, 58u);
+}
+
+TEST_P(ViewTest, aReadIsCancelledFromAnotherThreadWithoutAReport) {
+    ViewManager view(ViewDecl{.primary = "ARE"}, dt40::Access);
+    std::promise<void> started, cancelled;
+    std::thread canceller([&] {
+        started.get_future().wait();
+        view.Interrupt();  // as the window's back end would, from its own thread
+        cancelled.set_value();
+    });
+    std::size_t seen = 0;
+    const int level = view.Read({view.PrimaryDecl().keys.front().columns, Direction::Forward, {"1=1", {}}, 0},
+                                [&](const std::vector<rt::Value>&) {
+                                    if (++seen == 1) {
+                                        started.set_value();
+                                        cancelled.get_future().wait();
+                                    }
+                                    return Level::Benign;
+                                });
+    canceller.join();
+    EXPECT_EQ(level, Level::Fatal);
+    EXPECT_EQ(seen, 1u);
+    EXPECT_TRUE(errors.reports.empty());
 }
 
 TEST_P(ViewTest, wrongNamesInAViewAreRefusedAtOnce) {
