@@ -906,10 +906,16 @@ int BrowseClass::computeTotals() {
     totalsInDatabase_ = inDatabase;
     for (std::size_t i = 0; i < totals_.size(); ++i) {
         const TotalSpec& t = totals_[i];
-        if (t.kind == Total::Sum)
-            t.into.set(sums[i]);
-        else
-            t.into.set(count);
+        const bool stored = t.kind == Total::Sum ? t.into.set(sums[i]) : t.into.set(count);
+        if (!stored) {
+            // A total its variable cannot hold is said, not shown stale as if it were right.
+            const std::string what = t.kind == Total::Sum ? "la suma de " + view_->Table(t.field->table).Decl().prefix + ":" +
+                                                                view_->Table(t.field->table).Decl().fields[t.field->field].name
+                                                          : std::string("la cuenta de filas");
+            if (ErrorClass* e = view_->Primary().Errors())
+                e->ThrowMessage("El total (" + what + ") no cabe en su campo: " +
+                                (t.kind == Total::Sum ? realText(sums[i]) : std::to_string(count)));
+        }
     }
     return Level::Benign;
 }

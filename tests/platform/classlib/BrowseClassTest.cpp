@@ -546,6 +546,29 @@ TEST_P(BrowseTest, totalsAreSummedByTheDatabaseUnlessAnOwnRecordCheckMayStandInT
     }
 }
 
+TEST_P(BrowseTest, aTotalItsVariableCannotHoldIsSaidAndTheVariableKeepsItsValue) {
+    for (bool inDatabase : {true, false}) {
+        SCOPED_TRACE(inDatabase ? "in the database" : "row by row");
+        errors.messages.clear();
+        WindowManager wm;
+        wm.SetWindow(*window);
+        ViewManager view(ViewDecl{.primary = "ARE"}, dt40::Access);
+        std::unique_ptr<BrowseClass> list = inDatabase ? std::make_unique<BrowseClass>() : std::make_unique<Plain>();
+        bind(*list, view, "ARE", kBrowse, 5, &wm);
+        list->AddSortOrder(nullptr, "ARE:ARELLAVE");
+        list->AddField("ARE:AREA");
+        rt::Decimal<1, 0> digit;  // one digit: 58 rows do not fit
+        ASSERT_TRUE(digit.assign(7));
+        list->AddTotal(Total::Count, "", &digit);
+        list->Reset(true);
+        EXPECT_EQ(list->TotalsInDatabase(), inDatabase);
+        EXPECT_EQ(digit.scaled(), 7);
+        ASSERT_EQ(errors.messages.size(), 1u);
+        EXPECT_NE(errors.messages[0].find("no cabe"), std::string::npos) << errors.messages[0];
+        EXPECT_EQ(shown(*list, 1).size(), 5u);  // the list itself is shown all the same
+    }
+}
+
 TEST_P(BrowseTest, anEmptyListClearsItsPrimaryBufferAndLeavesTheJoinedOnes) {
     ViewManager view(ViewDecl{.primary = "MSI", .joins = {{.key = "MAQ:MAQLLAVE", .from = {"MSI:NRO_MAQUINA"}}}},
                      dt40::Access);

@@ -152,6 +152,16 @@ inline void fillPlant(db::Connection& w) {
                              {"F_ESTIMADA", r.estimada}, {"ESTADO", text(r.estado)}});
 }
 
+// Table errors and messages, as the error manager is told them.
+class ListErrors : public dt40::testing::RecordingErrors {
+public:
+    int ThrowMessage(std::string_view text) override {
+        messages.emplace_back(text);
+        return Level::Notify;
+    }
+    std::vector<std::string> messages;
+};
+
 // Every test gets the plant in a database of its own, read through the data module as the
 // module reads it (a read-only connection of the test's thread).
 class PlantTest : public kelvo::test::EngineTest {
@@ -212,7 +222,7 @@ protected:
         return s;
     }
 
-    dt40::testing::RecordingErrors errors;
+    ListErrors errors;
     std::vector<std::string> out;
     ui::HeadlessBackend backend{[this](const std::string& line) { out.push_back(line); }};
     std::unique_ptr<ui::Window> window;
