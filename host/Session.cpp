@@ -4,7 +4,6 @@
 #include <iostream>
 #include <system_error>
 
-#include "kelvo/data/ModuleVariables.h"
 #include "kelvo/module/Module.h"
 #include "platform/classlib/ErrorClass.h"
 #include "platform/classlib/INIClass.h"
@@ -113,9 +112,6 @@ Session::Session(std::string databaseUrl, std::string settingsFile)
     : databaseUrl_(std::move(databaseUrl)), settingsFile_(std::move(settingsFile)),
       managers_(std::make_unique<Managers>()) {
   dt40::setDatabase(databaseUrl_);
-  // The module's GLO: variables join the by-name lookup when their library loads; a statically
-  // linked program may not have pulled that code in before the first lookup.
-  data::registerVariables();
   managers_->errors.Init(classlib::ErrorStatusClass::ForThread());
   managers_->settings.Init(settingsFile_.empty() ? std::string_view("Kelvo.INI") : std::string_view(settingsFile_));
 }

@@ -7,7 +7,9 @@
 #include "platform/classlib/FuzzyClass.h"
 #include "platform/classlib/INIClass.h"
 #include "platform/classlib/TranslatorClass.h"
+#include "kelvo/data/ModuleVariables.h"
 #include "platform/dt40/DT40.h"
+#include "platform/dt40/Variables.h"
 #include "platform/navi0/Navi0.h"
 #include "platform/tebo9/Tebo9.h"
 #include "platform/vora/Vora.h"
@@ -34,6 +36,9 @@ struct ModuleObject {
     fuzzy.SetOption(classlib::FuzzyClass::WordOnly, 1);
     fuzzy.SetOption(classlib::FuzzyClass::CaseSensitive, 0);
     frame::setTranslator(&translator);
+    // The shared variables by name, for list declarations and the host's scripts.
+    data::registerVariables();
+    dt40::resolveListNames();
   }
 
   ~ModuleObject() {

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/classlib/BrowseClass.h"
 #include "platform/dt40/Declarations.h"
 #include "platform/dt40/Managers.h"
 #include "platform/runtime/Date.h"
@@ -184,6 +185,13 @@ bool FieldRef::setText(std::string_view text, std::string* error) {
         return false;
     }
     return true;
+}
+
+void resolveListNames() {
+    classlib::SetNameResolver([](std::string_view name) -> std::optional<classlib::ValueSource> {
+        if (auto ref = variable(name)) return classlib::ValueSource(*ref);
+        return std::nullopt;
+    });
 }
 
 }  // namespace kelvo::dt40

@@ -91,6 +91,9 @@ std::optional<FieldRef> field(std::string_view qualifiedName);
 // Variables first (of the data module, then registered ones), then record fields.
 // Names compare without regard to case. nullopt when nothing has that name.
 std::optional<FieldRef> variable(std::string_view name);
+// Makes this lookup the one list declarations use for names outside their view
+// ("GLO:FECHA_D" in a record check). The module does it once, when it loads.
+void resolveListNames();
 // The names of every variable (not the record fields), in registration order.
 std::vector<std::string> variableNames();
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dt40/Variables.h"
 #include "tests/platform/classlib/ListFixture.h"
 
 namespace kelvo::classlib::testing {
@@ -589,6 +590,29 @@ TEST_P(BrowseTest, anEmptyListClearsItsPrimaryBufferAndLeavesTheJoinedOnes) {
     EXPECT_EQ(dt40::MAQ().DESCRIPCION.str(), "del llamador");
     EXPECT_TRUE(list.page().rows.empty());
     EXPECT_EQ(list.page().selected, 0u);
+}
+
+TEST_P(BrowseTest, aDeclarationNamesTheDataModulesSharedVariables) {
+    const ListDecl decl{.list = "?LIST",
+                        .orders = {{.key = "NOC:NOCLLAVE",
+                                    .ranges = {{.field = "NOC:NRO_MAQUINA", .equals = "EQC:NRO_MAQUINA"}}}},
+                        .fields = {"NOC:COMB"},
+                        .checks = {{Check::AtLeast, "NOC:FECHA", "GLO:FECHA"}}};
+    dt40::resolveListNames();
+    ViewManager view(ViewDecl{.primary = "NOC"}, dt40::Access);
+    BrowseClass list;
+    ASSERT_EQ(list.Init(decl, view, dt40::RelateNOC(), manager), Level::Benign);
+    list.Configure(decl, {});
+    dt40::EQC().NRO_MAQUINA.assign("M1");
+
+    dt40::GLO().FECHA = date(2024, 1, 6);
+    list.Reset(true);
+    const auto fromTheSixth = rows(list, 1);
+    EXPECT_EQ(fromTheSixth, (std::vector<std::string>{"D1", "G1"}));
+    dt40::GLO().FECHA = 0;
+    list.Reset(false);
+    EXPECT_GT(rows(list, 1).size(), fromTheSixth.size());  // the variable is read at each reset
+    SetNameResolver({});
 }
 
 TEST_P(BrowseTest, aListDeclaredAsDataReadsLikeOneBuiltCallByCall) {
