@@ -48,6 +48,15 @@ class CString {
     assign(text);
     return *this;
   }
+  // Without these, `x = "P"` would be ambiguous between the two conversions above.
+  CString& operator=(const char* text) {
+    assign(text);
+    return *this;
+  }
+  CString& operator=(const std::string& text) {
+    assign(text);
+    return *this;
+  }
 
   void assign(std::string_view text) {
     if (auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
@@ -80,6 +89,15 @@ class String {
   String(const char* text) { assign(text); }       // NOLINT
   String(const std::string& text) { assign(text); }  // NOLINT
   String& operator=(std::string_view text) {
+    assign(text);
+    return *this;
+  }
+  // Without these, `x = "P"` would be ambiguous between the two conversions above.
+  String& operator=(const char* text) {
+    assign(text);
+    return *this;
+  }
+  String& operator=(const std::string& text) {
     assign(text);
     return *this;
   }

@@ -12,6 +12,19 @@ TEST(CStringTest, sixteenCharacterEquipmentNumberKeepsFirstTwelveInCString13) {
   EXPECT_EQ(number.length(), 12u);
 }
 
+TEST(CStringTest, assigningLiteralsAndStringsCutsLikeAssign) {
+  rt::CString<13> number;
+  number = "ABCDEFGHIJKLMNOP";
+  EXPECT_EQ(number.str(), "ABCDEFGHIJKL");
+  number = std::string("X1");
+  EXPECT_EQ(number.str(), "X1");
+  rt::String<4> code;
+  code = "AB";
+  EXPECT_EQ(code.str(), "AB  ");
+  code = std::string("ABCDEF");
+  EXPECT_EQ(code.str(), "ABCD");
+}
+
 TEST(CStringTest, cutCountsCharactersAndNeverSplitsOne) {
   CString<4> text("ñáéí");  // 4 characters, 8 bytes
   EXPECT_EQ(text.str(), "ñáé");
