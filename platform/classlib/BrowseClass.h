@@ -314,6 +314,7 @@ public:
     void scroll(ui::ScrollAction action) override;
     void locate(std::string_view text) override;
     std::vector<ui::Row> allRows() override;
+    void cancel() override { Cancel(); }
 
     // ---- WindowComponent
     int TakeEvent(const ui::Event& event) override;

@@ -65,6 +65,9 @@ class ListSource {
   // Every row the list would show, scrolling through its whole view from the top; the view
   // is left as it was. For the script's `rows` verb and for tests.
   virtual std::vector<Row> allRows() = 0;
+  // Any thread: stop a read in progress (a long range, a totals pass) so that the window's
+  // thread can take the person's next input. The list keeps what it had read.
+  virtual void cancel() {}
 };
 
 // Rows held in memory, shown `pageSize` at a time (0: all at once). Locating compares the

@@ -586,7 +586,17 @@ void Window::notify(Change::What what, int control) {
 
 // ---- events
 
-void Window::post(Input input) { inputs_.push(std::move(input)); }
+void Window::post(Input input) {
+  const bool closing = input.kind == Input::Kind::Close;
+  inputs_.push(std::move(input));
+  if (closing) cancelReads();
+}
+
+void Window::cancelReads() {
+  std::lock_guard lock(mutex_);
+  for (const auto& c : controls_)
+    if (c->source) c->source->cancel();
+}
 
 void Window::post(Event event) {
   {

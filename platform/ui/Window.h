@@ -153,7 +153,11 @@ class Window {
 
   // ---- events
   // Any thread: what the person did.
+  // From any thread. A close input also cancels the lists' reads in progress, so that a window
+  // busy reading a long range still closes at once.
   void post(Input input);
+  // From any thread: cancels the reads in progress of every list (ListSource::cancel).
+  void cancelReads();
   // The program posts an event to itself (for example a select button ending the window);
   // it comes before any input still queued.
   void post(Event event);

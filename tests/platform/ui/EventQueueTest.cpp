@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "platform/ui/Window.h"
@@ -113,6 +114,26 @@ TEST(ModalLoop, inputOnHiddenOrDisabledControlsAndUnalertedKeysIsDropped) {
   w.unalert(kAltF11);
   w.post(Input::key(kAltF11));
   EXPECT_FALSE(w.pollEvent().has_value());
+}
+
+// The close box cancels a long read of the window's lists, so the window's thread gets to
+// the close at once; other input does not.
+TEST(ModalLoop, closingFromAnotherThreadCancelsTheListsReads) {
+  struct CountingSource : MemoryListSource {
+    std::atomic<int> cancels{0};
+    void cancel() override { ++cancels; }
+  } source;
+  RecordingBackend backend;
+  Window w(listWindow());
+  w.setBackend(backend);
+  w.bindList(w.find("?BROWSE:1"), &source);
+  w.open();
+  std::thread person([&] {
+    w.post(Input::key(kAltF11));
+    w.post(Input::close());
+  });
+  person.join();
+  EXPECT_EQ(source.cancels.load(), 1);
 }
 
 TEST(ModalLoop, abortedWindowThrowsInsteadOfWaiting) {
