@@ -10,6 +10,11 @@
 
 namespace kelvo::ui {
 
+std::string scriptLineText(std::string_view line) {
+  const std::size_t start = line.find_first_not_of(" \t");
+  return start == std::string_view::npos ? std::string() : std::string(rt::clip(line.substr(start)));
+}
+
 std::vector<std::string> splitScriptLine(std::string_view line) {
   std::vector<std::string> words;
   std::size_t i = 0;
@@ -64,7 +69,7 @@ std::optional<Action> parseAction(std::string_view line) {
   const std::vector<std::string> w = splitScriptLine(line);
   if (w.empty()) return std::nullopt;
   Action a;
-  a.line = std::string(rt::clip(line));
+  a.line = scriptLineText(line);
   std::string verb = w[0];
   for (char& c : verb) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const std::size_t args = w.size() - 1;

@@ -50,7 +50,7 @@ void HeadlessBackend::addLine(std::string_view line) {
     Action bad;
     bad.verb = Verb::Invalid;
     bad.text = e.what();
-    bad.line = std::string(rt::clip(line));
+    bad.line = scriptLineText(line);
     add(std::move(bad));
   }
 }

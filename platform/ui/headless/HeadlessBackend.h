@@ -70,6 +70,8 @@ struct Action {
 // double quotes (inside them \" is a quote and \\ a backslash), '#' outside quotes starts a
 // comment. Throws ScriptError (Spanish) on an unclosed quote.
 std::vector<std::string> splitScriptLine(std::string_view line);
+// A script line as messages quote it: without its indentation and trailing blanks.
+std::string scriptLineText(std::string_view line);
 
 class ScriptError : public std::runtime_error {
  public:

@@ -18,6 +18,11 @@ TEST(ScriptLine, splitsWordsQuotesAndComments) {
   EXPECT_THROW(splitScriptLine(R"(type ?X "sin cerrar)"), ScriptError);
 }
 
+TEST(ScriptLine, messagesQuoteTheLineWithoutItsIndentation) {
+  EXPECT_EQ(parseAction("    close  ")->line, "close");
+  EXPECT_EQ(parseAction("\ttype ?X \"a b\"")->line, "type ?X \"a b\"");
+}
+
 TEST(ParseAction, readsEveryInCallVerb) {
   struct Case {
     const char* line;
