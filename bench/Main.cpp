@@ -3,7 +3,13 @@
 // is named) PostgreSQL. Prints each figure's median and its ratio to the raw query; the
 // targets are reported, never asserted.
 //
+// Paging depths: rows 900,000 (MSI) and 4,500,000 (HMP) of the large databases, 9,000 and
+// 45,000 of the small ones. Peak memory: the program runs itself once per database in a fresh
+// process that browses (never holding a whole row set) and reports its VmHWM from
+// /proc/self/status, so nothing the parent read counts.
+//
 //   kelvo_bench [--data DIR] [--runs N] [--engine sqlite|postgresql|all] [--size small|large|all]
+//               [--only open,depth,locator,children,filter,totals,rowbyrow,offset,memory]
 //
 // PostgreSQL: KELVO_BENCH_PG_URL (or KELVO_TEST_PG_URL), an admin URL of a server where the
 // databases kelvo_bench_small / kelvo_bench_large are made once and kept.
@@ -12,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -134,7 +141,9 @@ Verdict judge(const Figure& f, double firstPage) {
   switch (f.target) {
     case Target::Raw2: verdict(f.t.list / f.t.raw, 2.0, "SQL"); break;
     case Target::Raw15: verdict(f.t.list / f.t.raw, 1.5, "SQL"); break;
-    case Target::FirstPage2: verdict(f.t.list / firstPage, 2.0, "1ª página"); break;
+    case Target::FirstPage2:
+      if (firstPage > 0) verdict(f.t.list / firstPage, 2.0, "1ª página");
+      break;
     case Target::None: break;
   }
   return v;
@@ -153,7 +162,11 @@ void printTable(const Dataset& d, const std::vector<Figure>& figures, Summary& s
   std::cout << std::left << std::setw(58) << "medida" << std::right << std::setw(11) << "lista ms" << std::setw(11)
             << "SQL ms" << std::setw(11) << "lista/SQL" << "   " << std::left << std::setw(16) << "objetivo"
             << std::setw(9) << "medido" << "resultado\n";
-  const double firstPage = figures.front().t.list;
+  // The list's own first page is what paging and the locator are held to.
+  double firstPage = 0;
+  for (const Figure& f : figures) {
+    if (f.target == Target::Raw2) firstPage = f.t.list;
+  }
   for (const Figure& f : figures) {
     const Verdict v = judge(f, firstPage);
     // std::setw counts bytes: pad by characters so accents line up.
@@ -183,11 +196,21 @@ struct Options {
   int runs = 31;
   bool sqlite = true, postgres = true;
   bool small = true, large = true;
+  std::vector<std::string> only;  // groups of figures to run (for profiling one); empty: all
+
+  bool wants(const std::string& group) const {
+    return only.empty() || std::find(only.begin(), only.end(), group) != only.end();
+  }
 };
+
+// Groups of figures (--only): rowbyrow is the reference of the filter and totals checked row
+// by row, the slowest figures by far.
+const std::vector<std::string> kGroups{"open",   "depth",    "locator", "children", "filter",
+                                       "totals", "rowbyrow", "offset",  "memory"};
 
 std::string iso(rt::Date d) { return rt::isoFromDate(d); }
 
-Positions findPositions(RawDb& raw, const Dataset& d, std::vector<Figure>& reference, int runs) {
+Positions findPositions(RawDb& raw, const Dataset& d, std::vector<Figure>& reference, int runs, bool offsets) {
   Positions p;
   const bool large = d.size == Size::Large;
   p.msiDepthRow = large ? 900000 : 9000;
@@ -209,12 +232,15 @@ Positions findPositions(RawDb& raw, const Dataset& d, std::vector<Figure>& refer
   p.dateLow = today + 150;
   p.dateHigh = today + 180;
 
-  // What paging by OFFSET would cost at the same depths (the lists never do it).
-  const int offsetRuns = std::max(3, runs / 10);
-  reference.push_back({"ref.: OFFSET hasta la fila " + tools::groupedNumber(p.msiDepthRow) + " (MSI), SQL",
+  // What paging by OFFSET would cost at the same depths (the lists never do it): seconds on
+  // the large history, so measured once there.
+  if (!offsets) return p;
+  const int offsetRuns = large ? 1 : std::max(3, runs / 10);
+  const std::string once = large ? " (1 ejecución)" : "";
+  reference.push_back({"ref.: OFFSET hasta la fila " + tools::groupedNumber(p.msiDepthRow) + " (MSI), SQL" + once,
                        {0, timed(offsetRuns, [&] { raw.once(kSqlMsiOffset + std::to_string(p.msiDepthRow - 1), {}); })},
                        Target::None, true});
-  reference.push_back({"ref.: OFFSET hasta la fila " + tools::groupedNumber(p.hmpDepthRow) + " (HMP), SQL",
+  reference.push_back({"ref.: OFFSET hasta la fila " + tools::groupedNumber(p.hmpDepthRow) + " (HMP), SQL" + once,
                        {0, timed(offsetRuns, [&] { raw.once(kSqlHmpOffset + std::to_string(p.hmpDepthRow - 1), {}); })},
                        Target::None, true});
   return p;
@@ -227,7 +253,7 @@ void expect(bool ok, const std::string& what) {
 std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& positions) {
   auto raw = RawDb::open(d.engine, d.url);
   std::vector<Figure> reference;
-  positions = findPositions(*raw, d, reference, o.runs);
+  positions = findPositions(*raw, d, reference, o.runs, o.wants("offset"));
   const Positions& at = positions;
   ListSide list(d, at);
   const int runs = o.runs;
@@ -236,7 +262,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
   std::vector<Figure> out;
 
   // Opening.
-  {
+  if (o.wants("open")) {
     list.open();
     const auto rawFirst = raw->firstRow(kSqlFirst, {});
     expect(list.openedFirstMachine() == rawFirst.at(0), "primera página");
@@ -251,7 +277,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
   // Paging at depth: a run of pages from the depth on, each side walking its own way.
   const std::string msiDepth = tools::groupedNumber(at.msiDepthRow);
   const std::string hmpDepth = tools::groupedNumber(at.hmpDepthRow);
-  {
+  if (o.wants("depth")) {
     const auto next = raw->prepare(kSqlMsiNext), prev = raw->prepare(kSqlMsiPrev);
     list.msiToDepth();
     expect(list.msiShownFirstMachine() == at.msiDepthMachine, "localizar el equipo de la fila " + msiDepth);
@@ -275,7 +301,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
                               }),
                    Target::FirstPage2});
   }
-  {
+  if (o.wants("depth")) {
     const auto next = raw->prepare(kSqlHmpNext), prev = raw->prepare(kSqlHmpPrev);
     list.hmpToDepth();
     expect(list.hmpShownFirstDate() == at.hmpDepthDate, "localizar la fecha de la fila " + hmpDepth);
@@ -301,7 +327,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
   }
 
   // Locator and the ends.
-  {
+  if (o.wants("locator")) {
     const auto locate = raw->prepare(kSqlLocate), lastPage = raw->prepare(kSqlMsiLast);
     int turn = 0, rawTurn = 0;
     out.push_back({"localizador: salto a un equipo (30 % / 70 %)",
@@ -316,7 +342,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
   }
 
   // Child lists following the parent's selection.
-  {
+  if (o.wants("children")) {
     const auto cua = raw->prepare(kSqlCua), ins = raw->prepare(kSqlIns), mat = raw->prepare(kSqlMat);
     list.familyToDepth();
     std::size_t rawRows = raw->run(cua, at.msiStart) + raw->run(ins, at.msiStart) + raw->run(mat, at.msiStart);
@@ -335,7 +361,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
 
   // The date-filtered list.
   const std::vector<std::string> dates{iso(at.dateLow), iso(at.dateHigh)};
-  {
+  if (o.wants("filter")) {
     const auto rawAll = raw->prepare(kSqlDateAll);
     const std::size_t rawRows = raw->run(rawAll, dates);
     list.dateOpen(true);
@@ -348,15 +374,17 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
     out.push_back({"filtro de fechas: todas las filas (" + tools::groupedNumber(static_cast<std::int64_t>(rawRows)) + ")",
                    sideBySide(heavyRuns, [&] { list.dateAllRows(true); }, [&] { raw->run(rawAll, dates); }),
                    Target::Raw15});
-    expect(list.dateAllRows(false) == rawRows, "filtro de fechas fila por fila");
-    out.push_back({"ref.: el mismo filtro fila por fila: todas las filas",
-                   sideBySide(slowRuns, [&] { list.dateAllRows(false); }, [&] { raw->run(rawAll, dates); }),
-                   Target::None});
+    if (o.wants("rowbyrow")) {
+      expect(list.dateAllRows(false) == rawRows, "filtro de fechas fila por fila");
+      out.push_back({"ref.: el mismo filtro fila por fila: todas las filas",
+                     sideBySide(slowRuns, [&] { list.dateAllRows(false); }, [&] { raw->run(rawAll, dates); }),
+                     Target::None});
+    }
     list.dateCloseOpened();
   }
 
   // Totals.
-  {
+  if (o.wants("totals")) {
     const auto sum = raw->prepare(kSqlDateSum), first = raw->prepare(kSqlDateFirst);
     const auto rawSum = raw->firstRow(kSqlDateSum, dates);
     list.dateTotals(true);
@@ -371,15 +399,17 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
                                 raw->run(first, dates);
                               }),
                    Target::Raw15});
-    list.dateTotals(false);
-    expect(list.dateCount() == std::stoll(rawSum.at(1)), "cuenta de los totales fila por fila");
-    out.push_back({"ref.: los mismos totales fila por fila",
-                   sideBySide(slowRuns, [&] { list.dateTotals(false); },
-                              [&] {
-                                raw->run(sum, dates);
-                                raw->run(first, dates);
-                              }),
-                   Target::None});
+    if (o.wants("rowbyrow")) {
+      list.dateTotals(false);
+      expect(list.dateCount() == std::stoll(rawSum.at(1)), "cuenta de los totales fila por fila");
+      out.push_back({"ref.: los mismos totales fila por fila",
+                     sideBySide(slowRuns, [&] { list.dateTotals(false); },
+                                [&] {
+                                  raw->run(sum, dates);
+                                  raw->run(first, dates);
+                                }),
+                     Target::None});
+    }
 
     const auto crewSum = raw->prepare(kSqlCrewSum), crewPage = raw->prepare(kSqlCrewPage);
     const auto rawCrew = raw->firstRow(kSqlCrewSum, at.msiStart);
@@ -542,9 +572,19 @@ Options parse(int argc, char** argv) {
       if (v != "small" && v != "large" && v != "all") throw std::invalid_argument("--size: small, large o all");
       o.small = v != "large";
       o.large = v != "small";
+    } else if (a == "--only") {
+      std::istringstream in(need(i));
+      std::string group;
+      while (std::getline(in, group, ',')) {
+        if (std::find(kGroups.begin(), kGroups.end(), group) == kGroups.end()) {
+          throw std::invalid_argument("--only: grupo desconocido «" + group + "»");
+        }
+        o.only.push_back(group);
+      }
     } else if (a == "--help" || a == "-h") {
       std::cout << "Uso: kelvo_bench [--data CARPETA] [--runs N] [--engine sqlite|postgresql|all] "
-                   "[--size small|large|all]\n"
+                   "[--size small|large|all] [--only GRUPO,...]\n"
+                   "Grupos: open, depth, locator, children, filter, totals, rowbyrow, offset, memory.\n"
                    "PostgreSQL cuando KELVO_BENCH_PG_URL (o KELVO_TEST_PG_URL) nombra un servidor.\n";
       std::exit(0);
     } else {
@@ -587,10 +627,10 @@ int run(const Options& o) {
     const auto figures = measure(d, o, p);
     printTable(d, figures, summary);
     std::cout.flush();
-    memory.push_back({d, runMemoryChild(d, p)});
+    if (o.wants("memory")) memory.push_back({d, runMemoryChild(d, p)});
   }
 
-  std::cout << "\nMemoria máxima navegando (VmHWM de un proceso nuevo por tabla, leído de /proc/self/status al final;\n"
+  if (!memory.empty()) std::cout << "\nMemoria máxima navegando (VmHWM de un proceso nuevo por tabla, leído de /proc/self/status al final;\n"
                "navegar: abrir, 600 páginas por MSI y 600 por HMP en profundidad, final, principio, 20 saltos del\n"
                "localizador, 100 cambios de selección con listas hijas, 100 páginas filtradas, totales)\n";
   for (bool isSqlite : {true, false}) {
