@@ -67,15 +67,7 @@ std::vector<TableDecl> buildTables() {
     tableIn(all, #P).fields.push_back(FieldDecl{NUMBER, #NAME, rt::FieldType::DT40_FTYPE_##TYPE, SIZE, 0});
 #define KEY(P, NAME, COMPONENTS) \
     tableIn(all, #P).keys.push_back(KeyDecl{#P ":" #NAME, splitList(COMPONENTS), true, {}});
-#define END_TABLE(P)
-#define RELATION(PARENT, CHILD, PARENTKEY, CHILDKEY, LINKS)
 #include "platform/dt40/Tables.def"
-#undef TABLE
-#undef ALIAS
-#undef FIELD
-#undef KEY
-#undef END_TABLE
-#undef RELATION
     for (auto& t : all) {
         for (std::size_t i = 0; i < t.fields.size(); ++i)
             for (std::size_t j = 0; j < i; ++j)
@@ -87,11 +79,6 @@ std::vector<TableDecl> buildTables() {
 
 std::vector<RelationDecl> buildRelations() {
     std::vector<RelationDecl> all;
-#define TABLE(P)
-#define ALIAS(P, OF)
-#define FIELD(P, NUMBER, NAME, TYPE, SIZE)
-#define KEY(P, NAME, COMPONENTS)
-#define END_TABLE(P)
 #define RELATION(PARENT, CHILD, PARENTKEY, CHILDKEY, LINKS)                                \
     {                                                                                      \
         RelationDecl r{#PARENT, #CHILD, {}, #PARENT ":" #PARENTKEY, ""};                   \
@@ -104,12 +91,6 @@ std::vector<RelationDecl> buildRelations() {
         all.push_back(std::move(r));                                                       \
     }
 #include "platform/dt40/Tables.def"
-#undef TABLE
-#undef ALIAS
-#undef FIELD
-#undef KEY
-#undef END_TABLE
-#undef RELATION
     for (const auto& r : all) {
         const TableDecl* parent = findTable(r.parent);
         const TableDecl* child = findTable(r.child);

@@ -23,33 +23,12 @@ classlib::RelationManager* Relate(std::string_view prefix);
     classlib::FileManager& Access##P(); \
     classlib::RelationManager& Relate##P();
 #define ALIAS(P, OF) TABLE(P)
-#define FIELD(P, NUMBER, NAME, TYPE, SIZE)
-#define KEY(P, NAME, COMPONENTS)
-#define END_TABLE(P)
-#define RELATION(PARENT, CHILD, PARENTKEY, CHILDKEY, LINKS)
 #include "platform/dt40/Tables.def"
-#undef TABLE
-#undef ALIAS
-#undef FIELD
-#undef KEY
-#undef END_TABLE
-#undef RELATION
 
 // The keys as objects: keys::MSI_MSILLAVE6(). (A_MAQ's key: findKey("A_MAQ:MAQLLAVE").)
 namespace keys {
-#define TABLE(P)
-#define ALIAS(P, OF)
-#define FIELD(P, NUMBER, NAME, TYPE, SIZE)
 #define KEY(P, NAME, COMPONENTS) const KeyDecl& P##_##NAME();
-#define END_TABLE(P)
-#define RELATION(PARENT, CHILD, PARENTKEY, CHILDKEY, LINKS)
 #include "platform/dt40/Tables.def"
-#undef TABLE
-#undef ALIAS
-#undef FIELD
-#undef KEY
-#undef END_TABLE
-#undef RELATION
 }  // namespace keys
 
 // Every table manager of the calling thread, in declaration order.

@@ -20,30 +20,12 @@ namespace kelvo::dt40 {
 #define TABLE(P) struct P##Record {
 #define ALIAS(P, OF) using P##Record = OF##Record;
 #define FIELD(P, NUMBER, NAME, TYPE, SIZE) DT40_CTYPE_##TYPE(SIZE) NAME{};
-#define KEY(P, NAME, COMPONENTS)
 #define END_TABLE(P) };
-#define RELATION(PARENT, CHILD, PARENTKEY, CHILDKEY, LINKS)
 #include "platform/dt40/Tables.def"
-#undef TABLE
-#undef ALIAS
-#undef FIELD
-#undef KEY
-#undef END_TABLE
-#undef RELATION
 
 // The calling thread's buffer of each table: MSIRecord& MSI(), MAQRecord& A_MAQ(), ...
 #define TABLE(P) P##Record& P();
 #define ALIAS(P, OF) P##Record& P();
-#define FIELD(P, NUMBER, NAME, TYPE, SIZE)
-#define KEY(P, NAME, COMPONENTS)
-#define END_TABLE(P)
-#define RELATION(PARENT, CHILD, PARENTKEY, CHILDKEY, LINKS)
 #include "platform/dt40/Tables.def"
-#undef TABLE
-#undef ALIAS
-#undef FIELD
-#undef KEY
-#undef END_TABLE
-#undef RELATION
 
 }  // namespace kelvo::dt40

@@ -20,17 +20,7 @@ namespace {
 enum TableIndex : std::size_t {
 #define TABLE(P) P##_index,
 #define ALIAS(P, OF) P##_index,
-#define FIELD(P, NUMBER, NAME, TYPE, SIZE)
-#define KEY(P, NAME, COMPONENTS)
-#define END_TABLE(P)
-#define RELATION(PARENT, CHILD, PARENTKEY, CHILDKEY, LINKS)
 #include "platform/dt40/Tables.def"
-#undef TABLE
-#undef ALIAS
-#undef FIELD
-#undef KEY
-#undef END_TABLE
-#undef RELATION
     table_count
 };
 
@@ -38,16 +28,8 @@ enum TableIndex : std::size_t {
 #define TABLE(P) constexpr classlib::FieldAccessor P##Fields[] = {
 #define ALIAS(P, OF) constexpr const classlib::FieldAccessor* P##Fields = OF##Fields;
 #define FIELD(P, NUMBER, NAME, TYPE, SIZE) classlib::accessorOf<P##Record, &P##Record::NAME>(),
-#define KEY(P, NAME, COMPONENTS)
 #define END_TABLE(P) };
-#define RELATION(PARENT, CHILD, PARENTKEY, CHILDKEY, LINKS)
 #include "platform/dt40/Tables.def"
-#undef TABLE
-#undef ALIAS
-#undef FIELD
-#undef KEY
-#undef END_TABLE
-#undef RELATION
 
 template <class R>
 void clearRecord(void* r) {
@@ -57,34 +39,14 @@ void clearRecord(void* r) {
 struct Buffers {
 #define TABLE(P) P##Record P;
 #define ALIAS(P, OF) OF##Record P;
-#define FIELD(P, NUMBER, NAME, TYPE, SIZE)
-#define KEY(P, NAME, COMPONENTS)
-#define END_TABLE(P)
-#define RELATION(PARENT, CHILD, PARENTKEY, CHILDKEY, LINKS)
 #include "platform/dt40/Tables.def"
-#undef TABLE
-#undef ALIAS
-#undef FIELD
-#undef KEY
-#undef END_TABLE
-#undef RELATION
 };
 
 std::vector<classlib::RecordRef> recordRefs(Buffers& b) {
     std::vector<classlib::RecordRef> refs(table_count);
 #define TABLE(P) refs[P##_index] = classlib::RecordRef(&tables()[P##_index], &b.P, P##Fields, &clearRecord<P##Record>);
 #define ALIAS(P, OF) TABLE(P)
-#define FIELD(P, NUMBER, NAME, TYPE, SIZE)
-#define KEY(P, NAME, COMPONENTS)
-#define END_TABLE(P)
-#define RELATION(PARENT, CHILD, PARENTKEY, CHILDKEY, LINKS)
 #include "platform/dt40/Tables.def"
-#undef TABLE
-#undef ALIAS
-#undef FIELD
-#undef KEY
-#undef END_TABLE
-#undef RELATION
     return refs;
 }
 
@@ -220,36 +182,15 @@ void SetErrorsAll(classlib::ErrorClass* errors) {
     classlib::FileManager& Access##P() { return *thread().access[P##_index]; } \
     classlib::RelationManager& Relate##P() { return *thread().relate[P##_index]; }
 #define ALIAS(P, OF) TABLE(P)
-#define FIELD(P, NUMBER, NAME, TYPE, SIZE)
-#define KEY(P, NAME, COMPONENTS)
-#define END_TABLE(P)
-#define RELATION(PARENT, CHILD, PARENTKEY, CHILDKEY, LINKS)
 #include "platform/dt40/Tables.def"
-#undef TABLE
-#undef ALIAS
-#undef FIELD
-#undef KEY
-#undef END_TABLE
-#undef RELATION
 
 namespace keys {
-#define TABLE(P)
-#define ALIAS(P, OF)
-#define FIELD(P, NUMBER, NAME, TYPE, SIZE)
 #define KEY(P, NAME, COMPONENTS) \
     const KeyDecl& P##_##NAME() {                                     \
         static const KeyDecl& key = *tables()[P##_index].findKey(#P ":" #NAME); \
         return key;                                                   \
     }
-#define END_TABLE(P)
-#define RELATION(PARENT, CHILD, PARENTKEY, CHILDKEY, LINKS)
 #include "platform/dt40/Tables.def"
-#undef TABLE
-#undef ALIAS
-#undef FIELD
-#undef KEY
-#undef END_TABLE
-#undef RELATION
 }  // namespace keys
 
 rt::Byte& GlobalRequest() { return thread().globalRequest; }
