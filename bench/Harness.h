@@ -26,13 +26,15 @@ inline double median(std::vector<double> samples) {
   return n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
 }
 
+inline constexpr int kWarmUp = 3;
+
 struct PairTimes {
   double list = 0;  // medians, milliseconds
   double raw = 0;
 };
 
 // `before` runs untimed ahead of every timed run of either side (to put the list back where
-// the measurement starts). One warm-up run of each side is not counted.
+// the measurement starts). The first runs of each side are warm-up, not counted.
 inline PairTimes sideBySide(int runs, const std::function<void()>& list, const std::function<void()>& raw,
                             const std::function<void()>& before = {}) {
   std::vector<double> l, r;
@@ -41,8 +43,12 @@ inline PairTimes sideBySide(int runs, const std::function<void()>& list, const s
     const double ms = millisecondsOf(work);
     if (into) into->push_back(ms);
   };
-  one(list, nullptr);
-  one(raw, nullptr);
+  // Slow figures measured a few times get one warm-up run only.
+  const int warmUp = runs >= 10 ? kWarmUp : 1;
+  for (int i = 0; i < warmUp; ++i) {
+    one(list, nullptr);
+    one(raw, nullptr);
+  }
   for (int i = 0; i < runs; ++i) {
     if (i % 2 == 0) {
       one(list, &l);

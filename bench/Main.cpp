@@ -159,7 +159,7 @@ void printTable(const Dataset& d, const std::vector<Figure>& figures, Summary& s
             << tools::groupedNumber(d.preventives) << " preventivos, " << tools::groupedNumber(d.history)
             << " mantenimientos (generada en " << tools::spanishSeconds(d.generatorSeconds) << " s"
             << (d.madeNow ? ", en esta ejecución" : ", guardada de antes") << ")\n";
-  std::cout << std::left << std::setw(58) << "medida" << std::right << std::setw(11) << "lista ms" << std::setw(11)
+  std::cout << std::left << std::setw(64) << "medida" << std::right << std::setw(11) << "lista ms" << std::setw(11)
             << "SQL ms" << std::setw(11) << "lista/SQL" << "   " << std::left << std::setw(16) << "objetivo"
             << std::setw(9) << "medido" << "resultado\n";
   // The list's own first page is what paging and the locator are held to.
@@ -175,7 +175,7 @@ void printTable(const Dataset& d, const std::vector<Figure>& figures, Summary& s
       for (unsigned char c : s) chars += (c & 0xC0) != 0x80;
       return s + std::string(chars < width ? width - chars : 0, ' ');
     };
-    std::cout << pad(f.name, 58) << std::right << std::setw(11) << (f.listOnlyInfo ? "—" : ms(f.t.list))
+    std::cout << pad(f.name, 64) << std::right << std::setw(11) << (f.listOnlyInfo ? "—" : ms(f.t.list))
               << std::setw(11) << ms(f.t.raw) << std::setw(11)
               << (f.listOnlyInfo ? "" : decimal(f.t.list / f.t.raw, 2) + "×") << "   " << pad(v.target, 16)
               << pad(v.measured, 9) << v.result << "\n";
