@@ -11,22 +11,6 @@ namespace {
 
 std::atomic<ErrorClass*> defaultErrors{nullptr};
 
-rt::Value columnValue(db::Statement& st, int col, rt::FieldType type) {
-    if (st.isNull(col)) return std::monostate{};
-    switch (type) {
-        case rt::FieldType::CString:
-        case rt::FieldType::String:
-            return st.getText(col);
-        case rt::FieldType::Real:
-        case rt::FieldType::Decimal:
-            return st.getReal(col);
-        case rt::FieldType::Date:
-            return static_cast<std::int64_t>(st.getDate(col));
-        default:
-            return st.getInt(col);
-    }
-}
-
 }  // namespace
 
 FileManager::FileManager(const TableDecl& decl, RecordRef buffer, ConnectionSource& source)
@@ -129,7 +113,7 @@ int FileManager::readRow(db::Statement& st, bool trackKey) {
     std::vector<rt::Value> row;
     row.reserve(decl_->fields.size());
     for (std::size_t i = 0; i < decl_->fields.size(); ++i)
-        row.push_back(columnValue(st, static_cast<int>(i), decl_->fields[i].type));
+        row.push_back(st.getValue(static_cast<int>(i), decl_->fields[i].type));
     RecordRef::Snapshot before = buffer_;
     for (std::size_t i = 0; i < row.size(); ++i) {
         if (!buffer_.set(i, row[i])) {
@@ -315,7 +299,7 @@ int FileManager::readSqlRow(db::Statement& st) {
     for (std::size_t c = 0; c < sqlColumns_.size(); ++c) {
         if (sqlColumns_[c] < 0) continue;
         auto field = static_cast<std::size_t>(sqlColumns_[c]);
-        values.emplace_back(field, columnValue(st, static_cast<int>(c), decl_->fields[field].type));
+        values.emplace_back(field, st.getValue(static_cast<int>(c), decl_->fields[field].type));
     }
     RecordRef::Snapshot before = buffer_;
     for (const auto& [field, value] : values) {

@@ -13,22 +13,6 @@ namespace {
 bool isText(rt::FieldType t) { return t == rt::FieldType::CString || t == rt::FieldType::String; }
 int textChars(const FieldDecl& f) { return f.type == rt::FieldType::CString ? f.size - 1 : f.size; }
 
-rt::Value columnValue(db::Statement& st, int col, rt::FieldType type) {
-    if (st.isNull(col)) return std::monostate{};
-    switch (type) {
-        case rt::FieldType::CString:
-        case rt::FieldType::String:
-            return st.getText(col);
-        case rt::FieldType::Real:
-        case rt::FieldType::Decimal:
-            return st.getReal(col);
-        case rt::FieldType::Date:
-            return static_cast<std::int64_t>(st.getDate(col));
-        default:
-            return st.getInt(col);
-    }
-}
-
 std::string_view trimmed(std::string_view t) {
     while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
     while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
@@ -309,7 +293,7 @@ int ViewManager::Read(const Query& q, const std::function<int(const std::vector<
         while (st->step()) {
             ++rowsRead_;
             for (std::size_t c = 0; c < columns_.size(); ++c)
-                values[c] = columnValue(*st, static_cast<int>(c),
+                values[c] = st->getValue(static_cast<int>(c),
                                         tables_[columns_[c].table].file->Decl().fields[columns_[c].field].type);
             const int r = row(values);
             if (r != Level::Benign) {

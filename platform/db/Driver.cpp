@@ -8,6 +8,22 @@
 
 namespace kelvo::db {
 
+rt::Value Statement::getValue(int col, rt::FieldType type) {
+  if (isNull(col)) return std::monostate{};
+  switch (type) {
+    case rt::FieldType::CString:
+    case rt::FieldType::String:
+      return getText(col);
+    case rt::FieldType::Real:
+    case rt::FieldType::Decimal:
+      return getReal(col);
+    case rt::FieldType::Date:
+      return static_cast<std::int64_t>(getDate(col));
+    default:
+      return getInt(col);
+  }
+}
+
 Error::Error(const std::string& message, std::string engineText, Flags flags)
     : std::runtime_error(engineText.empty() ? message : message + ": " + engineText),
       engineText_(std::move(engineText)),
