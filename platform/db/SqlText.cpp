@@ -229,4 +229,14 @@ std::string realText(double value) {
   return std::string(buf, p);
 }
 
+bool nextCopyRow(const std::function<bool(CopyRow&)>& next, std::size_t columns, CopyRow& row) {
+  row.assign(columns, std::nullopt);
+  if (!next(row)) return false;
+  if (row.size() != columns) {
+    throw Error("La fila de la carga tiene " + std::to_string(row.size()) + " valores y se esperaban " +
+                std::to_string(columns));
+  }
+  return true;
+}
+
 }  // namespace kelvo::db::sql

@@ -2,9 +2,11 @@
 // SQL text helpers shared by the drivers (internal to platform/db).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvo::db::sql {
 
@@ -34,5 +36,10 @@ std::optional<double> parseReal(std::string_view text);
 
 // Shortest text that reads back as the same double.
 std::string realText(double value);
+
+// The next row of a bulk load from the caller's `next`, checked to have one value per column;
+// false when there are no more rows.
+using CopyRow = std::vector<std::optional<std::string>>;
+bool nextCopyRow(const std::function<bool(CopyRow&)>& next, std::size_t columns, CopyRow& row);
 
 }  // namespace kelvo::db::sql

@@ -654,14 +654,8 @@ class PgConnection final : public Connection {
     };
     std::string buffer;
     try {
-      std::vector<std::optional<std::string>> row;
-      while (true) {
-        row.assign(columns.size(), std::nullopt);
-        if (!next(row)) break;
-        if (row.size() != columns.size()) {
-          throw Error("La fila de la carga tiene " + std::to_string(row.size()) + " valores y se esperaban " +
-                      std::to_string(columns.size()));
-        }
+      sql::CopyRow row;
+      while (sql::nextCopyRow(next, columns.size(), row)) {
         for (std::size_t i = 0; i < row.size(); ++i) {
           if (i) buffer += '\t';
           appendCopyField(buffer, row[i]);

@@ -297,14 +297,8 @@ class SqliteConnection final : public Connection {
     const bool own = sqlite3_get_autocommit(s_->db) != 0;
     if (own) begin();
     try {
-      std::vector<std::optional<std::string>> row;
-      while (true) {
-        row.assign(columns.size(), std::nullopt);
-        if (!next(row)) break;
-        if (row.size() != columns.size()) {
-          throw Error("La fila de la carga tiene " + std::to_string(row.size()) + " valores y se esperaban " +
-                      std::to_string(columns.size()));
-        }
+      sql::CopyRow row;
+      while (sql::nextCopyRow(next, columns.size(), row)) {
         for (std::size_t i = 0; i < row.size(); ++i) {
           const int p = static_cast<int>(i) + 1;
           if (row[i]) insert->bindText(p, *row[i]); else insert->bindNull(p);
