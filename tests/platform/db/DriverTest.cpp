@@ -337,6 +337,12 @@ TEST_P(DriverTest, copyInThatFailsLeavesNothingAndRefusesNonIdentifiers) {
   };
   EXPECT_THROW(w->copyIn("t", {"id"}, rows), Error);
   EXPECT_EQ(countRows(*w, "SELECT count(*) FROM t"), 0);
+  auto widened = [&](std::vector<std::optional<std::string>>& row) {
+    row = {"1", "sobra"};  // a value more than the columns named
+    return true;
+  };
+  EXPECT_THROW(w->copyIn("t", {"id"}, widened), Error);
+  EXPECT_EQ(countRows(*w, "SELECT count(*) FROM t"), 0);
   auto none = [](std::vector<std::optional<std::string>>&) { return false; };
   EXPECT_THROW(w->copyIn("t; DROP TABLE t", {"id"}, none), Error);
   EXPECT_THROW(w->copyIn("t", {"id) --"}, none), Error);
