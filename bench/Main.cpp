@@ -528,7 +528,10 @@ MemoryFigure runMemoryChild(const Dataset& d, const Positions& p) {
   return m;
 }
 
-std::string mb(long kb) { return decimal(static_cast<double>(kb) / 1024.0, 1); }
+std::string mb(long kb) {
+  const double value = static_cast<double>(kb) / 1024.0;
+  return decimal(std::fabs(value) < 0.05 ? 0.0 : value, 1);  // no "-0,0"
+}
 
 // ---- the run
 
