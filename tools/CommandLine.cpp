@@ -47,6 +47,10 @@ DemoDbArgs parseDemoDbArgs(const std::vector<std::string>& args, rt::Date today)
     };
     if (option == "-h" || option == "--help" || option == "--ayuda") {
       out.help = true;
+    } else if (option == "--reader-role") {
+      if (!out.request.readerRole.empty()) throw DemoError("La opción --reader-role se indicó dos veces");
+      out.request.readerRole = take();
+      if (out.request.readerRole.empty()) throw DemoError("Falta el valor de --reader-role");
     } else if (option == "--no-users") {
       if (hasValue) throw DemoError("La opción --no-users no lleva valor");
       out.noUsers = true;
@@ -91,7 +95,7 @@ DemoDbArgs parseDemoDbArgs(const std::vector<std::string>& args, rt::Date today)
 
 std::string demoDbUsage() {
   return "Uso: kelvo demo-db [--out ARCHIVO | --db URL] [--scale N] [--seed S] [--today AAAA-MM-DD] [--force]\n"
-         "                      [--no-users]\n"
+         "                      [--no-users] [--reader-role ROL]\n"
          "\n"
          "Genera la base de datos de demostración del módulo.\n"
          "  --out ARCHIVO   archivo SQLite nuevo (por omisión: la carpeta de datos del usuario,\n"
@@ -105,6 +109,9 @@ std::string demoDbUsage() {
          "  --today FECHA   fecha de referencia de los datos (por omisión, hoy)\n"
          "  --force         reemplaza el archivo, o borra y vuelve a crear las tablas del módulo\n"
          "  --no-users      sin las tablas de seguridad ni los usuarios de demostración\n"
+         "  --reader-role ROL  con --db postgresql://...: crea o actualiza el rol ROL con el que el\n"
+         "                  módulo se conecta: solo SELECT sobre sus tablas, sin TEMP, sesiones de solo\n"
+         "                  lectura; su contraseña viene de la variable KELVO_READER_PASSWORD\n"
          "\n"
          "Los usuarios de demostración (admin, consulta, taller, restringido) reciben la contraseña\n"
          "de la variable de entorno KELVO_DEMO_PASSWORD, que hace falta salvo con --no-users.\n";

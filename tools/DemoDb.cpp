@@ -269,8 +269,13 @@ LoadReport makeFile(const std::string& path, bool force, const DemoConfig& confi
   return report;
 }
 
+struct Reader {
+  const std::string& role;
+  const std::string& password;
+};
+
 LoadReport fillDatabase(const std::string& url, bool force, const DemoConfig& config, const std::string& usersPassword,
-                        const Progress& progress) {
+                        Reader reader, const Progress& progress) {
   const auto start = Clock::now();
   auto conn = db::Connection::open(url, db::Access::ReadWrite);
   LoadReport report;
@@ -306,6 +311,11 @@ LoadReport fillDatabase(const std::string& url, bool force, const DemoConfig& co
     throw;
   }
   addUsers(*conn, usersPassword, progress);
+  if (!reader.role.empty()) {
+    if (progress.step) progress.step("Rol de solo lectura " + reader.role);
+    dt40::grantReadOnlyRole(*conn, reader.role, reader.password);
+    grd55::grantSecurityReadOnly(*conn, reader.role);
+  }
   conn->execute("ANALYZE");
   report.totalSeconds = secondsSince(start);
   return report;
@@ -409,6 +419,9 @@ LoadReport makeDemoDatabase(const DemoRequest& request, const Progress& progress
                     std::to_string(kMaxScale));
   }
   if (!rt::isValidDate(request.config.today)) throw DemoError("La fecha de referencia no es válida");
+  if (!request.readerRole.empty() && !isPostgresUrl(request.dbUrl)) {
+    throw DemoError("El rol de solo lectura (--reader-role) es de PostgreSQL: indique --db postgresql://...");
+  }
   if (request.dbUrl.empty()) {
     return makeFile(request.outPath.empty() ? defaultDemoPath() : request.outPath, request.force, request.config,
                     request.usersPassword, progress);
@@ -421,7 +434,8 @@ LoadReport makeDemoDatabase(const DemoRequest& request, const Progress& progress
     if (path.empty()) throw DemoError("No se indicó la base de datos que llenar");
     if (!fs::exists(path, ec)) return makeFile(path, false, request.config, request.usersPassword, progress);
   }
-  return fillDatabase(request.dbUrl, request.force, request.config, request.usersPassword, progress);
+  return fillDatabase(request.dbUrl, request.force, request.config, request.usersPassword,
+                      {request.readerRole, request.readerPassword}, progress);
 }
 
 std::string defaultDemoPath() {

@@ -65,6 +65,11 @@ struct DemoRequest {
   // The demo users' password (admin, consulta, taller, restringido); empty: no users. It
   // comes from the caller (KELVO_DEMO_PASSWORD), never from the code.
   std::string usersPassword;
+  // PostgreSQL: a login role the module connects as, given SELECT only on the module's and the
+  // security tables (dt40::grantReadOnlyRole); empty: none. Its password, like the users', comes
+  // from the caller (KELVO_READER_PASSWORD).
+  std::string readerRole;
+  std::string readerPassword;
 };
 
 // Throws DemoError (refusals, with what to do) and db::Error (the database's failures).

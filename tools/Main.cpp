@@ -51,6 +51,15 @@ int demoDbMain(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     parsed.request.usersPassword = password;
   }
+  if (!parsed.request.readerRole.empty()) {
+    const char* password = std::getenv("KELVO_READER_PASSWORD");
+    if (password == nullptr || *password == '\0') {
+      err << "kelvo demo-db: defina KELVO_READER_PASSWORD con la contraseña del rol " << parsed.request.readerRole
+          << "\n";
+      return kExitUsage;
+    }
+    parsed.request.readerPassword = password;
+  }
   try {
     err << "Generando la base de datos de demostración...\n";
     resetCancellation();

@@ -109,6 +109,36 @@ TEST(GenerateOnBothEngines, sameSeedGivesTheSameContentsOnSqliteAndPostgresql) {
   EXPECT_EQ(digestOf(demoDatabase(db::Engine::SQLite)), digestOf(demoDatabase(db::Engine::PostgreSQL)));
 }
 
+TEST(ReaderRole, theModulesRoleReadsAndLogsInButCannotWrite) {
+  KELVO_REQUIRE_ENGINE(db::Engine::PostgreSQL);
+  ScratchDatabase db(db::Engine::PostgreSQL);
+  const std::string role = uniqueName("kelvo_lector");
+  const std::string users = randomPassword();
+  const std::string reader = randomPassword();
+  db.dropRoleAtEnd(role);
+  auto request = intoDatabase(db, 1);
+  request.usersPassword = users;
+  request.readerRole = role;
+  request.readerPassword = reader;
+  tools::makeDemoDatabase(request);
+
+  auto conn = db::Connection::open(db.urlAs(role, reader), db::Access::ReadWrite);
+  EXPECT_GT(scalar(*conn, "SELECT COUNT(*) FROM MSI"), 0);
+  EXPECT_TRUE(grd55::checkLogin(*conn, "admin", users, "KELVO").ok);
+  conn->execute("SET default_transaction_read_only = off");
+  EXPECT_THROW(conn->execute("DELETE FROM MSI"), db::Error);
+  EXPECT_THROW(conn->execute("INSERT INTO GRD_GRUPO (GRUPO) VALUES ('X')"), db::Error);
+}
+
+TEST(ReaderRole, isRefusedOnSqlite) {
+  auto request = tools::DemoRequest{};
+  request.outPath = (std::filesystem::temp_directory_path() / uniqueName("kelvo-sin-rol")).string();
+  request.readerRole = "lector";
+  request.readerPassword = "x";
+  EXPECT_THROW(tools::makeDemoDatabase(request), tools::DemoError);
+  EXPECT_FALSE(std::filesystem::exists(request.outPath));
+}
+
 class NewFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
