@@ -215,11 +215,21 @@ std::string ViewManager::ReadSql(const Query& q, db::Engine engine) const {
     return s;
 }
 
-db::Statement& ViewManager::prepare(db::Connection& conn, const std::string& sql) {
-    auto& slot = statements_[sql];
-    if (!slot) slot = conn.prepare(sql);
+std::string ViewManager::statementKey(const std::string& sql, db::ReadHint hint) {
+    return (hint == db::ReadHint::Bounded ? "B " : "S ") + sql;
+}
+
+db::Statement& ViewManager::prepare(db::Connection& conn, const std::string& sql, db::ReadHint hint) {
+    auto& slot = statements_[statementKey(sql, hint)];
+    if (!slot) slot = conn.prepare(sql, hint);
     return *slot;
 }
+
+namespace {
+// A page read up to this many rows is small enough to take whole from the engine in one
+// round trip; a longer one streams.
+constexpr std::size_t kBoundedRows = 5000;
+}  // namespace
 
 int ViewManager::report(const std::string& text) {
     int level = Level::Fatal;
@@ -266,16 +276,18 @@ int ViewManager::Read(const Query& q, const std::function<int(const std::vector<
     try {
         db::Connection& conn = Primary().Source().connection();
         const std::string sql = ReadSql(q, conn.engine());
+        const db::ReadHint hint =
+            q.limit > 0 && q.limit <= kBoundedRows ? db::ReadHint::Bounded : db::ReadHint::Stream;
         // A read started from inside another one (a record check reading this view) gets a
         // statement of its own.
         std::unique_ptr<db::Statement> own;
         db::Statement* st = nullptr;
-        auto it = statements_.find(sql);
+        auto it = statements_.find(statementKey(sql, hint));
         if (it != statements_.end() && inUse_.count(it->second.get())) {
-            own = conn.prepare(sql);
+            own = conn.prepare(sql, hint);
             st = own.get();
         } else {
-            st = &prepare(conn, sql);
+            st = &prepare(conn, sql, hint);
         }
         struct Use {
             std::set<db::Statement*>& set;
@@ -324,7 +336,7 @@ int ViewManager::Sum(const SqlFragment& where, const std::vector<std::size_t>& f
         std::string sql = "SELECT COUNT(*)";
         for (std::size_t f : fields) sql += ", SUM(" + columnName(d.fields[f], "A") + ")";
         sql += " FROM " + d.sqlName + " A WHERE " + innerWhere(where);
-        db::Statement& st = prepare(conn, sql);
+        db::Statement& st = prepare(conn, sql, db::ReadHint::Bounded);  // one row
         st.reset();
         bindAll(st, where.binds);
         Running running(runningMutex_, running_, &conn);

@@ -169,7 +169,9 @@ private:
     std::optional<std::pair<std::size_t, std::size_t>> locate(std::string_view qualifiedName) const;
     std::string innerWhere(const SqlFragment& where) const;
     std::string joinSql() const;
-    db::Statement& prepare(db::Connection& conn, const std::string& sql);
+    // Statements are kept per SQL text and read hint.
+    db::Statement& prepare(db::Connection& conn, const std::string& sql, db::ReadHint hint);
+    static std::string statementKey(const std::string& sql, db::ReadHint hint);
     int fail(const std::string& what, const db::Error& e);
     int report(const std::string& text);
 
@@ -181,7 +183,7 @@ private:
     std::string errorText_;
     std::size_t queries_ = 0, rowsRead_ = 0;
     std::string lastSql_;
-    std::map<std::string, std::unique_ptr<db::Statement>> statements_;
+    std::map<std::string, std::unique_ptr<db::Statement>> statements_;  // by statementKey()
     std::set<db::Statement*> inUse_;  // statements of reads in progress
 
     std::mutex runningMutex_;

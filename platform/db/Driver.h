@@ -4,7 +4,8 @@
 // Connections are opened by URL and are read-only unless a tool asks otherwise.
 // Statements stream their rows: SQLite steps natively, PostgreSQL reads server-side
 // cursors in batches, so several statements of one connection can be open and stepping
-// at once (a child list re-reads while its parent streams) and no result is ever held whole.
+// at once (a child list re-reads while its parent streams) and no unbounded result is ever
+// held whole (see ReadHint::Bounded).
 // A connection belongs to one thread; only interrupt() may be called from another.
 
 #include <cstdint>
@@ -21,6 +22,12 @@
 namespace kelvo::db {
 
 enum class Engine { SQLite, PostgreSQL };
+
+// What the caller knows about a query's result. Stream: any size, read in batches.
+// Bounded: a few thousand rows at most (a page read with LIMIT, a totals row); PostgreSQL then
+// runs it as a prepared statement kept per connection and takes all its rows in one round trip.
+// SQLite steps natively either way. Statements that are not queries ignore it.
+enum class ReadHint { Stream, Bounded };
 
 // ReadOnly is the module's mode. ReadWrite and Create are for tools (generator, schema,
 // security editor). Create makes a new SQLite file (and refuses an existing one, so nothing is
@@ -107,7 +114,7 @@ class Connection {
   virtual Access access() const = 0;
 
   // SQL with `?` placeholders on both engines; exactly one statement.
-  virtual std::unique_ptr<Statement> prepare(std::string_view sql) = 0;
+  virtual std::unique_ptr<Statement> prepare(std::string_view sql, ReadHint hint = ReadHint::Stream) = 0;
   // A direct statement with no result (rows, if any, are discarded). On writers it may be a
   // script of several statements; on ReadOnly connections exactly one statement, run read-only.
   virtual void execute(std::string_view sql) = 0;

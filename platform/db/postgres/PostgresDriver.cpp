@@ -20,6 +20,10 @@
 // open, a failing statement runs under a savepoint so that it does not take them down with it.
 // Read-only connections run every statement inside a READ ONLY transaction, on top of
 // default_transaction_read_only set at connect.
+// Bounded reads skip the cursor: a named prepared statement run once per read, all rows in one
+// result. On a read-only connection outside our transaction they rely on the session default
+// (reported by the server, so a read-only default switched off is seen at no cost and the read
+// goes back inside BEGIN READ ONLY).
 
 namespace kelvo::db::postgres {
 namespace {
@@ -177,6 +181,13 @@ struct Session {
     return exec([&] { return PQexec(conn, sql); }, context);
   }
 
+  // The server reports default_transaction_read_only (14 and later): while it is on, a statement
+  // outside any transaction runs read-only by itself. Unknown counts as off.
+  bool readOnlyByDefault() const {
+    const char* value = PQparameterStatus(conn, "default_transaction_read_only");
+    return value && std::strcmp(value, "on") == 0;
+  }
+
   void beginImplicit() {
     if (txn != Txn::None) return;
     simple(access == Access::ReadOnly ? "BEGIN READ ONLY" : "BEGIN", "No se pudo iniciar la transacción");
@@ -205,10 +216,11 @@ struct Session {
 
 class PgStatement final : public Statement {
  public:
-  PgStatement(std::shared_ptr<Session> session, std::string sql, bool query, int params)
+  PgStatement(std::shared_ptr<Session> session, std::string sql, bool query, bool bounded, int params)
       : s_(std::move(session)),
         sql_(std::move(sql)),
         query_(query),
+        bounded_(query && bounded),
         paramCount_(params),
         values_(static_cast<std::size_t>(params)),
         null_(static_cast<std::size_t>(params), true),
@@ -358,6 +370,7 @@ class PgStatement final : public Statement {
     result_.reset();
     row_ = -1;
     const auto values = valuePointers();
+    if (bounded_) return startBounded(values);
     if (query_) {
       s.beginImplicit();
       const std::string name = s.nextName("kelvo_c");
@@ -390,7 +403,28 @@ class PgStatement final : public Statement {
     lastBatch_ = true;
   }
 
-  // Server-side prepared statement for commands, remade when the parameter types change
+  // A bounded query: one PQexecPrepared, all rows at once. Read-only connections keep running it
+  // read-only: inside our READ ONLY transaction when one is open, else on the session default,
+  // else inside a READ ONLY transaction of its own.
+  void startBounded(const std::vector<const char*>& values) {
+    Session& s = *s_;
+    const bool own = s.access == Access::ReadOnly && s.txn == Session::Txn::None && !s.readOnlyByDefault();
+    if (own) s.beginImplicit();
+    try {
+      preparePlan();
+      result_ = s.exec([&] { return PQexecPrepared(s.conn, preparedName_.c_str(), paramCount_, values.data(),
+                                                   nullptr, nullptr, 0); },
+                       "Error en la consulta SQL", this);
+    } catch (const Error&) {
+      if (own) s.endImplicitIfIdle(true);
+      throw;
+    }
+    if (own) s.endImplicitIfIdle(false);
+    state_ = State::Open;
+    lastBatch_ = true;
+  }
+
+  // Server-side prepared statement for commands and bounded queries, remade when the parameter types change
   // (a NULL keeps the type the plan has) or the connection was reopened.
   void preparePlan() {
     Session& s = *s_;
@@ -408,7 +442,7 @@ class PgStatement final : public Statement {
     preparedName_.clear();
     const std::string name = s.nextName("kelvo_s");
     s.exec([&] { return PQprepare(s.conn, name.c_str(), sql_.c_str(), paramCount_, types.data()); },
-           "Error en la sentencia SQL", this);
+           query_ ? "Error en la consulta SQL" : "Error en la sentencia SQL", this);
     preparedName_ = name;
     preparedEpoch_ = s.epoch;
     preparedTypes_ = std::move(types);
@@ -487,6 +521,7 @@ class PgStatement final : public Statement {
   std::shared_ptr<Session> s_;
   std::string sql_;  // with $1.. placeholders
   bool query_;
+  bool bounded_;  // a query whose caller promised a small result
   int paramCount_;
   std::vector<std::string> values_;
   std::vector<bool> null_;
@@ -556,14 +591,15 @@ class PgConnection final : public Connection {
   Engine engine() const override { return Engine::PostgreSQL; }
   Access access() const override { return s_->access; }
 
-  std::unique_ptr<Statement> prepare(std::string_view text) override {
+  std::unique_ptr<Statement> prepare(std::string_view text, ReadHint hint) override {
     if (sql::isEmptyStatement(text)) throw Error("La sentencia SQL está vacía");
     if (s_->access == Access::ReadOnly && isTransactionControl(text)) {
       throw Error("Una conexión de solo lectura no admite sentencias de control de transacciones");
     }
     int count = 0;
     std::string numbered = sql::numberPlaceholders(text, count);
-    return std::make_unique<PgStatement>(s_, std::move(numbered), sql::isQuery(text), count);
+    return std::make_unique<PgStatement>(s_, std::move(numbered), sql::isQuery(text), hint == ReadHint::Bounded,
+                                         count);
   }
 
   void execute(std::string_view text) override {

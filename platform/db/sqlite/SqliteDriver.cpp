@@ -241,7 +241,7 @@ class SqliteConnection final : public Connection {
   Engine engine() const override { return Engine::SQLite; }
   Access access() const override { return s_->access; }
 
-  std::unique_ptr<Statement> prepare(std::string_view sql) override {
+  std::unique_ptr<Statement> prepare(std::string_view sql, ReadHint /*native stepping either way*/) override {
     const char* tail = nullptr;
     sqlite3_stmt* st = prepareOne(*s_, sql, &tail);
     if (!st) throw Error("La sentencia SQL está vacía");
@@ -293,7 +293,7 @@ class SqliteConnection final : public Connection {
       marks += i ? ", ?" : "?";
     }
     text += ") VALUES (" + marks + ")";
-    auto insert = prepare(text);
+    auto insert = prepare(text, ReadHint::Stream);
     const bool own = sqlite3_get_autocommit(s_->db) != 0;
     if (own) begin();
     try {

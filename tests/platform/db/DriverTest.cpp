@@ -1,5 +1,6 @@
 // The driver's behaviour on every engine, one table of cases where cases differ only in data.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -187,21 +188,23 @@ TEST_P(DriverTest, aFailingQueryThrowsWithTheEngineText) {
                    "INSERT INTO t (id) SELECT x FROM n"
                  : "INSERT INTO t (id) SELECT generate_series(1, 600)");
   auto r = scratch().openReadOnly();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string& sql = engine() == Engine::SQLite ? c.sqlite : c.postgresql;
-    const std::string& text = engine() == Engine::SQLite ? c.sqliteText : c.postgresqlText;
-    int rows = 0;
-    try {
-      auto st = r->prepare(sql);
-      while (st->step()) ++rows;
-      ADD_FAILURE() << "no error after " << rows << " rows";
-    } catch (const Error& e) {
-      EXPECT_NE(e.engineText().find(text), std::string::npos) << e.engineText();
-      EXPECT_NE(std::string(e.what()).find(e.engineText()), std::string::npos) << e.what();
-      EXPECT_FALSE(e.connectionLost());
+  for (const ReadHint hint : {ReadHint::Stream, ReadHint::Bounded}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name + (hint == ReadHint::Bounded ? " (bounded)" : " (stream)"));
+      const std::string& sql = engine() == Engine::SQLite ? c.sqlite : c.postgresql;
+      const std::string& text = engine() == Engine::SQLite ? c.sqliteText : c.postgresqlText;
+      int rows = 0;
+      try {
+        auto st = r->prepare(sql, hint);
+        while (st->step()) ++rows;
+        ADD_FAILURE() << "no error after " << rows << " rows";
+      } catch (const Error& e) {
+        EXPECT_NE(e.engineText().find(text), std::string::npos) << e.engineText();
+        EXPECT_NE(std::string(e.what()).find(e.engineText()), std::string::npos) << e.what();
+        EXPECT_FALSE(e.connectionLost());
+      }
+      EXPECT_LT(rows, 500);
     }
-    EXPECT_LT(rows, 500);
   }
   EXPECT_EQ(countRows(*r, "SELECT count(*) FROM t"), 600) << "the connection still works";
 }
@@ -211,16 +214,82 @@ TEST_P(DriverTest, aFailedStatementKeepsFailingUntilResetAndSparesTheOthers) {
   w->execute(table(engine()));
   w->execute("INSERT INTO t (id, s) VALUES (1, 'a'), (2, 'b'), (3, 'c')");
   auto r = scratch().openReadOnly();
-  auto parent = r->prepare("SELECT s FROM t ORDER BY id");
+  for (const ReadHint hint : {ReadHint::Stream, ReadHint::Bounded}) {
+    SCOPED_TRACE(hint == ReadHint::Bounded ? "bounded" : "stream");
+    auto parent = r->prepare("SELECT s FROM t ORDER BY id");
+    ASSERT_TRUE(parent->step());
+    auto bad = r->prepare(engine() == Engine::SQLite ? "SELECT json(s) FROM t" : "SELECT CAST(s AS INTEGER) FROM t",
+                          hint);
+    EXPECT_THROW(bad->step(), Error);
+    EXPECT_THROW(bad->step(), Error) << "a retry must not look like an empty result";
+    ASSERT_TRUE(parent->step());
+    EXPECT_EQ(parent->getText(0), "b");
+    ASSERT_TRUE(parent->step());
+    EXPECT_EQ(parent->getText(0), "c");
+    EXPECT_FALSE(parent->step());
+  }
+}
+
+// Every row and value of a run, to compare two ways of reading the same query.
+std::string rowsOf(Statement& st) {
+  std::string out;
+  while (st.step()) {
+    for (int c = 0; c < st.columnCount(); ++c) out += (st.isNull(c) ? "NULL" : st.getText(c)) + "|";
+    out += "\n";
+  }
+  return out;
+}
+
+TEST_P(DriverTest, aBoundedReadGivesTheRowsOfTheStreamedOneRunAfterRun) {
+  constexpr int kRows = 700;  // several fetch batches on the streamed side
+  auto w = scratch().openWritable();
+  w->execute(table(engine()));
+  w->begin();
+  auto insert = w->prepare("INSERT INTO t (id, i, s, d) VALUES (?, ?, ?, ?)");
+  for (int n = 1; n <= kRows; ++n) {
+    insert->bindInt(1, n);
+    if (n % 5) insert->bindInt(2, n % 7); else insert->bindNull(2);
+    insert->bindText(3, "fila " + std::to_string(n));
+    insert->bindDate(4, n % 3 ? *rt::dateFromIso("2024-01-01") + n : 0);
+    insert->step();
+    insert->reset();
+  }
+  w->commit();
+
+  auto r = scratch().openReadOnly();
+  const std::string sql = "SELECT id, i, s, d FROM t WHERE id > ? ORDER BY id LIMIT ?";
+  auto streamed = r->prepare(sql);
+  auto bounded = r->prepare(sql, ReadHint::Bounded);
+  // A streamed read left open meanwhile, as a parent list's.
+  auto parent = r->prepare("SELECT id FROM t ORDER BY id");
   ASSERT_TRUE(parent->step());
-  auto bad = r->prepare(engine() == Engine::SQLite ? "SELECT json(s) FROM t" : "SELECT CAST(s AS INTEGER) FROM t");
-  EXPECT_THROW(bad->step(), Error);
-  EXPECT_THROW(bad->step(), Error) << "a retry must not look like an empty result";
-  ASSERT_TRUE(parent->step());
-  EXPECT_EQ(parent->getText(0), "b");
-  ASSERT_TRUE(parent->step());
-  EXPECT_EQ(parent->getText(0), "c");
-  EXPECT_FALSE(parent->step());
+  struct Run {
+    std::int64_t after, limit;
+    std::size_t rows;
+  };
+  // Small and wide numbers (the plan's parameter types change) and an empty page.
+  for (const Run& run : std::vector<Run>{{0, 20, 20}, {690, 20, 10}, {100, 600, 600}, {0, 20, 20},
+                                         {5'000'000'000, 20, 0}, {3, 4'000'000'000, kRows - 3}}) {
+    SCOPED_TRACE(std::to_string(run.after) + ", " + std::to_string(run.limit));
+    for (Statement* st : {streamed.get(), bounded.get()}) {
+      st->reset();
+      st->bindInt(1, run.after);
+      st->bindInt(2, run.limit);
+    }
+    const std::string expected = rowsOf(*streamed);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(expected.begin(), expected.end(), '\n')), run.rows);
+    EXPECT_EQ(rowsOf(*bounded), expected);
+    EXPECT_FALSE(bounded->step()) << "stays done until reset";
+  }
+  ASSERT_TRUE(parent->step()) << "the open read goes on";
+  EXPECT_EQ(parent->getInt(0), 2);
+
+  // A later bounded run sees rows written after the last one.
+  for (Statement* st : {parent.get(), streamed.get(), bounded.get()}) st->reset();  // SQLite: no read lock left
+  w->execute("INSERT INTO t (id, s) VALUES (701, 'nueva')");
+  bounded->bindInt(1, 700);
+  bounded->bindInt(2, 20);
+  EXPECT_EQ(rowsOf(*bounded), "701|NULL|nueva|NULL|\n");
 }
 
 TEST_P(DriverTest, prepareRefusesASecondStatement) {

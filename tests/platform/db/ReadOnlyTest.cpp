@@ -30,13 +30,15 @@ std::string contents(Connection& c) {
   return out;
 }
 
+enum class Via { Prepare, PrepareBounded, Execute };
+
 // Runs the statements in order (each one on its own); returns how many were refused.
-int refusedOf(Connection& c, const std::vector<std::string>& statements, bool viaPrepare) {
+int refusedOf(Connection& c, const std::vector<std::string>& statements, Via via) {
   int refused = 0;
   for (const std::string& sql : statements) {
     try {
-      if (viaPrepare) {
-        auto st = c.prepare(sql);
+      if (via != Via::Execute) {
+        auto st = c.prepare(sql, via == Via::PrepareBounded ? ReadHint::Bounded : ReadHint::Stream);
         while (st->step()) {
         }
       } else {
@@ -108,18 +110,20 @@ TEST_P(ReadOnlyTest, everyKindOfWriteIsRefusedAndTheDataIsUnchanged) {
   auto r = scratch().openReadOnly();
   const std::string before = contents(*r);
   ASSERT_EQ(before, "1=uno;2=dos;");
-  for (const bool viaPrepare : {true, false}) {
+  for (const Via via : {Via::Prepare, Via::PrepareBounded, Via::Execute}) {
     for (const auto& a : attempts) {
       const auto& statements = engine() == Engine::SQLite ? a.sqlite : a.postgresql;
       if (statements.empty()) continue;
-      SCOPED_TRACE(a.name + (viaPrepare ? " (prepare)" : " (execute)"));
+      SCOPED_TRACE(a.name + (via == Via::Prepare          ? " (prepare)"
+                             : via == Via::PrepareBounded ? " (prepare, bounded)"
+                                                          : " (execute)"));
       // Every write is refused; a statement that only sets something may be refused too.
-      const int refused = refusedOf(*r, statements, viaPrepare);
+      const int refused = refusedOf(*r, statements, via);
       EXPECT_GE(refused, 1);
       if (statements.size() == 1) {
         EXPECT_EQ(refused, 1);
       }
-      EXPECT_TRUE(refusedOf(*r, {statements.back()}, viaPrepare) == 1 || statements.back().starts_with("PRAGMA"))
+      EXPECT_TRUE(refusedOf(*r, {statements.back()}, via) == 1 || statements.back().starts_with("PRAGMA"))
           << "the last step on its own";
       EXPECT_EQ(contents(*r), before);
     }
@@ -133,6 +137,32 @@ TEST_P(ReadOnlyTest, everyKindOfWriteIsRefusedAndTheDataIsUnchanged) {
     EXPECT_FALSE(fs::exists(attached));
     EXPECT_FALSE(fs::exists(vacuumed));
   }
+}
+
+// A query that writes, run as a small read: still refused, also once the session's read-only
+// default was switched off (a bounded read outside a transaction relies on that default).
+TEST_P(ReadOnlyTest, aBoundedQueryThatWritesIsRefusedEvenWithTheDefaultSwitchedOff) {
+  const std::vector<std::string> switches =
+      engine() == Engine::SQLite
+          ? std::vector<std::string>{"PRAGMA query_only = 0"}
+          : std::vector<std::string>{"SET default_transaction_read_only = off",
+                                     "SELECT set_config('default_transaction_read_only', 'off', false)"};
+  const std::string write = engine() == Engine::SQLite ? "DELETE FROM t RETURNING id"
+                                                       : "WITH d AS (DELETE FROM t RETURNING id) SELECT id FROM d";
+  for (const std::string& off : switches) {
+    SCOPED_TRACE(off);
+    auto r = scratch().openReadOnly();
+    EXPECT_EQ(refusedOf(*r, {write}, Via::PrepareBounded), 1);
+    refusedOf(*r, {off}, Via::Prepare);  // may or may not be refused: the write must be
+    EXPECT_EQ(refusedOf(*r, {write}, Via::PrepareBounded), 1);
+    if (engine() == Engine::PostgreSQL) {
+      auto st = r->prepare("SELECT current_setting('transaction_read_only')", ReadHint::Bounded);
+      ASSERT_TRUE(st->step());
+      EXPECT_EQ(st->getText(0), "on");
+    }
+    EXPECT_EQ(contents(*r), "1=uno;2=dos;");
+  }
+  EXPECT_EQ(contents(*scratch().openWritable()), "1=uno;2=dos;");
 }
 
 TEST_P(ReadOnlyTest, aWriteIsRefusedWhileReadsAreStreaming) {
