@@ -15,7 +15,7 @@ constexpr std::array kInCallVerbs{
     std::string_view{"select"}, std::string_view{"type"},   std::string_view{"accept"},
     std::string_view{"press"},  std::string_view{"tab"},    std::string_view{"locate"},
     std::string_view{"key"},    std::string_view{"answer"}, std::string_view{"pick"},
-    std::string_view{"close"},
+    std::string_view{"close"},  std::string_view{"popup"},
 };
 
 std::string at(int line, std::string_view text) {

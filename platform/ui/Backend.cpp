@@ -35,6 +35,18 @@ std::string messageLines(std::string_view text) {
   return out;
 }
 
+std::string popupItemLabel(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&') {
+      if (i + 1 < text.size() && text[i + 1] == '&') out += text[++i];
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 void Backend::waitForInput(Window& window) { window.inputs().waitNonEmpty(); }
 
 void Backend::standardAction(Window&, StdAction) {}

@@ -7,9 +7,12 @@
 // through Window's getters, which are safe from any thread. The blocking dialogs block the
 // window's thread until the person answers; the back end shows them on its own thread.
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/Types.h"
 #include "platform/ui/Resource.h"
@@ -41,6 +44,21 @@ struct Message {
 
 // The text as shown: each "|" turned into a line break.
 std::string messageLines(std::string_view text);
+
+// One item of a pop-up menu. "&" marks the letter that chooses it from the keyboard.
+struct PopupItem {
+  std::string text{};
+  bool enabled = true;
+};
+
+// The item's text without its "&" marks ("&&" stands for one "&"), as the person reads it.
+std::string popupItemLabel(std::string_view text);
+
+// Where text the person asked for goes (a list's rows as CSV).
+enum class TextDelivery {
+  Copy,    // onto the clipboard
+  Export,  // into a file the person names
+};
 
 // What changed in a window model, for a back end to redraw.
 struct Change {
@@ -82,6 +100,19 @@ class Backend {
   // Date picker: the chosen date, or nullopt when the person cancelled.
   virtual std::optional<rt::Date> pickDate(Window* owner, rt::Date current) = 0;
   virtual void waitCursor(Window* owner, bool on) = 0;
+  // A pop-up menu over control `control` of `owner` (a list: at the mouse, or at its selected
+  // row when asked for from the keyboard): the index of the chosen item in `items`, or nullopt
+  // when the person chose none. A disabled item cannot be chosen.
+  virtual std::optional<std::size_t> popup(Window& owner, int control,
+                                           const std::vector<PopupItem>& items) = 0;
+  // Hands text to the person: Copy puts it on the clipboard, Export asks for a file and writes
+  // it there (UTF-8, replacing the file only once the whole text is written). `text` makes the
+  // text on the window's thread, only once it has somewhere to go, so a long text is not made
+  // for nothing; nullopt when it could not be made whole (a read stopped or failed), and then
+  // nothing is delivered. False when nothing was delivered: that, the person cancelling, or an
+  // error they were told about (in Spanish, in a message box).
+  using TextMaker = std::function<std::optional<std::string>()>;
+  virtual bool deliverText(Window& owner, TextDelivery kind, const TextMaker& text) = 0;
 
   // Printer set-up, help contents... (the Close action is the Window's own).
   virtual void standardAction(Window& window, StdAction action);

@@ -23,6 +23,7 @@ std::string_view eventName(Event::Kind kind) {
     case Event::Kind::CloseWindow: return "closewindow";
     case Event::Kind::Scroll: return "scroll";
     case Event::Kind::Locate: return "locate";
+    case Event::Kind::Popup: return "popup";
     case Event::Kind::Timer: return "timer";
   }
   return "?";

@@ -38,6 +38,7 @@ struct Input {
     Tab,     // a tab chosen on a sheet (`control`, `number`: 1-based among its tabs)
     Scroll,  // a list scrolled (`control`, `scroll`)
     Locate,  // text typed on a list (`control`, `text`)
+    Popup,   // the person asked for a list's pop-up menu (`control`): right-click, menu key
     Key,     // a key pressed (`number`: key code)
     Focus,   // the focus moved to `control`
     Move,    // the window was moved or resized (`at`, dialog units)
@@ -62,6 +63,7 @@ struct Input {
     return in;
   }
   static Input locate(int list, std::string text) { return make(Kind::Locate, list, std::move(text)); }
+  static Input popup(int list) { return make(Kind::Popup, list); }
   static Input key(int code) { return make(Kind::Key, 0, {}, code); }
   static Input focus(int control) { return make(Kind::Focus, control); }
   static Input move(Rect at) {
@@ -93,6 +95,8 @@ struct Event {
     CloseWindow,   // the person closed the window (close box, a Close standard action)
     Scroll,        // `control` (a list) was scrolled: `scroll`
     Locate,        // `text` was typed on `control` (a list)
+    Popup,         // the person asked for the pop-up menu of `control` (a list); the list's
+                   // program shows it through the back end (Window::popup)
     Timer,
   };
   Kind kind = Kind::OpenWindow;

@@ -717,6 +717,9 @@ std::optional<Event> Window::apply(Input in) {
       e.scroll = in.scroll;
       return e;
     }
+    case K::Popup:
+      if (d.kind != Kind::List) return std::nullopt;
+      return Event{Event::Kind::Popup, n};
     case K::Locate: {
       if (d.kind != Kind::List) return std::nullopt;
       if (ListSource* s = listSource(n)) {
@@ -775,5 +778,14 @@ std::optional<rt::Date> Window::pickDate(rt::Date current) {
 }
 
 void Window::waitCursor(bool on) { backend_->waitCursor(this, on); }
+
+std::optional<std::size_t> Window::popup(int control, const std::vector<PopupItem>& items) {
+  at(control);  // range check
+  return backend_->popup(*this, control, items);
+}
+
+bool Window::deliverText(TextDelivery kind, const Backend::TextMaker& text) {
+  return backend_->deliverText(*this, kind, text);
+}
 
 }  // namespace kelvo::ui

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -176,6 +177,10 @@ class Window {
   void stop(std::string_view text);
   std::optional<rt::Date> pickDate(rt::Date current);
   void waitCursor(bool on);
+  // A pop-up menu over `control` (Backend::popup): the chosen item's index, or nullopt.
+  std::optional<std::size_t> popup(int control, const std::vector<PopupItem>& items);
+  // Text to the clipboard or a file the person names (Backend::deliverText).
+  bool deliverText(TextDelivery kind, const Backend::TextMaker& text);
 
  private:
   struct Control;

@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"frobnicate X", Kind::Error, "", "", "verbo desconocido «frobnicate»"},
         Case{"dump", Kind::Error, "", "", "no hay ninguna ventana abierta"},
         Case{"select ?BROWSE:1 1", Kind::Error, "", "", "no hay ninguna ventana abierta"},
+        Case{"popup ?BROWSE:1 copiar", Kind::Error, "", "", "no hay ninguna ventana abierta"},
         Case{"end", Kind::Error, "", "", "«end» sin «call»"},
         Case{"set X", Kind::Error, "", "", "set NOMBRE VALOR"},
         Case{"print", Kind::Error, "", "", "print NOMBRE"},

@@ -150,6 +150,13 @@ std::optional<Action> parseAction(std::string_view line) {
     if (!d || *d == 0) bad("Fecha no válida «" + w[1] + "» (AAAA-MM-DD)", line);
     a.date = *d;
     a.text = w[1];
+  } else if (verb == "popup") {
+    if (args != 2 && args != 3) bad("Uso: popup LISTA OPCIÓN [ARCHIVO]", line);
+    a.verb = Verb::Popup;
+    a.target = w[1];
+    a.text = w[2];
+    if (args == 3) a.file = w[3];
+    if (popupItemLabel(a.text).empty()) bad("Falta la opción del menú", line);
   } else if (verb == "close") {
     need(0, "close");
     a.verb = Verb::Close;

@@ -7,6 +7,7 @@
 
 #include "platform/runtime/Text.h"
 #include "platform/ui/Dump.h"
+#include "platform/ui/TextFile.h"
 #include "platform/ui/Window.h"
 
 namespace kelvo::ui {
@@ -19,6 +20,14 @@ std::string jsonLine(const nlohmann::ordered_json& j) {
 
 bool isEditable(Kind k) {
   return k == Kind::Entry || k == Kind::Text || k == Kind::Spin || k == Kind::Combo;
+}
+
+// A pop-up item as a script names it: no "&", nor the "..." that says it asks for more.
+std::string itemName(std::string_view text) {
+  std::string name = popupItemLabel(text);
+  for (std::string_view dots : {std::string_view("..."), std::string_view("\u2026")})
+    if (name.size() > dots.size() && name.ends_with(dots)) name.resize(name.size() - dots.size());
+  return std::string(rt::clip(name));
 }
 
 bool isPressable(Kind k) {
@@ -112,6 +121,8 @@ void HeadlessBackend::reset() {
   std::lock_guard lock(mutex_);
   actions_.clear();
   closing_.clear();
+  popup_.reset();
+  exportFile_.clear();
   failed_ = false;
   firstError_.clear();
 }
@@ -145,6 +156,16 @@ void HeadlessBackend::changed(Window&, const Change&) {}
 void HeadlessBackend::waitCursor(Window*, bool) {}
 
 void HeadlessBackend::waitForInput(Window& window) {
+  std::optional<Action> unopened;
+  {
+    std::lock_guard lock(mutex_);
+    unopened.swap(popup_);
+    exportFile_.clear();
+  }
+  if (unopened) {
+    // The window took the input and waits again without having shown a menu.
+    fail("La lista " + unopened->target + " no tiene menú emergente");
+  }
   for (;;) {
     {
       std::lock_guard lock(mutex_);
@@ -292,6 +313,20 @@ bool HeadlessBackend::perform(Window& window, const Action& a) {
     case Verb::Key:
       window.post(Input::key(a.number));
       return true;
+    case Verb::Popup: {
+      const int n = control(window, a, "abrir el menú de");
+      if (n == 0) return false;
+      if (window.kind(n) != Kind::List) {
+        wrongKind(n, "abrir el menú de");
+        return false;
+      }
+      {
+        std::lock_guard lock(mutex_);
+        popup_ = a;
+      }
+      window.post(Input::popup(n));
+      return true;
+    }
     case Verb::Answer:
       fail("No hay ningún mensaje abierto: " + a.line);
       return false;
@@ -347,6 +382,78 @@ std::optional<rt::Date> HeadlessBackend::pickDate(Window*, rt::Date) {
   fail(a->verb == Verb::Invalid ? a->text
                                 : "Hay un calendario abierto; se esperaba pick: " + a->line);
   return std::nullopt;
+}
+
+std::optional<std::size_t> HeadlessBackend::popup(Window& owner, int control,
+                                                  const std::vector<PopupItem>& items) {
+  const std::string list = owner.def(control).use;
+  nlohmann::ordered_json shown = nlohmann::ordered_json::array();
+  for (const PopupItem& item : items)
+    shown.push_back({{"text", popupItemLabel(item.text)}, {"enabled", item.enabled}});
+  nlohmann::ordered_json body;
+  body["list"] = list;
+  body["items"] = std::move(shown);
+  print(jsonLine({{"popup", std::move(body)}}));
+
+  std::optional<Action> a;
+  {
+    std::lock_guard lock(mutex_);
+    a.swap(popup_);
+  }
+  if (failed()) return std::nullopt;
+  // A menu the program opened by itself is answered by the next action.
+  if (!a) a = next();
+  if (!a) {
+    fail("El guion se acabó con un menú emergente abierto en " + list);
+    return std::nullopt;
+  }
+  if (a->verb != Verb::Popup) {
+    fail(a->verb == Verb::Invalid ? a->text
+                                  : "Hay un menú emergente abierto; se esperaba popup: " + a->line);
+    return std::nullopt;
+  }
+  if (!rt::equalNoCase(a->target, list)) {
+    fail("El menú emergente abierto es el de " + list + ", no el de " + a->target);
+    return std::nullopt;
+  }
+  const std::string wanted = itemName(a->text);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!rt::equalNoCase(itemName(items[i].text), wanted)) continue;
+    if (!items[i].enabled) {
+      fail("La opción «" + wanted + "» del menú de " + list + " está deshabilitada");
+      return std::nullopt;
+    }
+    std::lock_guard lock(mutex_);
+    exportFile_ = a->file;
+    return i;
+  }
+  fail("El menú de " + list + " no tiene la opción «" + wanted + "»");
+  return std::nullopt;
+}
+
+bool HeadlessBackend::deliverText(Window& owner, TextDelivery kind, const TextMaker& text) {
+  std::string file;
+  {
+    std::lock_guard lock(mutex_);
+    file.swap(exportFile_);
+  }
+  if (failed()) return false;
+  const std::optional<std::string> body = text();
+  if (!body) return false;
+  if (kind == TextDelivery::Copy || file.empty()) {
+    print(jsonLine({{"csv", *body}}));
+    return true;
+  }
+  if (std::string error = writeTextFile(file, *body); !error.empty()) {
+    message(&owner, Message{.text = error,
+                            .caption = owner.title(),
+                            .icon = Icon::Exclamation,
+                            .buttons = kOk,
+                            .defaultButton = kOk});
+    return false;
+  }
+  print(jsonLine({{"export", file}}));
+  return true;
 }
 
 }  // namespace kelvo::ui

@@ -16,6 +16,11 @@
 //   tab SHEET N        chooses the N-th tab of a sheet
 //   locate LIST TEXT   types TEXT on a list
 //   key alt+f11|alt+f12
+//   popup LIST ITEM [FILE]   opens the list's pop-up menu and chooses the item whose text is
+//                      ITEM (case, "&" and a closing "..." do not count); the menu prints {"popup": {"list",
+//                      "items": [{"text", "enabled"}]}}. Copying prints {"csv": TEXT};
+//                      exporting writes FILE (then prints {"export": FILE}), or prints
+//                      {"csv": TEXT} when no FILE is given
 //   answer yes|no|ok|cancel   answers the open message box (cancel also closes the date picker)
 //   pick YYYY-MM-DD    answers the open date picker
 //   close              closes the window
@@ -26,7 +31,8 @@
 // get a close, message boxes their Cancel / No / OK, the date picker no date). Errors:
 // an unknown verb or control, an action the window cannot take (a hidden or disabled
 // control: a person could not use it, so no event is produced; a row or tab that is not
-// there; typing into what is not an entry), an answer with no dialog open or a dialog
+// there; typing into what is not an entry; a list that opens no pop-up menu, a menu item that
+// is not there or is disabled), an answer with no dialog open or a dialog
 // answered by another verb, a failed expect, the runtime's stop dialog, and a window still
 // waiting when no action is left ("the script ran out with a window open"). A window that
 // does not close when asked is abandoned with WindowAborted, so a run never hangs.
@@ -53,13 +59,14 @@ namespace kelvo::ui {
 
 enum class Verb {
   Invalid,  // a line that did not parse; `text` holds the error, reported when reached
-  Expect, Dump, Rows, Select, Type, Accept, Press, Tab, Locate, Key, Answer, Pick, Close,
+  Expect, Dump, Rows, Select, Type, Accept, Press, Tab, Locate, Key, Answer, Pick, Close, Popup,
 };
 
 struct Action {
   Verb verb = Verb::Invalid;
   std::string target{};  // CONTROL / LIST / SHEET / PROCEDURE, as written
-  std::string text{};    // TEXT; for Invalid the error
+  std::string text{};    // TEXT, the pop-up's ITEM; for Invalid the error
+  std::string file{};    // popup: FILE
   int number = 0;      // select N, tab N, key code
   Button button = kNoButton;  // answer
   rt::Date date = 0;          // pick
@@ -121,6 +128,9 @@ class HeadlessBackend : public Backend {
   void stop(Window* owner, std::string_view text) override;
   std::optional<rt::Date> pickDate(Window* owner, rt::Date current) override;
   void waitCursor(Window* owner, bool on) override;
+  std::optional<std::size_t> popup(Window& owner, int control,
+                                   const std::vector<PopupItem>& items) override;
+  bool deliverText(Window& owner, TextDelivery kind, const TextMaker& text) override;
 
  private:
   std::optional<Action> next();
@@ -133,6 +143,8 @@ class HeadlessBackend : public Backend {
   std::deque<Action> actions_;
   std::vector<Window*> open_;   // in opening order; back() is the active one
   std::set<Window*> closing_;   // asked to close after a failure / the script ran out
+  std::optional<Action> popup_;  // a popup action whose menu has not opened yet
+  std::string exportFile_{};     // where the chosen pop-up item exports to
   bool failed_ = false;
   std::string firstError_{};
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/qt/ListView.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -352,11 +353,36 @@ void ListView::barAction(int action) {
   bar_->setSliderPosition(p.atTop ? 0 : (p.atBottom ? 100 : 50));
 }
 
+void ListView::askPopup(std::optional<QPoint> at) {
+  popupAt_ = at;
+  post_(Input::popup(control_));
+}
+
+QPoint ListView::takePopupPosition() {
+  if (popupAt_) {
+    const QPoint at = *popupAt_;
+    popupAt_.reset();
+    return at;
+  }
+  QWidget* viewport = table_->viewport();
+  const QModelIndex current = table_->currentIndex();
+  const QRect row = current.isValid() ? table_->visualRect(current) : QRect();
+  if (row.isValid() && viewport->rect().intersects(row))
+    return viewport->mapToGlobal(QPoint(viewport->rect().left() + 8, row.bottom()));
+  return viewport->mapToGlobal(QPoint(8, 8));
+}
+
 bool ListView::handleKey(QKeyEvent* key) {
   const ListPage& p = page();
   const int row = table_->currentIndex().isValid() ? table_->currentIndex().row() : -1;
   const int rows = model_->rowCount();
   const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+  // The menu key and Shift+F10 ask for the pop-up menu, as everywhere.
+  if ((key->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+      (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+    askPopup(std::nullopt);
+    return true;
+  }
   switch (key->key()) {
     case Qt::Key_Up:
       if (mods == Qt::NoModifier && row <= 0 && !p.atTop) return scroll(ScrollAction::Up), true;
@@ -400,6 +426,19 @@ bool ListView::handleKey(QKeyEvent* key) {
 }
 
 bool ListView::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == table_ || watched == table_->viewport()) &&
+      event->type() == QEvent::ContextMenu) {
+    auto* menu = static_cast<QContextMenuEvent*>(event);
+    // From the keyboard the key itself asked already (handleKey); some platforms send both.
+    if (menu->reason() == QContextMenuEvent::Mouse) {
+      // A right-click on a row chooses it first, so the menu acts on the row clicked.
+      const QPoint at = table_->viewport()->mapFromGlobal(menu->globalPos());
+      const QModelIndex index = table_->indexAt(at);
+      if (index.isValid() && index.row() != table_->currentIndex().row()) table_->selectRow(index.row());
+      askPopup(menu->globalPos());
+    }
+    return true;
+  }
   if (watched == table_ && event->type() == QEvent::KeyPress) {
     if (handleKey(static_cast<QKeyEvent*>(event))) return true;
   } else if (watched == table_->viewport() && event->type() == QEvent::Wheel && !complete()) {

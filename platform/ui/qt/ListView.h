@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/Events.h"
@@ -95,6 +96,9 @@ class ListView : public QFrame {
   QTableView* table() const { return table_; }
   GroupHeader* header() const { return header_; }
   PageModel* model() const { return model_; }
+  // Where the list's pop-up menu opens (global): where the person right-clicked when that is
+  // what asked for it, else under the selected row. The click's place is used once.
+  QPoint takePopupPosition();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -105,6 +109,8 @@ class ListView : public QFrame {
   void barAction(int action);
   void syncBar();
   bool handleKey(class QKeyEvent* key);
+  // The person asked for the pop-up menu (a right-click at `at`, global; or the keyboard).
+  void askPopup(std::optional<QPoint> at);
 
   int control_;
   Post post_;
@@ -115,6 +121,7 @@ class ListView : public QFrame {
   bool applying_ = false;
   QString locate_;  // typed on the list within the keyboard interval
   QElapsedTimer lastKey_;
+  std::optional<QPoint> popupAt_;
 };
 
 }  // namespace kelvo::ui::qt

@@ -2,8 +2,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPixmap>
 #include <QPointer>
 #include <QPrintDialog>
@@ -25,9 +32,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ui/TextFile.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/qt/Dialogs.h"
 #include "platform/ui/qt/Keys.h"
+#include "platform/ui/qt/ListView.h"
 #include "platform/ui/qt/ResourceFiles.h"
 #include "platform/ui/qt/WindowView.h"
 
@@ -42,6 +51,8 @@ struct QtBackend::Impl : QObject {
   std::atomic<bool> quitting{false};
   // GUI thread only.
   std::vector<QPointer<QDialog>> dialogs;  // open blocking dialogs of other threads
+  std::vector<QPointer<QMenu>> menus;      // open pop-up menus of other threads
+  QString exportDir;                       // where the last export went
   std::unordered_map<const Window*, WindowView*> views;
   std::map<std::thread::id, std::vector<WindowView*>> stacks;  // open windows per thread
   int overrideCursor = 0;
@@ -148,6 +159,67 @@ struct QtBackend::Impl : QObject {
     for (const QPointer<QDialog>& d : dialogs)
       if (d) d->reject();
     dialogs.clear();
+    for (const QPointer<QMenu>& m : menus)
+      if (m) m->deleteLater();
+    menus.clear();
+  }
+
+  // Shows a pop-up menu at `at` and waits for the choice: the chosen action's index among the
+  // menu's actions, or nullopt. Like ask(): no nested loop for other threads' menus.
+  std::optional<std::size_t> choose(std::function<QMenu*()> make, std::function<QPoint()> at) {
+    using R = std::optional<std::size_t>;
+    auto indexOf = [](QMenu* menu, QAction* chosen) -> R {
+      const QList<QAction*> actions = menu->actions();
+      const auto i = actions.indexOf(chosen);
+      return i < 0 ? R{} : R{static_cast<std::size_t>(i)};
+    };
+    if (onGui()) {
+      std::unique_ptr<QMenu> menu(make());
+      if (!menu) return std::nullopt;
+      QAction* chosen = menu->exec(at());
+      return chosen ? indexOf(menu.get(), chosen) : R{};
+    }
+    if (!QCoreApplication::instance()) throw std::logic_error("QtBackend: no hay QApplication");
+    if (quitting) return std::nullopt;
+    auto promise = std::make_shared<std::promise<R>>();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::future<R> future = promise->get_future();
+    QMetaObject::invokeMethod(
+        this,
+        [=, this] {
+          try {
+            QMenu* menu = make();
+            if (!menu) {
+              if (!done->exchange(true)) promise->set_value(R{});
+              return;
+            }
+            auto chosen = std::make_shared<R>();
+            QObject::connect(menu, &QMenu::triggered, menu,
+                             [=](QAction* a) { *chosen = indexOf(menu, a); });
+            // The menu hides before it reports the item chosen: answer once both are done.
+            QObject::connect(menu, &QMenu::aboutToHide, menu, [=] {
+              QMetaObject::invokeMethod(
+                  menu,
+                  [=] {
+                    if (!done->exchange(true)) promise->set_value(*chosen);
+                    menu->deleteLater();
+                  },
+                  Qt::QueuedConnection);
+            });
+            QObject::connect(menu, &QObject::destroyed, [=] {
+              if (!done->exchange(true)) promise->set_value(R{});
+            });
+            std::erase_if(menus, [](const QPointer<QMenu>& m) { return m.isNull(); });
+            menus.emplace_back(menu);
+            menu->popup(at());
+          } catch (...) {
+            if (!done->exchange(true)) promise->set_exception(std::current_exception());
+          }
+        },
+        Qt::QueuedConnection);
+    while (future.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+      if (quitting) return std::nullopt;
+    return future.get();
   }
 
   WindowView* view(const Window* w) const {
@@ -414,6 +486,98 @@ void QtBackend::waitCursor(Window* owner, bool on) {
       QApplication::restoreOverrideCursor();
     }
   });
+}
+
+std::optional<std::size_t> QtBackend::popup(Window& owner, int control,
+                                            const std::vector<PopupItem>& items) {
+  Impl* impl = impl_.get();
+  if (items.empty() || impl->gone()) return std::nullopt;
+  const Window* w = &owner;
+  auto make = [impl, w, items]() -> QMenu* {
+    WindowView* v = impl->view(w);
+    if (!v) return nullptr;
+    auto* menu = new QMenu(v->top());
+    menu->setObjectName(QStringLiteral("popup"));
+    for (const PopupItem& item : items)
+      menu->addAction(QString::fromStdString(item.text))->setEnabled(item.enabled);
+    return menu;
+  };
+  auto at = [impl, w, control] {
+    WindowView* v = impl->view(w);
+    if (!v) return QCursor::pos();
+    if (auto* list = qobject_cast<ListView*>(v->controlWidget(control)))
+      return list->takePopupPosition();
+    if (QWidget* widget = v->controlWidget(control)) return widget->mapToGlobal(QPoint(0, 0));
+    return QCursor::pos();
+  };
+  return impl->choose(make, at);
+}
+
+namespace {
+
+// A file name from the window's title: what the person knows the list by.
+QString exportName(const Window& window) {
+  QString name = QString::fromStdString(window.title()).trimmed();
+  if (name.isEmpty()) name = QString::fromStdString(window.procedure());
+  for (QChar& c : name)
+    if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+        c == '>' || c == '|' || c.category() == QChar::Other_Control)
+      c = '_';
+  return (name.isEmpty() ? QStringLiteral("lista") : name) + QStringLiteral(".csv");
+}
+
+}  // namespace
+
+bool QtBackend::deliverText(Window& owner, TextDelivery kind, const TextMaker& text) {
+  Impl* impl = impl_.get();
+  if (impl->gone()) return false;
+  if (kind == TextDelivery::Copy) {
+    const std::optional<std::string> made = text();
+    if (!made) return false;
+    const QString copied = QString::fromStdString(*made);
+    impl->run([&] { QGuiApplication::clipboard()->setText(copied); });
+    return true;
+  }
+  const std::thread::id caller = std::this_thread::get_id();
+  const QString suggested = exportName(owner);
+  const std::optional<QString> file = impl->ask<QFileDialog>(
+      [impl, w = &owner, caller, suggested] {
+        const QString dir = impl->exportDir.isEmpty() ? QDir::homePath() : impl->exportDir;
+        auto* d = new QFileDialog(impl->parentFor(w, caller), QStringLiteral("Exportar"),
+                                  QDir(dir).filePath(suggested),
+                                  QStringLiteral("Archivos CSV (*.csv);;Todos los archivos (*)"));
+        d->setObjectName(QStringLiteral("export"));
+        d->setWindowModality(Qt::WindowModal);
+        d->setAcceptMode(QFileDialog::AcceptSave);
+        d->setFileMode(QFileDialog::AnyFile);
+        d->setDefaultSuffix(QStringLiteral("csv"));
+        d->setLabelText(QFileDialog::Accept, QStringLiteral("Guardar"));
+        d->setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+        d->setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
+        d->setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+        d->setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+        return d;
+      },
+      [impl](QFileDialog& d) -> std::optional<QString> {
+        const QStringList chosen = d.selectedFiles();
+        if (d.result() != QDialog::Accepted || chosen.isEmpty() || chosen.front().isEmpty())
+          return std::nullopt;
+        impl->exportDir = QFileInfo(chosen.front()).absolutePath();
+        return chosen.front();
+      },
+      std::nullopt);
+  if (!file) return false;
+  // Made and written here, on the window's thread: the GUI stays responsive meanwhile.
+  const std::optional<std::string> made = text();
+  if (!made) return false;
+  const std::string error = writeTextFile(QFile::encodeName(*file).toStdString(), *made);
+  if (error.empty()) return true;
+  message(&owner, Message{.text = error,
+                          .caption = owner.title(),
+                          .icon = Icon::Exclamation,
+                          .buttons = kOk,
+                          .defaultButton = kOk});
+  return false;
 }
 
 void QtBackend::standardAction(Window& window, StdAction action) {

@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/Types.h"
 #include "platform/ui/Backend.h"
@@ -56,6 +57,12 @@ class QtBackend : public Backend {
   void stop(Window* owner, std::string_view text) override;
   std::optional<rt::Date> pickDate(Window* owner, rt::Date current) override;
   void waitCursor(Window* owner, bool on) override;
+  // A QMenu at the place the person asked for it (ListView::takePopupPosition).
+  std::optional<std::size_t> popup(Window& owner, int control,
+                                   const std::vector<PopupItem>& items) override;
+  // Copy: the clipboard. Export: a file dialog, then the file written from the window's
+  // thread; a failure is told in a message box.
+  bool deliverText(Window& owner, TextDelivery kind, const TextMaker& text) override;
   void standardAction(Window& window, StdAction action) override;
   Rect desktop(const Window& window) const override;
 

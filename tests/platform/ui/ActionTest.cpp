@@ -56,6 +56,12 @@ TEST(ParseAction, readsEveryInCallVerb) {
   EXPECT_EQ(parseAction("answer Yes")->button, kYes);
   EXPECT_EQ(parseAction("answer cancel")->button, kCancel);
   EXPECT_EQ(parseAction("pick 2024-02-29")->date, rt::dateFromYmd(2024, 2, 29));
+  const auto popup = parseAction("popup ?BROWSE:1 \"Página siguiente\"");
+  EXPECT_EQ(popup->verb, Verb::Popup);
+  EXPECT_EQ(popup->target, "?BROWSE:1");
+  EXPECT_EQ(popup->text, "Página siguiente");
+  EXPECT_EQ(popup->file, "");
+  EXPECT_EQ(parseAction("popup ?BROWSE:1 exportar /tmp/areas.csv")->file, "/tmp/areas.csv");
   EXPECT_FALSE(parseAction("   ").has_value());
   EXPECT_FALSE(parseAction("# comentario").has_value());
 }
@@ -75,6 +81,9 @@ TEST(ParseAction, refusesBadLinesWithASpanishMessage) {
       {"pick 2023-02-29", "Fecha no válida «2023-02-29» (AAAA-MM-DD): pick 2023-02-29"},
       {"pick 0", "Fecha no válida «0» (AAAA-MM-DD): pick 0"},
       {"dump all", "Uso: dump: dump all"},
+      {"popup ?BROWSE:1 exportar a.csv b.csv",
+       "Uso: popup LISTA OPCIÓN [ARCHIVO]: popup ?BROWSE:1 exportar a.csv b.csv"},
+      {"popup ?BROWSE:1 &", "Falta la opción del menú: popup ?BROWSE:1 &"},
   };
   for (const auto& c : cases) {
     try {

@@ -116,6 +116,35 @@ TEST(ModalLoop, inputOnHiddenOrDisabledControlsAndUnalertedKeysIsDropped) {
   EXPECT_FALSE(w.pollEvent().has_value());
 }
 
+// A right-click or the menu key on a list is the program's to answer: it shows the menu
+// through the back end, and hands text on through it too.
+TEST(ModalLoop, aPopupAskedForOnAListReachesItsProgramWhichShowsItThroughTheBackend) {
+  RecordingBackend backend;
+  backend.chosen = 1;
+  Window w(listWindow());
+  w.setBackend(backend);
+  MemoryListSource rows({{"A1", "Uno", "", "1"}});
+  w.bindList(kBrowse, &rows);
+  w.open();
+  ASSERT_EQ(w.waitEvent().kind, Event::Kind::OpenWindow);
+  w.post(Input::popup(kSelect));  // not a list
+  w.post(Input::popup(kBrowse));
+  EXPECT_EQ(w.waitEvent(), (Event{Event::Kind::Popup, kBrowse}));
+  EXPECT_EQ(w.popup(kBrowse, {{"&Primero", true}, {"&Copiar", false}}), std::optional<std::size_t>(1));
+  ASSERT_EQ(backend.popups.size(), 1u);
+  EXPECT_EQ(backend.popups[0].first, kBrowse);
+  EXPECT_EQ(backend.popups[0].second[1].text, "&Copiar");
+  EXPECT_FALSE(backend.popups[0].second[1].enabled);
+  EXPECT_TRUE(w.deliverText(TextDelivery::Export, [] { return std::string("a,b\r\n"); }));
+  ASSERT_EQ(backend.delivered.size(), 1u);
+  EXPECT_EQ(backend.delivered[0], std::make_pair(TextDelivery::Export, std::string("a,b\r\n")));
+
+  w.setHidden(kBrowse);
+  w.post(Input::popup(kBrowse));
+  EXPECT_FALSE(w.pollEvent().has_value());
+  EXPECT_EQ(popupItemLabel("Ú&ltimo && &&más"), "Último & &más");
+}
+
 // The close box cancels a long read of the window's lists, so the window's thread gets to
 // the close at once; other input does not.
 TEST(ModalLoop, closingFromAnotherThreadCancelsTheListsReads) {

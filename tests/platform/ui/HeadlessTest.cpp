@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/runtime/Date.h"
@@ -69,6 +75,27 @@ class Headless : public ::testing::Test {
     });
   }
 
+  // A list with a pop-up menu of its own: the program shows it when asked (unless `noMenu`)
+  // and copies or exports a CSV when those items are chosen.
+  void menuList(bool noMenu = false) {
+    Window w(listWindow(), "Kevlo:SlcARE");
+    w.setBackend(backend);
+    MemoryListSource source(areas(5), 3);
+    w.bindList(kBrowse, &source);
+    w.open();
+    const std::vector<PopupItem> items = {
+        {"&Primero", true}, {"Ú&ltimo", true}, {"&Copiar", true}, {"E&xportar...", true}, {"&Borrar", false}};
+    runLoop(w, [&](Window& win, const Event& e) {
+      if (e.kind != Event::Kind::Popup || noMenu) return true;
+      const auto c = win.popup(e.control, items);
+      picked.push_back(c ? static_cast<int>(*c) : -1);
+      if (c == 2u || c == 3u)
+        delivered.push_back(win.deliverText(c == 2u ? TextDelivery::Copy : TextDelivery::Export,
+                                            [] { return std::string("Código,Nombre\r\nA1,\"a, \"\"b\"\"\"\r\n"); }));
+      return true;
+    });
+  }
+
   std::vector<Json> lines() const {
     std::vector<Json> j;
     for (const auto& l : out) j.push_back(Json::parse(l));
@@ -87,6 +114,8 @@ class Headless : public ::testing::Test {
   std::vector<int> responses;
   std::vector<Button> answers;
   std::string chosen;
+  std::vector<int> picked;       // index chosen from each pop-up menu; -1: none
+  std::vector<bool> delivered;   // what each copy or export answered
   rt::Long date = rt::dateFromYmd(2024, 3, 5);
 };
 
@@ -307,6 +336,77 @@ TEST_F(Headless, stopDialogOfTheCurrentBackendIsAFatalError) {
   const auto e = errors();
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0]["error"], "Error al leer TRC: tabla inexistente");
+}
+
+TEST_F(Headless, popupPrintsItsItemsAndTheItemNamedReachesTheProgram) {
+  // Case, "&" and a closing "..." do not count in the item's name.
+  backend.addScript("popup ?browse:1 ÚLTIMO\npopup ?BROWSE:1 \"&primero\"\npopup ?BROWSE:1 exportar\nclose\n");
+  menuList();
+  EXPECT_TRUE(backend.endCall()) << backend.firstError();
+  EXPECT_EQ(picked, (std::vector<int>{1, 0, 3}));
+  const auto j = lines();
+  ASSERT_EQ(j.size(), 4u);
+  EXPECT_EQ(j[0], Json::parse(R"({"popup": {"list": "?BROWSE:1", "items": [
+      {"text": "Primero", "enabled": true}, {"text": "Último", "enabled": true},
+      {"text": "Copiar", "enabled": true}, {"text": "Exportar...", "enabled": true},
+      {"text": "Borrar", "enabled": false}]}})"));
+  // Exporting with no file named prints the text, as copying does.
+  EXPECT_EQ(j[3], Json::parse(R"({"csv": "Código,Nombre\r\nA1,\"a, \"\"b\"\"\"\r\n"})"));
+  EXPECT_EQ(delivered, (std::vector<bool>{true}));
+}
+
+TEST_F(Headless, popupItemsAPersonCouldNotChooseAreErrors) {
+  const struct {
+    const char* action;
+    bool noMenu;
+    const char* error;
+  } cases[] = {
+      {"popup ?BROWSE:1 borrar", false, "La opción «borrar» del menú de ?BROWSE:1 está deshabilitada"},
+      {"popup ?BROWSE:1 pegar", false, "El menú de ?BROWSE:1 no tiene la opción «pegar»"},
+      {"popup ?Help primero", false, "No se puede abrir el menú de ?Help: es un control de tipo button"},
+      {"popup ?BROWSE:1 primero", true, "La lista ?BROWSE:1 no tiene menú emergente"},
+      {"popup ?BROWSE:1", false, "Uso: popup LISTA OPCIÓN [ARCHIVO]: popup ?BROWSE:1"},
+  };
+  for (const auto& c : cases) {
+    backend.reset();
+    out.clear();
+    picked.clear();
+    backend.addLine(c.action);
+    backend.addLine("close");
+    menuList(c.noMenu);
+    const auto e = errors();
+    ASSERT_EQ(e.size(), 1u) << c.action;
+    EXPECT_EQ(e[0]["error"], c.error);
+    for (int p : picked) EXPECT_EQ(p, -1) << c.action;  // nothing chosen
+    EXPECT_EQ(backend.pending(), 0u);
+  }
+}
+
+TEST_F(Headless, copyPrintsTheTextAndExportWritesTheFileTheScriptNames) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("kelvo-popup-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "áreas.csv").string();
+  const std::string missing = (dir / "no-existe" / "x.csv").string();
+  backend.addScript("popup ?BROWSE:1 copiar\npopup ?BROWSE:1 exportar \"" + file + "\"\n" +
+                    "popup ?BROWSE:1 exportar \"" + missing + "\"\nanswer ok\nclose\n");
+  menuList();
+  EXPECT_TRUE(backend.endCall()) << backend.firstError();
+  const std::string csv = "Código,Nombre\r\nA1,\"a, \"\"b\"\"\"\r\n";
+  std::vector<Json> told;
+  for (const auto& j : lines())
+    if (!j.contains("popup")) told.push_back(j);
+  ASSERT_EQ(told.size(), 3u);
+  EXPECT_EQ(told[0]["csv"], csv);
+  EXPECT_EQ(told[1]["export"], file);
+  EXPECT_EQ(told[2]["message"]["text"],
+            "No se pudo guardar el archivo «" + missing + "»: la carpeta no existe.");
+  EXPECT_EQ(delivered, (std::vector<bool>{true, true, false}));
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), csv);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

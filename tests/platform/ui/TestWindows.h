@@ -33,6 +33,15 @@ class RecordingBackend : public Backend {
   void stop(Window*, std::string_view text) override { stops.emplace_back(text); }
   std::optional<rt::Date> pickDate(Window*, rt::Date) override { return picked; }
   void waitCursor(Window*, bool) override {}
+  std::optional<std::size_t> popup(Window&, int control, const std::vector<PopupItem>& items) override {
+    popups.push_back({control, items});
+    return chosen;
+  }
+  bool deliverText(Window&, TextDelivery kind, const TextMaker& text) override {
+    const auto made = text();
+    if (made) delivered.push_back({kind, *made});
+    return made.has_value();
+  }
 
   std::vector<Window*> attached, detached;
   std::vector<Change> changes;
@@ -40,6 +49,9 @@ class RecordingBackend : public Backend {
   std::vector<std::string> stops;
   Button answer = kOk;
   std::optional<rt::Date> picked;
+  std::vector<std::pair<int, std::vector<PopupItem>>> popups;
+  std::optional<std::size_t> chosen;
+  std::vector<std::pair<TextDelivery, std::string>> delivered;
 };
 
 // Runs an opened window's modal loop like a window procedure: every event goes to
