@@ -171,13 +171,16 @@ std::string ViewManager::innerWhere(const SqlFragment& where) const {
     return w;
 }
 
-std::string ViewManager::joinSql() const {
+std::string ViewManager::joinSql(db::Engine engine) const {
+    const bool lateral = engine == db::Engine::PostgreSQL;
     std::string s;
     for (std::size_t t = 1; t < tables_.size(); ++t) {
         const ViewTable& j = tables_[t];
         const TableDecl& d = j.file->Decl();
         const std::string alias = aliasOf(t);
-        s += " LEFT JOIN " + d.sqlName + " " + alias + " ON ";
+        // LIMIT ALL keeps the subquery from being flattened back into a plain join.
+        s += lateral ? " LEFT JOIN LATERAL (SELECT * FROM " + d.sqlName + " " + alias + " WHERE "
+                     : " LEFT JOIN " + d.sqlName + " " + alias + " ON ";
         for (std::size_t c = 0; c < j.key->columns.size(); ++c) {
             const FieldDecl& kf = d.fields[j.key->columns[c]];
             const auto [st, sf] = j.from[c];
@@ -195,6 +198,7 @@ std::string ViewManager::joinSql() const {
                 s += k + " = " + v;
             }
         }
+        if (lateral) s += " LIMIT ALL) " + alias + " ON TRUE";
     }
     return s;
 }
@@ -210,7 +214,7 @@ std::string ViewManager::ReadSql(const Query& q, db::Engine engine) const {
         if (!cols.empty()) cols += ", ";
         cols += columnName(tables_[c.table].file->Decl().fields[c.field], aliasOf(c.table));
     }
-    std::string s = "SELECT " + cols + " FROM (" + inner + ") A" + joinSql();
+    std::string s = "SELECT " + cols + " FROM (" + inner + ") A" + joinSql(engine);
     if (!q.order.empty()) s += " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A");
     return s;
 }

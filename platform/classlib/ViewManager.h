@@ -24,6 +24,10 @@
 //   SELECT A.*, J1.*, J2.* FROM (SELECT ... FROM MSI A WHERE <conditions> ORDER BY <order>
 //   LIMIT ?) A LEFT JOIN TPE J1 ON ... LEFT JOIN MAQ J2 ON ... ORDER BY <order>
 //
+// On PostgreSQL each join is a LATERAL subquery (SELECT * FROM MAQ J2 WHERE ... LIMIT ALL) J2:
+// the planner misjudges the code join's rows and would rather hash a whole catalogue than
+// look up the page's few rows by index.
+//
 // Every operation answers a level (Level.h) and never throws: read errors go to the primary
 // table manager's error manager. A read cancelled with Interrupt() answers Level::Fatal
 // without a report (the person asked for it).
@@ -168,7 +172,7 @@ private:
     void addTable(FileManager& file, const std::vector<std::string>& fields);
     std::optional<std::pair<std::size_t, std::size_t>> locate(std::string_view qualifiedName) const;
     std::string innerWhere(const SqlFragment& where) const;
-    std::string joinSql() const;
+    std::string joinSql(db::Engine engine) const;
     // Statements are kept per SQL text and read hint.
     db::Statement& prepare(db::Connection& conn, const std::string& sql, db::ReadHint hint);
     static std::string statementKey(const std::string& sql, db::ReadHint hint);
