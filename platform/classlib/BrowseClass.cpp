@@ -10,6 +10,7 @@
 #include "platform/classlib/ErrorClass.h"
 #include "platform/classlib/Locators.h"
 #include "platform/runtime/Date.h"
+#include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Window.h"
 
@@ -22,10 +23,6 @@ std::mutex hooksMutex;
 NameResolver& resolverSlot() {
     static NameResolver r;
     return r;
-}
-BrowseClass::CsvHandler& csvSlot() {
-    static BrowseClass::CsvHandler h;
-    return h;
 }
 
 // Rows put into the record buffers that differ from what was there: the signal a list's
@@ -203,11 +200,6 @@ void SetNameResolver(NameResolver resolver) {
     resolverSlot() = std::move(resolver);
 }
 
-void BrowseClass::SetCsvHandler(CsvHandler handler) {
-    std::lock_guard lock(hooksMutex);
-    csvSlot() = std::move(handler);
-}
-
 BrowseClass::BrowseClass() = default;
 BrowseClass::~BrowseClass() = default;
 
@@ -263,17 +255,21 @@ int BrowseClass::Init(const ListDecl& decl, ViewManager& view, RelationManager& 
     return Init(list, view, ownQueue_, relate, manager);
 }
 
+// The toolbar's navigation, then select, then the rows out. A window not called to select
+// hides its select button for good, so its menu has no select item either.
 void BrowseClass::setupPopup() {
     Popup.Kill();
-    Popup.AddItem("Primero", "top");
-    Popup.AddItem("Página anterior", "pageup");
-    Popup.AddItem("Anterior", "up");
-    Popup.AddItem("Siguiente", "down");
-    Popup.AddItem("Página siguiente", "pagedown");
-    Popup.AddItem("Último", "bottom");
-    if (SelectControl) Popup.AddItem("Seleccionar", "select");
-    Popup.AddItem("Copiar", "copy");
-    Popup.AddItem("Exportar", "export");
+    Popup.Init(*window_, control_);
+    Popup.AddItem("&Primero", "top");
+    Popup.AddItem("Página a&nterior", "pageup");
+    Popup.AddItem("&Anterior", "up");
+    Popup.AddItem("&Siguiente", "down");
+    Popup.AddItem("Página si&guiente", "pagedown");
+    Popup.AddItem("Ú&ltimo", "bottom");
+    if (SelectControl && !(HideSelect && Manager && Manager->Request() != SelectRecord))
+        Popup.AddItem("S&eleccionar", "select");
+    Popup.AddItem("&Copiar", "copy");
+    Popup.AddItem("E&xportar...", "export");
 }
 
 // ---- configuration
@@ -1069,16 +1065,24 @@ void BrowseClass::locate(std::string_view text) {
 
 std::vector<ui::Row> BrowseClass::allRows() {
     std::vector<ui::Row> out;
-    if (!era_ || !view_) return out;
+    readAll(out);
+    return out;
+}
+
+int BrowseClass::readAll(std::vector<ui::Row>& out) {
+    out.clear();
+    if (!era_ || !view_) return Level::Benign;
     view_->ClearInterrupt();
     const auto before = view_->Snapshot();
     bool end = false;
-    scan(Direction::Forward, nullptr, false, 0, RelationManager::kQuickScanBatch, [&](BrowseQueue::Entry&& e) {
-        out.push_back(cellsOf(e));
-        return Level::Benign;
-    }, end);
+    const int level = scan(Direction::Forward, nullptr, false, 0, RelationManager::kQuickScanBatch,
+                           [&](BrowseQueue::Entry&& e) {
+                               out.push_back(cellsOf(e));
+                               return Level::Benign;
+                           },
+                           end);
     settle(before);
-    return out;
+    return level;
 }
 
 // ---- WindowComponent
@@ -1116,6 +1120,9 @@ int BrowseClass::TakeEvent(const ui::Event& event) {
         case K::Locate:
             if (event.control == control_) followSelection();
             return Level::Benign;
+        case K::Popup:
+            if (event.control == control_) AskPopup();
+            return Level::Benign;
         default:
             return Level::Benign;
     }
@@ -1125,6 +1132,7 @@ void BrowseClass::Update() { loadSelected(); }
 
 void BrowseClass::Kill() {
     if (window_ && control_) window_->bindList(control_, nullptr);
+    Popup.Kill();
     window_ = nullptr;
 }
 
@@ -1169,23 +1177,29 @@ int BrowseClass::TakePopup(std::string_view item) {
         return Level::Notify;
     }
     if (item == "select") return TakeSelect() == 1 ? Level::Notify : Level::Benign;
-    if (item == "copy" || item == "export") {
-        CsvHandler handler;
-        {
-            std::lock_guard lock(hooksMutex);
-            handler = csvSlot();
-        }
-        if (!handler) return Level::Benign;
-        handler(item, CsvText());
-        return Level::Notify;
+    if ((item == "copy" || item == "export") && window_) {
+        ui::Window* window = window_;
+        // The rows are read only once the back end knows where they go (after the file dialog).
+        // A read stopped half-way (the window closing) or failed gives no text: never half a list.
+        const bool done = window->deliverText(item == "copy" ? ui::TextDelivery::Copy : ui::TextDelivery::Export,
+                                              [this, window]() -> std::optional<std::string> {
+                                                  window->waitCursor(true);
+                                                  std::ostringstream csv;
+                                                  const int level = ExportCsv(csv);
+                                                  window->waitCursor(false);
+                                                  if (level != Level::Benign) return std::nullopt;
+                                                  return csv.str();
+                                              });
+        return done ? Level::Notify : Level::Benign;
     }
     return Level::Benign;
 }
 
 int BrowseClass::AskPopup() {
-    if (!UsePopup) return Level::Benign;
+    if (!UsePopup || !window_) return Level::Benign;
+    for (const char* move : {"top", "pageup", "up", "down", "pagedown", "bottom"}) Popup.SetItemEnabled(move, !Empty());
     if (SelectControl)
-        Popup.SetItemEnabled("select", window_ && window_->usable(SelectControl) && !Empty() &&
+        Popup.SetItemEnabled("select", window_->usable(SelectControl) && !Empty() &&
                                            !(HideSelect && Manager && Manager->Request() != SelectRecord));
     const std::string chosen = Popup.Ask();
     if (chosen.empty() || !Popup.ItemEnabled(chosen)) return Level::Benign;
@@ -1193,16 +1207,38 @@ int BrowseClass::AskPopup() {
 }
 
 int BrowseClass::ExportCsv(std::ostream& out) {
-    if (formatter_ && window_) {
+    // The columns a person sees (those with a width), headed as on screen. A number's picture
+    // pads it to its width to align it; the padding is not part of the value.
+    std::vector<std::size_t> shown;
+    std::vector<bool> number;
+    const bool headed = formatter_ && window_;  // else no format to go by: every cell
+    if (headed) {
         const auto& cols = window_->def(control_).list.columns;
-        for (std::size_t i = 0; i < cols.size(); ++i) out << (i ? "," : "") << csvCell(cols[i].heading);
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            if (cols[i].width <= 0) continue;
+            shown.push_back(i);
+            const auto picture = rt::Picture::parse(cols[i].picture);
+            number.push_back(picture && picture->kind() == rt::Picture::Kind::Number);
+            out << (shown.size() > 1 ? "," : "") << csvCell(cols[i].heading);
+        }
         out << "\r\n";
     }
-    for (const ui::Row& row : allRows()) {
-        for (std::size_t i = 0; i < row.size(); ++i) out << (i ? "," : "") << csvCell(row[i]);
+    std::vector<ui::Row> rows;
+    const int read = readAll(rows);
+    for (const ui::Row& row : rows) {
+        if (!headed) {
+            shown.resize(row.size());
+            for (std::size_t i = 0; i < row.size(); ++i) shown[i] = i;
+            number.assign(row.size(), false);
+        }
+        for (std::size_t c = 0; c < shown.size(); ++c) {
+            std::string_view cell = shown[c] < row.size() ? std::string_view(row[shown[c]]) : std::string_view();
+            if (number[c]) cell.remove_prefix(std::min(cell.find_first_not_of(' '), cell.size()));
+            out << (c ? "," : "") << csvCell(std::string(cell));
+        }
         out << "\r\n";
     }
-    return out ? Level::Benign : Level::Fatal;
+    return out && read == Level::Benign ? Level::Benign : Level::Fatal;
 }
 
 std::string BrowseClass::CsvText() {

@@ -295,18 +295,20 @@ public:
     // ---- select, pop-up, export
     // What the select button does: 1 when the window ends with the row chosen.
     int TakeSelect();
-    // Pop-up items: "top", "pageup", "up", "down", "pagedown", "bottom", "select", "copy",
-    // "export". Answers Level::Notify when the item was done.
+    // Pop-up items: "top", "pageup", "up", "down", "pagedown", "bottom", "select" (only in a
+    // window called to select, where the list has a select button), "copy", "export". Answers
+    // Level::Notify when the item was done.
     int TakePopup(std::string_view item);
-    // Shows the pop-up menu and does the chosen item.
+    // Shows the pop-up menu (what the person asks for with a right-click or the menu key:
+    // Event Popup) and does the chosen item. Moving greys out on an empty list, select
+    // whenever the select button cannot be used.
     int AskPopup();
-    // Every row the list would show, as the columns show them, as CSV (RFC 4180), headed.
+    // Every row the list would show, in the columns a person sees and as they show them, as
+    // CSV (RFC 4180), headed. Copy and export hand it to the back end (Window::deliverText).
+    // Level::Fatal when the rows could not all be read: a read the window stopped (Cancel), or
+    // one that failed (reported by the view).
     int ExportCsv(std::ostream& out);
     std::string CsvText();
-    // Where the pop-up's copy and export items send their CSV (the host: the clipboard, a
-    // file); without one they do nothing. Process-wide.
-    using CsvHandler = std::function<void(std::string_view item, const std::string& csv)>;
-    static void SetCsvHandler(CsvHandler handler);
 
     // ---- ui::ListSource
     ui::ListPage page() override;
@@ -381,6 +383,7 @@ private:
     int extendForward(std::size_t rows);
     int extendBackward(std::size_t rows);
     int computeTotals();
+    int readAll(std::vector<ui::Row>& out);  // every row of the view; the scan's level
     int locateValue(const rt::Value& value);
     void move(ui::ScrollAction action);
     void afterMove();     // selected row into the buffers; locators forget their text

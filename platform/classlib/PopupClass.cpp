@@ -1,12 +1,22 @@
 #include "platform/classlib/PopupClass.h"
 
 #include "platform/classlib/TranslatorClass.h"
+#include "platform/ui/Window.h"
 
 namespace kelvo::classlib {
 
 void PopupClass::Init() {}
 
-void PopupClass::Kill() { items_.clear(); }
+void PopupClass::Init(ui::Window& window, int control) {
+    window_ = &window;
+    control_ = control;
+}
+
+void PopupClass::Kill() {
+    items_.clear();
+    window_ = nullptr;
+    control_ = 0;
+}
 
 void PopupClass::AddItem(std::string_view text, std::string_view name) {
     items_.push_back({std::string(text), std::string(name), true});
@@ -30,6 +40,16 @@ std::vector<PopupClass::Item> PopupClass::Items() const {
     return out;
 }
 
-std::string PopupClass::Ask() { return {}; }
+std::string PopupClass::Ask() {
+    if (!window_ || items_.empty()) return {};
+    const std::vector<Item> shown = Items();
+    std::vector<ui::PopupItem> menu;
+    menu.reserve(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) menu.push_back({shown[i].text, items_[i].enabled});
+    const auto chosen = window_->popup(control_, menu);
+    // The back end never gives a disabled item, but the menu is ours to keep honest.
+    if (!chosen || *chosen >= items_.size() || !items_[*chosen].enabled) return {};
+    return items_[*chosen].name;
+}
 
 }  // namespace kelvo::classlib

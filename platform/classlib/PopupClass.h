@@ -1,9 +1,14 @@
 #pragma once
-// A list's pop-up menu: its items, with their texts passed through the translator.
+// A list's pop-up menu: its items, with their texts passed through the translator, shown
+// through the window engine's back end over the control it belongs to.
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace kelvo::ui {
+class Window;
+}
 
 namespace kelvo::classlib {
 
@@ -12,12 +17,14 @@ class TranslatorClass;
 class PopupClass {
 public:
     struct Item {
-        std::string text;  // as shown (translated)
+        std::string text;  // as shown (translated); "&" marks its key
         std::string name;  // what Ask answers when it is chosen
     };
 
     void Init();
-    void Kill();  // forgets the items
+    // The menu shows over control `control` of `window` (a list: at the mouse or its row).
+    void Init(ui::Window& window, int control);
+    void Kill();  // forgets the items and the window
     void AddTranslator(TranslatorClass* translator) { translator_ = translator; }
 
     void AddItem(std::string_view text, std::string_view name);
@@ -26,8 +33,8 @@ public:
     // The items as shown, in order (disabled ones included).
     std::vector<Item> Items() const;
 
-    // Shows the menu and answers the chosen item's name, "" when none was chosen. The window
-    // engine offers no pop-up menus, so nothing is chosen: the list's own controls do the same.
+    // Shows the menu (disabled items greyed) and waits for the person: the chosen item's name,
+    // "" when none was chosen. With no window given to Init there is nowhere to show it: "".
     std::string Ask();
 
 private:
@@ -36,6 +43,8 @@ private:
         bool enabled = true;
     };
     TranslatorClass* translator_ = nullptr;
+    ui::Window* window_ = nullptr;
+    int control_ = 0;
     std::vector<Entry> items_;
 };
 

@@ -35,7 +35,8 @@ bool ToolbarClass::Navigate(int action, rt::Long* vcrRequest) {
 
 int ToolbarClass::TakeEvent(const ui::Event& event) {
     using K = ui::Event::Kind;
-    if (event.control != 0 && (event.kind == K::NewSelection || event.kind == K::Scroll || event.kind == K::Locate))
+    if (event.control != 0 && (event.kind == K::NewSelection || event.kind == K::Scroll || event.kind == K::Locate ||
+                               event.kind == K::Popup))
         SetTarget(event.control);
     return Level::Benign;
 }

@@ -3,11 +3,15 @@
 // KELVO_QT_SCREENSHOTS=DIR saves a picture of it there.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QWidget>
 #include <atomic>
 #include <chrono>
@@ -146,6 +150,72 @@ TEST(QtAreaList, showsItsColumnsGroupSelectButtonAndTabAndSelectsWithTheMouse) {
   procedure.join();
   EXPECT_EQ(response, kResponseCompleted);
   EXPECT_EQ(chosen, "TAL");
+  EXPECT_TRUE(errors.messages.empty());
+
+  ui::setCurrentBackend(nullptr);
+  frame::setCurrentErrors(nullptr);
+  dt40::setDatabase({});
+}
+
+QMenu* openMenu() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) return m;
+  return nullptr;
+}
+
+TEST(QtAreaList, aRightClickOpensTheListsPopupWhoseSelectItemChoosesTheRowClicked) {
+  test::ScratchDatabase db(db::Engine::SQLite);
+  {
+    auto w = db.openWritable();
+    dt40::createSchema(*w);
+    w->execute("INSERT INTO ARE (AREA, DESCRIPCION) VALUES ('ENE', 'Energía y agua'), ('MIN', 'Mina'), "
+               "('PLA', 'Planta de procesos'), ('TAL', 'Talleres')");
+  }
+  dt40::setDatabase(db.url());
+  test::RecordingErrors errors;
+  frame::setCurrentErrors(&errors);
+  test::FakeSecurity security;
+  security.allowed = {"Kevlo:SlcARE"};
+  ui::qt::QtBackend backend({.resourceDir = resources::filesDirectory()});
+  ui::setCurrentBackend(&backend);
+
+  std::atomic<bool> finished{false};
+  int response = 0;
+  std::string chosen;
+  std::thread procedure([&] {
+    dt40::GlobalRequest() = kRequestSelect;
+    lists::SLCARE();
+    response = dt40::GlobalResponse();
+    chosen = std::string(rt::clip(dt40::ARE().AREA.view()));
+    dt40::closeThreadTables();
+    finished = true;
+  });
+  ui::qt::ListView* list = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    QWidget* top = topLevel(QString::fromUtf8("Areas ó Secciones"));
+    list = top ? top->findChild<ui::qt::ListView*>("?BROWSE:1") : nullptr;
+    return list && list->model()->rowCount() == 4;
+  }));
+
+  // A right-click: the press, then the context-menu event the platform sends with it.
+  QWidget* viewport = list->table()->viewport();
+  const QPoint at = list->table()->visualRect(list->model()->index(2, 1)).center();  // "PLA"
+  QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+  QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+  QApplication::sendEvent(viewport, &click);
+  QMenu* menu = nullptr;
+  ASSERT_TRUE(spinUntil([&] { return (menu = openMenu()) != nullptr; }));
+  QStringList items;
+  for (QAction* a : menu->actions()) items << a->text();
+  EXPECT_EQ(items, QStringList({"&Primero", QString::fromUtf8("Página a&nterior"), "&Anterior", "&Siguiente",
+                                QString::fromUtf8("Página si&guiente"), QString::fromUtf8("Ú&ltimo"), "S&eleccionar",
+                                "&Copiar", "E&xportar..."}));
+  QAction* select = menu->actions().at(6);
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(select).center());
+  ASSERT_TRUE(spinUntil([&] { return finished.load(); }));
+  procedure.join();
+  EXPECT_EQ(response, kResponseCompleted);
+  EXPECT_EQ(chosen, "PLA");
   EXPECT_TRUE(errors.messages.empty());
 
   ui::setCurrentBackend(nullptr);

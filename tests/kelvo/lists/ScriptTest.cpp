@@ -184,6 +184,34 @@ TEST_P(ListsScriptTest, theSelectButtonIsGreyedForTheWorkshopGroupAndHiddenWitho
   EXPECT_EQ(hidden.with("call").at(0)["GlobalResponse"], 2);
 }
 
+TEST_P(ListsScriptTest, theAreaListsPopupMovesExportsAndSelectsOnlyWhereItsSelectButtonCan) {
+  const fs::path file = dir / "áreas.csv";
+  const ScriptRun r = run("consulta",
+                          "set GlobalRequest 4\n"
+                          "call KEVLO:SLCARE\n"
+                          "  popup ?BROWSE:1 último\n"
+                          "  popup ?BROWSE:1 exportar \"" + file.string() + "\"\n"
+                          "  popup ?BROWSE:1 seleccionar\n"
+                          "end\n"
+                          "print ARE:AREA\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.with("call").at(0)["GlobalResponse"], 1);
+  EXPECT_EQ(r.with("print").at(0)["value"], areaCodes().back());
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), areaCodes().size() + 1) << "the heading and every area";
+  EXPECT_EQ(lines.front(), "Area,Descripción\r");
+  const json last = shownArea(areaCodes().back());
+  EXPECT_EQ(lines.back(), last[0].get<std::string>() + "," + last[1].get<std::string>() + "\r");
+
+  const ScriptRun greyed = run("taller", "set GlobalRequest 4\ncall KEVLO:SLCARE\n  popup ?BROWSE:1 seleccionar\nend\n");
+  EXPECT_NE(greyed.status, 0) << "the rights grey the item with the button";
+  const json items = greyed.with("popup").at(0)["popup"]["items"];
+  EXPECT_NE(std::find(items.begin(), items.end(), json{{"text", "Seleccionar"}, {"enabled", false}}), items.end())
+      << items;
+}
+
 KELVO_INSTANTIATE_ENGINES(ListsScriptTest);
 
 }  // namespace

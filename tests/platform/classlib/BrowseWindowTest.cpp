@@ -1,9 +1,15 @@
 // Lists inside a window run by its window manager, driven by the headless back end as a
 // person would: the select button, following lists, tabs, the toolbar, the pop-up.
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,6 +25,12 @@ class TestWindow : public WindowManager {
 public:
     std::function<void(int control)> onSelection, onAccepted;
     std::function<void()> onOpen;
+    std::function<void(const ui::Event&)> afterEvent;
+    int TakeEvent() override {
+        const int level = WindowManager::TakeEvent();
+        if (afterEvent) afterEvent(CurrentEvent());
+        return level;
+    }
     int TakeWindowEvent() override {
         const int level = WindowManager::TakeWindowEvent();
         if (CurrentEvent().kind == ui::Event::Kind::OpenWindow && onOpen) onOpen();
@@ -306,14 +318,11 @@ TEST_P(BrowseWindowTest, thePopupNavigatesSelectsAndExportsTheRowsAsCsv) {
     EXPECT_EQ(list.TakePopup("bottom"), Level::Notify);
     EXPECT_EQ(selected(list, 1), "A57");
 
-    std::string item, csv;
-    BrowseClass::SetCsvHandler([&](std::string_view i, const std::string& text) {
-        item = i;
-        csv = text;
-    });
-    EXPECT_EQ(list.TakePopup("copy"), Level::Notify);
-    BrowseClass::SetCsvHandler({});
-    EXPECT_EQ(item, "copy");
+    out.clear();
+    EXPECT_EQ(list.TakePopup("copy"), Level::Notify);  // the back end gets the CSV
+    std::string csv;
+    for (const auto& line : out)
+        if (const Json j = Json::parse(line); j.contains("csv")) csv = j["csv"].get<std::string>();
     std::vector<std::string> lines;
     for (std::size_t at = 0, end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2)
         lines.push_back(csv.substr(at, end - at));
@@ -326,7 +335,222 @@ TEST_P(BrowseWindowTest, thePopupNavigatesSelectsAndExportsTheRowsAsCsv) {
     EXPECT_EQ(dt40::ARE().AREA.str(), "A57");
 }
 
+// The items of every pop-up menu printed, as "text" or "(text)" when disabled.
+std::vector<std::vector<std::string>> printedMenus(const std::vector<std::string>& out) {
+    std::vector<std::vector<std::string>> menus;
+    for (const auto& line : out) {
+        const Json j = Json::parse(line);
+        if (!j.contains("popup")) continue;
+        std::vector<std::string> items;
+        for (const auto& i : j["popup"]["items"]) {
+            const std::string text = i["text"].get<std::string>();
+            items.push_back(i["enabled"].get<bool>() ? text : "(" + text + ")");
+        }
+        menus.push_back(items);
+    }
+    return menus;
+}
+
+TEST_P(BrowseWindowTest, eachMovingItemOfThePopupMovesTheListAsItsToolbarButtonDoes) {
+    TestWindow wm;
+    wm.SetWindow(*window);
+    wm.SetRequest(SelectRecord);
+    ViewManager view(ViewDecl{.primary = "ARE"}, dt40::Access);
+    BrowseClass list;
+    list.SelectControl = kSelect;
+    list.HideSelect = true;
+    list.UsePopup = true;
+    ASSERT_EQ(list.Init(kBrowse, view, list.Queue(), dt40::RelateARE(), wm), Level::Benign);
+    list.AddSortOrder(nullptr, "ARE:ARELLAVE");
+    list.AddField("ARE:AREA");
+    list.AddField("ARE:DESCRIPCION");
+    std::vector<std::string> after, shownNow;
+    wm.afterEvent = [&](const ui::Event& e) {
+        if (e.kind != ui::Event::Kind::Popup) return;
+        after.push_back(selected(list, 1));
+        const ui::ListPage page = window->listPage(kBrowse);  // what the person sees
+        shownNow.push_back(page.selected ? page.rows[page.selected - 1][0] : "");
+    };
+    EXPECT_EQ(run(wm, {"popup ?BROWSE:1 último", "popup ?BROWSE:1 anterior", "popup ?BROWSE:1 \"página anterior\"",
+                       "popup ?BROWSE:1 primero", "popup ?BROWSE:1 \"Página &siguiente\"",
+                       "popup ?BROWSE:1 SIGUIENTE", "popup ?BROWSE:1 seleccionar"}),
+              RequestCompleted);
+    EXPECT_FALSE(backend.failed()) << backend.firstError();
+    const std::vector<std::string> expected = {"A57", "A56", "A51", "A01", "A05 ", "A06", "A06"};
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(shownNow, expected);
+    EXPECT_EQ(dt40::ARE().AREA.str(), "A06");
+    const auto menus = printedMenus(out);
+    ASSERT_EQ(menus.size(), 7u);
+    EXPECT_EQ(menus[0], (std::vector<std::string>{"Primero", "Página anterior", "Anterior", "Siguiente", "Página siguiente",
+                                                  "Último", "Seleccionar", "Copiar", "Exportar..."}));
+}
+
+TEST_P(BrowseWindowTest, thePopupSelectsOnlyWhereTheSelectButtonCanBeUsed) {
+    enum class Item { Absent, Enabled, Disabled };
+    struct Case {
+        const char* name;
+        int request;
+        int selectControl;
+        bool greyed;
+        const char* only;  // a range value (empty: all rows)
+        Item select;
+        int response;
+    };
+    const std::vector<Case> cases = {
+        {"called to select", SelectRecord, kSelect, false, "", Item::Enabled, RequestCompleted},
+        {"not called to select: the button hidden", 0, kSelect, false, "", Item::Absent, RequestCancelled},
+        {"called to view only", ViewRecord, kSelect, false, "", Item::Absent, RequestCancelled},
+        {"a list without a select button", SelectRecord, 0, false, "", Item::Absent, RequestCancelled},
+        {"the select button greyed by the rights", SelectRecord, kSelect, true, "", Item::Disabled, RequestCancelled},
+        {"nothing to choose", SelectRecord, kSelect, false, "Z99", Item::Disabled, RequestCancelled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        out.clear();
+        backend.reset();
+        window = std::make_unique<ui::Window>(listsWindow(), "Test:Lists");
+        window->setBackend(backend);
+        TestWindow wm;
+        wm.SetWindow(*window);
+        wm.SetRequest(c.request);
+        ViewManager view(ViewDecl{.primary = "ARE"}, dt40::Access);
+        BrowseClass list;
+        list.SelectControl = c.selectControl;
+        list.HideSelect = c.selectControl != 0;
+        list.UsePopup = true;
+        ASSERT_EQ(list.Init(kBrowse, view, list.Queue(), dt40::RelateARE(), wm), Level::Benign);
+        list.AddSortOrder(nullptr, "ARE:ARELLAVE");
+        if (*c.only) list.AddRange("ARE:AREA", c.only);
+        list.AddField("ARE:AREA");
+        if (c.greyed) window->setDisabled(kSelect, true);  // as the rights do, after Init
+        EXPECT_EQ(run(wm, {"popup ?BROWSE:1 seleccionar"}), c.response);
+        const auto menus = printedMenus(out);
+        ASSERT_EQ(menus.size(), 1u);
+        const auto& items = menus[0];
+        const bool enabled = std::find(items.begin(), items.end(), "Seleccionar") != items.end();
+        const bool disabled = std::find(items.begin(), items.end(), "(Seleccionar)") != items.end();
+        EXPECT_EQ(c.select == Item::Enabled, enabled);
+        EXPECT_EQ(c.select == Item::Disabled, disabled);
+        EXPECT_EQ(backend.failed(), c.select != Item::Enabled) << "choosing what is not offered is an error";
+        if (*c.only) {
+            EXPECT_EQ(items.front(), "(Primero)") << "an empty list has nowhere to move";
+        }
+    }
+}
+
 KELVO_INSTANTIATE_ENGINES(BrowseWindowTest);
+
+// Copy and export give every row of the list as the person sees it: the columns with a width,
+// their headings, numbers without their alignment blanks, commas and quotes quoted.
+class BrowseCsvTest : public PlantTest {
+protected:
+    void more(db::Connection& w) override {
+        dt40::testing::insertRow(w, "MSI", {{"NRO_MAQUINA", text("M8")}, {"PERIOD", text("P1")},
+                                            {"UO_Q_REF", 1234.5}, {"DESCRIPCION", text("Torno \"grande\", norte")}});
+    }
+    static const ui::WindowResource& csvWindow() {
+        static const ui::WindowResource r{
+            .name = "Test$Csv",
+            .title = "Preventivos",
+            .at = {0, 0, 300, 120},
+            .controls = {{.use = "?BROWSE:1",
+                          .kind = ui::Kind::List,
+                          .at = {4, 4, 290, 100},
+                          .list = {.columns = {{.heading = "Máquina", .width = 30, .picture = "@s4"},
+                                               {.heading = "Descripción", .width = 120, .picture = "@s40"},
+                                               {.heading = "Unidades", .width = 40, .picture = "@n10.2"},
+                                               {.heading = "Período", .width = 0, .picture = "@s3"}},
+                                   .queueFields = 4}}}};
+        return r;
+    }
+};
+
+TEST_P(BrowseCsvTest, copyAndExportGiveEveryRowAsShownWithItsHeadingsQuotingCommasAndQuotes) {
+    ui::Window csv(csvWindow(), "Test:Csv");
+    csv.setBackend(backend);
+    WindowManager wm;
+    wm.SetWindow(csv);
+    ViewManager view(ViewDecl{.primary = "MSI"}, dt40::Access);
+    BrowseClass list;
+    list.UsePopup = true;
+    ASSERT_EQ(list.Init(1, view, list.Queue(), dt40::RelateMSI(), wm), Level::Benign);
+    list.AddSortOrder(nullptr, "MSI:MSILLAVE");
+    for (const char* f : {"MSI:NRO_MAQUINA", "MSI:DESCRIPCION", "MSI:UO_Q_REF", "MSI:PERIOD"}) list.AddField(f);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("kelvo-csv-" + std::to_string(::getpid()) + "-" + std::to_string(static_cast<int>(GetParam())));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "preventivos.csv").string();
+    for (const auto& line : {std::string("popup ?BROWSE:1 copiar"), "popup ?BROWSE:1 exportar \"" + file + "\"",
+                             std::string("close")})
+        backend.addLine(line);
+    EXPECT_EQ(wm.Run(), RequestCancelled);
+    EXPECT_TRUE(backend.endCall()) << backend.firstError();
+
+    std::string copied;
+    bool exported = false;
+    for (const auto& line : out) {
+        const Json j = Json::parse(line);
+        if (j.contains("csv")) copied = j["csv"].get<std::string>();
+        if (j.contains("export")) exported = j["export"] == file;
+    }
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = copied.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(copied.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 1 + preventives().size() + 1) << "every row, not only the page of " << list.PageSize();
+    EXPECT_EQ(lines.front(), "Máquina,Descripción,Unidades");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "M1,Preventivo M1P1,1.50"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "M2,Preventivo M2P1,4.00"), lines.end());
+    EXPECT_EQ(lines.back(), "M8,\"Torno \"\"grande\"\", norte\",1234.50");
+    EXPECT_TRUE(exported);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), copied) << "the file holds what was copied";
+    std::filesystem::remove_all(dir);
+}
+
+// A list whose read is stopped (as the close box does from the GUI thread) at the third row
+// it checks after the pop-up was asked for.
+class StoppedList : public Browse<StoppedList> {
+public:
+    int TakeEvent(const ui::Event& event) override {
+        if (event.kind == ui::Event::Kind::Popup) checked = 0;
+        return BrowseClass::TakeEvent(event);
+    }
+    int ValidateRecord() override {
+        if (checked >= 0 && ++checked == 3) Cancel();
+        return BrowseClass::ValidateRecord();
+    }
+    int checked = -1;  // -1: not counting yet
+};
+
+TEST_P(BrowseCsvTest, anExportOrCopyStoppedWhileTheRowsAreReadDeliversNothingRatherThanPartOfTheList) {
+    ui::Window csv(csvWindow(), "Test:Csv");
+    csv.setBackend(backend);
+    WindowManager wm;
+    wm.SetWindow(csv);
+    ViewManager view(ViewDecl{.primary = "MSI"}, dt40::Access);
+    StoppedList list;
+    list.UsePopup = true;
+    ASSERT_EQ(list.Init(1, view, list.Queue(), dt40::RelateMSI(), wm), Level::Benign);
+    list.AddSortOrder(nullptr, "MSI:MSILLAVE");
+    for (const char* f : {"MSI:NRO_MAQUINA", "MSI:DESCRIPCION", "MSI:UO_Q_REF", "MSI:PERIOD"}) list.AddField(f);
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("kelvo-stopped-" + std::to_string(::getpid()) + ".csv");
+    std::filesystem::remove(file);
+    for (const auto& line : {"popup ?BROWSE:1 exportar \"" + file.string() + "\"", std::string("popup ?BROWSE:1 copiar"),
+                             std::string("close")})
+        backend.addLine(line);
+    EXPECT_EQ(wm.Run(), RequestCancelled);
+    EXPECT_TRUE(backend.endCall()) << backend.firstError() << ": stopping is not an error";
+    for (const auto& line : out) {
+        const Json j = Json::parse(line);
+        EXPECT_FALSE(j.contains("csv") || j.contains("export")) << line;
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_GE(list.checked, 3) << "the read was under way";
+}
+
+KELVO_INSTANTIATE_ENGINES(BrowseCsvTest);
 
 }  // namespace
 }  // namespace kelvo::classlib::testing
