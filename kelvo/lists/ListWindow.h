@@ -66,8 +66,8 @@ public:
 
     // Configures a list at Init step 17; the default is list.Configure(decl).
     using Configurer = std::function<void(classlib::BrowseClass& list, const classlib::ListDecl& decl)>;
-    // Adds a list of the window, reading through view `view` of the spec's ListViews. The
-    // list and the declaration must outlive the window.
+    // Adds a list of the window, reading through view `view` of its ListViews (WindowSpec::views).
+    // The list and the declaration must outlive the window.
     void AddList(classlib::BrowseClass& list, const classlib::ListDecl& decl, std::size_t view = 0,
                  Configurer configure = {});
 
