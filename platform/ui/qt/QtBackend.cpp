@@ -551,6 +551,7 @@ bool QtBackend::deliverText(Window& owner, TextDelivery kind, const TextMaker& t
         d->setAcceptMode(QFileDialog::AcceptSave);
         d->setFileMode(QFileDialog::AnyFile);
         d->setDefaultSuffix(QStringLiteral("csv"));
+        d->setOption(QFileDialog::DontConfirmOverwrite);  // asked below, in Spanish
         d->setLabelText(QFileDialog::Accept, QStringLiteral("Guardar"));
         d->setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
         d->setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
@@ -567,6 +568,13 @@ bool QtBackend::deliverText(Window& owner, TextDelivery kind, const TextMaker& t
       },
       std::nullopt);
   if (!file) return false;
+  if (QFileInfo::exists(*file) &&
+      message(&owner, Message{.text = "El archivo «" + file->toStdString() + "» ya existe.|¿Desea reemplazarlo?",
+                              .caption = owner.title(),
+                              .icon = Icon::Question,
+                              .buttons = kYes | kNo,
+                              .defaultButton = kNo}) != kYes)
+    return false;
   // Made and written here, on the window's thread: the GUI stays responsive meanwhile.
   const std::optional<std::string> made = text();
   if (!made) return false;

@@ -3,6 +3,7 @@
 // copied to the clipboard or exported to the file the person names.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -90,6 +91,20 @@ QMenu* openMenu() {
   return nullptr;
 }
 
+// The save dialog open over `top` (those answered before may not be deleted yet: no event loop
+// of the application's own turns in these tests).
+QFileDialog* openExport(QWidget* top) {
+  for (QFileDialog* d : top->findChildren<QFileDialog*>("export"))
+    if (d->isVisible()) return d;
+  return nullptr;
+}
+
+MessageDialog* openMessage() {
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<MessageDialog*>(t); d && d->isVisible()) return d;
+  return nullptr;
+}
+
 QStringList texts(const QMenu* menu) {
   QStringList out;
   for (QAction* a : menu->actions()) out << (a->isEnabled() ? a->text() : "(" + a->text() + ")");
@@ -129,6 +144,15 @@ class QtPopup : public QtTest {
   }
   void finish() {
     if (!thread) return;
+    // After a failed assertion a menu or dialog may still hold the window's thread.
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+      if (auto* m = qobject_cast<QMenu*>(t); m && m->isVisible()) m->hide();
+      if (auto* d = qobject_cast<QDialog*>(t); d && d->isVisible()) d->reject();
+    }
+    if (QWidget* top = backend().widget(w))
+      for (QFileDialog* d : top->findChildren<QFileDialog*>())
+        if (d->isVisible()) d->reject();
+    QCoreApplication::processEvents();
     if (QWidget* top = backend().widget(w)) top->close();
     thread->join();
     thread.reset();
@@ -195,24 +219,36 @@ TEST_F(QtPopup, copyPutsTheTextOnTheClipboardAndExportWritesTheFileNamedInTheDia
   ASSERT_TRUE(spinUntil([&] { return procedure.menus == 1; }));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(kCsv));
 
-  rightClick(table->viewport(), at);
-  ASSERT_TRUE(spinUntil([&] { return (menu = openMenu()) != nullptr; }));
-  choose(menu, static_cast<int>(kExport));
-  QFileDialog* dialog = nullptr;
-  ASSERT_TRUE(spinUntil([&] {
-    dialog = backend().widget(w)->findChild<QFileDialog*>("export");
-    return dialog && dialog->isVisible();
-  }));
-  EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-  EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith("/Áreas.csv")) << "named after the window";
+  // Exported onto a file that is there: the person is asked first, and No keeps it.
   const QString file = resourceDir() + "/exportadas.csv";
-  save(dialog, file);
-  ASSERT_TRUE(spinUntil([&] { return procedure.menus == 2; }));
-  QFile written(file);
-  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-  EXPECT_EQ(written.readAll(), QByteArray(kCsv));
+  {
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+    before.write("lo de antes");
+  }
+  for (const char* answer : {"no", "yes"}) {
+    const int before = procedure.menus;
+    rightClick(table->viewport(), at);
+    ASSERT_TRUE(spinUntil([&] { return (menu = openMenu()) != nullptr; }));
+    choose(menu, static_cast<int>(kExport));
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+      return (dialog = openExport(backend().widget(w))) != nullptr;
+    }));
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith("/Áreas.csv")) << "named after the window";
+    save(dialog, file);
+    MessageDialog* box = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (box = openMessage()) != nullptr; }));
+    EXPECT_EQ(box->text(), "El archivo «" + file + "» ya existe.\n¿Desea reemplazarlo?");
+    box->findChild<QAbstractButton*>(answer)->click();
+    ASSERT_TRUE(spinUntil([&] { return procedure.menus == before + 1; }));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray(answer == std::string("no") ? "lo de antes" : kCsv)) << answer;
+  }
   finish();
-  EXPECT_EQ(procedure.delivered, (std::vector<bool>{true, true}));
+  EXPECT_EQ(procedure.delivered, (std::vector<bool>{true, false, true}));
 }
 
 TEST_F(QtPopup, anExportThatCannotBeWrittenIsToldInAMessageBoxAndDeliversNothing) {
@@ -223,8 +259,7 @@ TEST_F(QtPopup, anExportThatCannotBeWrittenIsToldInAMessageBoxAndDeliversNothing
   choose(menu, static_cast<int>(kExport));
   QFileDialog* dialog = nullptr;
   ASSERT_TRUE(spinUntil([&] {
-    dialog = backend().widget(w)->findChild<QFileDialog*>("export");
-    return dialog && dialog->isVisible();
+    return (dialog = openExport(backend().widget(w))) != nullptr;
   }));
   // The folder goes away while the rows are read (a share unmounted, say).
   const QString folder = resourceDir() + "/compartida";
@@ -233,11 +268,7 @@ TEST_F(QtPopup, anExportThatCannotBeWrittenIsToldInAMessageBoxAndDeliversNothing
   procedure.whileReading = [folder] { QDir(folder).removeRecursively(); };
   save(dialog, file);
   MessageDialog* box = nullptr;
-  ASSERT_TRUE(spinUntil([&] {
-    for (QWidget* t : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<MessageDialog*>(t); d && d->isVisible()) box = d;
-    return box != nullptr;
-  }));
+  ASSERT_TRUE(spinUntil([&] { return (box = openMessage()) != nullptr; }));
   EXPECT_EQ(box->text(), "No se pudo guardar el archivo «" + file + "»: la carpeta no existe.");
   box->defaultButton()->click();
   ASSERT_TRUE(spinUntil([&] { return procedure.menus == 1; }));
