@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/runtime/Text.h"
+#include "platform/ui/qt/Metrics.h"
 
 namespace kelvo::ui::qt {
 
@@ -20,19 +21,6 @@ namespace {
 constexpr int kIndentRole = Qt::UserRole + 1;
 constexpr int kBorderRole = Qt::UserRole + 2;
 constexpr int kNumberRole = Qt::UserRole + 3;
-
-Qt::Alignment alignment(Align a) {
-  switch (a) {
-    case Align::Center:
-      return Qt::AlignHCenter | Qt::AlignVCenter;
-    case Align::Right:
-    case Align::Decimal:
-      return Qt::AlignRight | Qt::AlignVCenter;
-    case Align::Left:
-      break;
-  }
-  return Qt::AlignLeft | Qt::AlignVCenter;
-}
 
 QString cell(const std::string& text) { return QString::fromStdString(text).trimmed(); }
 
@@ -83,7 +71,7 @@ QVariant PageModel::data(const QModelIndex& index, int role) const {
       return i < row.size() ? cell(row[i]) : QString();
     }
     case Qt::TextAlignmentRole:
-      return QVariant::fromValue(alignment(c.def.align));
+      return QVariant::fromValue(qtAlignment(c.def.align));
     case kIndentRole:
       return c.def.indent;
     case kBorderRole:
@@ -99,7 +87,7 @@ QVariant PageModel::headerData(int section, Qt::Orientation orientation, int rol
   if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
   const ShownColumn& c = columns_[static_cast<std::size_t>(section)];
   if (role == Qt::DisplayRole) return QString::fromStdString(c.def.heading);
-  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(alignment(c.def.headingAlign));
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(qtAlignment(c.def.headingAlign));
   return {};
 }
 
@@ -160,7 +148,7 @@ void GroupHeader::paintSection(QPainter* painter, const QRect& rect, int logical
   opt.rect = QRect(x0, rect.top(), x1 - x0, half);
   opt.section = logicalIndex;
   opt.text = QString::fromStdString(g->heading);
-  opt.textAlignment = alignment(g->headingAlign);
+  opt.textAlignment = qtAlignment(g->headingAlign);
   opt.position = QStyleOptionHeader::Middle;
   opt.sortIndicator = QStyleOptionHeader::None;
   painter->save();

@@ -80,4 +80,17 @@ Rect DialogUnits::toDu(const QRect& px) const {
   return {duX(px.x()), duY(px.y()), duX(px.width()), duY(px.height())};
 }
 
+Qt::Alignment qtAlignment(Align a) {
+  switch (a) {
+    case Align::Center:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    case Align::Right:
+    case Align::Decimal:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case Align::Left:
+      break;
+  }
+  return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
 }  // namespace kelvo::ui::qt

@@ -23,6 +23,9 @@ QString mappedFamily(const std::string& face);
 // `base` gives what an empty face or size 0 inherits.
 QFont qtFont(const Font& font, const Font& base = {});
 
+// A resource alignment as Qt's, vertically centred.
+Qt::Alignment qtAlignment(Align align);
+
 // A number picture pads its text with blanks in front, to stand right-aligned in its width.
 // In a proportional font those blanks are drawn as a box of that many digits with the number
 // right-aligned in it. The picture's width for a number picture; 0 for any other.

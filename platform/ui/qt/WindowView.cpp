@@ -35,6 +35,7 @@
 
 #include "platform/runtime/Picture.h"
 #include "platform/ui/qt/ListView.h"
+#include "platform/ui/qt/Metrics.h"
 #include "platform/ui/qt/ResourceFiles.h"
 
 namespace kelvo::ui::qt {
@@ -58,19 +59,6 @@ QString withoutMnemonic(const std::string& text) {
     out += in[i];
   }
   return out;
-}
-
-Qt::Alignment alignment(Align a) {
-  switch (a) {
-    case Align::Center:
-      return Qt::AlignHCenter | Qt::AlignVCenter;
-    case Align::Right:
-    case Align::Decimal:
-      return Qt::AlignRight | Qt::AlignVCenter;
-    case Align::Left:
-      break;
-  }
-  return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
 bool isBackground(Kind k) {
@@ -436,7 +424,7 @@ void WindowView::buildControl(int n) {
       }
       if (const int len = maxLength(d.picture); len > 0) edit->setMaxLength(len);
       edit->setReadOnly(d.readOnly);
-      edit->setAlignment(alignment(d.align));
+      edit->setAlignment(qtAlignment(d.align));
       edit->setTextMargins(1, 0, 1, 0);
       // What the person edits is the number itself, without the picture's padding.
       if (numberWidth(d.picture) > 0) c.shown = ControlView::Shown::Trimmed;
@@ -461,7 +449,7 @@ void WindowView::buildControl(int n) {
       else
         spin->setRange(INT_MIN / 2, INT_MAX / 2);
       spin->setSingleStep(d.step > 0 ? d.step : 1);
-      spin->setAlignment(alignment(d.align));
+      spin->setAlignment(qtAlignment(d.align));
       spin->setReadOnly(d.readOnly);
       connect(spin, &QSpinBox::valueChanged, this, [this, n, spin](int) {
         if (!applying_) post(Input::type(n, spin->cleanText().toStdString()));
@@ -473,7 +461,7 @@ void WindowView::buildControl(int n) {
     case Kind::String: {
       auto* label = new QLabel(parent);
       label->setTextFormat(Qt::PlainText);
-      label->setAlignment(alignment(d.align));
+      label->setAlignment(qtAlignment(d.align));
       // A number stands right-aligned in its picture's width (see Metrics.h).
       if (const int digits = numberWidth(d.picture); digits > 0) {
         c.shown = ControlView::Shown::Trimmed;
@@ -490,7 +478,7 @@ void WindowView::buildControl(int n) {
     case Kind::Label: {
       auto* label = new QLabel(parent);
       label->setTextFormat(Qt::PlainText);
-      label->setAlignment(alignment(d.align) | Qt::AlignTop);
+      label->setAlignment(qtAlignment(d.align) | Qt::AlignTop);
       label->setWordWrap(d.at.w > 0 && d.at.h > 0 &&
                          units_.y(d.at.h) > 2 * QFontMetrics(font).height());
       w = label;
