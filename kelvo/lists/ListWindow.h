@@ -61,7 +61,7 @@ private:
 
 class ListWindow : public frame::Procedure {
 public:
-    // The spec's views must be a ListViews.
+    // WindowSpec::views must be a ListViews.
     explicit ListWindow(const frame::WindowSpec& spec);
 
     // Configures a list at Init step 17; the default is list.Configure(decl).
