@@ -40,10 +40,8 @@ struct Session::Managers {
 };
 
 fs::path demoDatabasePath() {
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "kelvo" / "demo.db";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return fs::path(home) / ".local" / "share" / "kelvo" / "demo.db";
-  return fs::path("demo.db");
+  const std::string path = tools::demoPath();
+  return path.empty() ? fs::path("demo.db") : fs::path(path);
 }
 
 namespace {

@@ -438,20 +438,22 @@ LoadReport makeDemoDatabase(const DemoRequest& request, const Progress& progress
                       {request.readerRole, request.readerPassword}, progress);
 }
 
+std::string demoPath() {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return (fs::path(data) / "kelvo" / "demo.db").string();
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return (fs::path(home) / ".local" / "share" / "kelvo" / "demo.db").string();
+  return {};
+}
+
 std::string defaultDemoPath() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  fs::path folder;
-  if (data && *data) {
-    folder = fs::path(data) / "kelvo";
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    folder = fs::path(home) / ".local" / "share" / "kelvo";
-  } else {
+  const std::string path = demoPath();
+  if (path.empty())
     throw DemoError("No se sabe dónde guardar la base de datos de demostración: defina HOME o XDG_DATA_HOME, o use --out");
-  }
+  const fs::path folder = fs::path(path).parent_path();
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) throw DemoError("No se pudo crear la carpeta " + folder.string() + ": " + ec.message());
-  return (folder / "demo.db").string();
+  return path;
 }
 
 std::string displayUrl(std::string_view url) {

@@ -81,8 +81,10 @@ void cancelGeneration() noexcept;
 // Clears an earlier cancelGeneration(); makeDemoDatabase does not clear it by itself.
 void resetCancellation() noexcept;
 
-// $XDG_DATA_HOME/kelvo/demo.db, else ~/.local/share/kelvo/demo.db. Throws DemoError when
-// neither variable is set.
+// $XDG_DATA_HOME/kelvo/demo.db, else ~/.local/share/kelvo/demo.db; "" when neither variable
+// is set. Makes nothing.
+std::string demoPath();
+// demoPath() with its folder made. Throws DemoError when neither variable is set.
 std::string defaultDemoPath();
 
 // The URL with its password replaced by "***", for messages.
