@@ -46,7 +46,8 @@ std::optional<Stamp> parseStamp(Size size, const std::string& text) {
   const std::string key = stampKey(size) + " ";
   if (!text.starts_with(key)) return std::nullopt;
   Stamp s;
-  if (std::sscanf(text.c_str() + key.size(), "msi=%ld hmp=%ld seconds=%lf", &s.preventives, &s.history, &s.seconds) != 3) {
+  if (std::sscanf(text.c_str() + key.size(), "msi=%ld hmp=%ld seconds=%lf", &s.preventives, &s.history, &s.seconds) !=
+      3) {
     return std::nullopt;
   }
   return s;
@@ -54,9 +55,7 @@ std::optional<Stamp> parseStamp(Size size, const std::string& text) {
 
 tools::Progress progressFor(const std::string& label) {
   const auto start = std::chrono::steady_clock::now();
-  auto elapsed = [start] {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  };
+  auto elapsed = [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
   tools::Progress p;
   p.step = [label, elapsed](std::string_view step) {
     std::cerr << "  [" << label << " " << tools::spanishSeconds(elapsed()) << " s] " << step << "...\n";
@@ -71,7 +70,7 @@ tools::Progress progressFor(const std::string& label) {
 }
 
 Stamp stampOf(const tools::LoadReport& report) {
-  return {report.rowsOf("MSI"), report.rowsOf("HMP"), report.totalSeconds};
+  return { report.rowsOf("MSI"), report.rowsOf("HMP"), report.totalSeconds };
 }
 
 // ---- PostgreSQL administration, through libpq directly (CREATE/DROP DATABASE and VACUUM run
@@ -97,7 +96,7 @@ struct PgConn {
   }
   // First column of the first row; nullopt when there is no row or it is NULL.
   std::optional<std::string> value(const std::string& sql, const std::string& param) {
-    const char* values[] = {param.c_str()};
+    const char* values[] = { param.c_str() };
     std::unique_ptr<PGresult, decltype(&PQclear)> r(
         PQexecParams(conn, sql.c_str(), 1, nullptr, values, nullptr, nullptr, 0), &PQclear);
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
@@ -163,7 +162,8 @@ Dataset prepareSqlite(const std::string& dir, Size size) {
 
 std::string urlWithDatabase(const std::string& adminUrl, const std::string& name) {
   const auto scheme = adminUrl.find("://");
-  if (scheme == std::string::npos) throw std::runtime_error("La URL de PostgreSQL no es válida: " + tools::displayUrl(adminUrl));
+  if (scheme == std::string::npos)
+    throw std::runtime_error("La URL de PostgreSQL no es válida: " + tools::displayUrl(adminUrl));
   const auto slash = adminUrl.find('/', scheme + 3);
   const auto query = adminUrl.find('?', scheme + 3);
   const std::string host = adminUrl.substr(0, std::min(slash, query));
@@ -183,8 +183,8 @@ Dataset preparePostgres(const std::string& adminUrl, Size size) {
     PgConn admin(adminUrl);
     const auto exists = admin.value("SELECT 1 FROM pg_database WHERE datname = $1", name);
     if (exists) {
-      const auto comment = admin.value(
-          "SELECT shobj_description(oid, 'pg_database') FROM pg_database WHERE datname = $1", name);
+      const auto comment =
+          admin.value("SELECT shobj_description(oid, 'pg_database') FROM pg_database WHERE datname = $1", name);
       if (comment) stamp = parseStamp(size, *comment);
     }
     if (!stamp) {
@@ -205,7 +205,8 @@ Dataset preparePostgres(const std::string& adminUrl, Size size) {
       PgConn conn(out.url);
       conn.exec("VACUUM ANALYZE");
       std::cerr << "  [postgresql " << sizeName(size) << "] VACUUM ANALYZE: "
-                << tools::spanishSeconds(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count())
+                << tools::spanishSeconds(
+                       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count())
                 << " s\n";
     }
     stamp = stampOf(report);

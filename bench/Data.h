@@ -24,7 +24,7 @@ const char* sizeName(Size size);  // "small" / "large"
 struct Dataset {
   db::Engine engine = db::Engine::SQLite;
   Size size = Size::Small;
-  std::string url;            // what db::Connection::open and the raw side take
+  std::string url;  // what db::Connection::open and the raw side take
   std::int64_t preventives = 0;
   std::int64_t history = 0;
   double generatorSeconds = 0;  // the generator's time when this database was made

@@ -58,7 +58,7 @@ inline PairTimes sideBySide(int runs, const std::function<void()>& list, const s
       one(list, &l);
     }
   }
-  return {median(l), median(r)};
+  return { median(l), median(r) };
 }
 
 inline double timed(int runs, const std::function<void()>& work) {

@@ -50,105 +50,124 @@ class BenchList : public classlib::Browse<BenchList> {};
 ui::ControlDef listControl(std::string use, int y, std::size_t rows, std::vector<ui::ColumnDef> columns) {
   const int fields = static_cast<int>(columns.size());
   // BrowseClass takes its page from the height: (h - 10) / 10 rows.
-  return {.use = std::move(use), .kind = ui::Kind::List, .at = {4, y, 560, static_cast<int>(rows) * 10 + 10},
-          .list = {.columns = std::move(columns), .queueFields = fields}};
+  return { .use = std::move(use),
+           .kind = ui::Kind::List,
+           .at = { 4, y, 560, static_cast<int>(rows) * 10 + 10 },
+           .list = { .columns = std::move(columns), .queueFields = fields } };
 }
 
 const std::vector<ui::ColumnDef> kMsiColumns{
-    {.heading = "Equipo", .width = 50, .picture = "s12"},
-    {.heading = "Período", .width = 20, .picture = "s4"},
-    {.heading = "Periodicidad", .width = 60, .picture = "s20"},
-    {.heading = "Descripción", .width = 120, .picture = "s40"},
-    {.heading = "Próxima", .width = 40, .picture = "d6."},
-    {.heading = "Est", .width = 10, .picture = "s1"},
-    {.heading = "Descripción del equipo", .width = 120, .picture = "s40"},
-    {.heading = "UO acum.", .width = 40, .align = ui::Align::Right, .picture = "n12.2"},
+  { .heading = "Equipo", .width = 50, .picture = "s12" },
+  { .heading = "Período", .width = 20, .picture = "s4" },
+  { .heading = "Periodicidad", .width = 60, .picture = "s20" },
+  { .heading = "Descripción", .width = 120, .picture = "s40" },
+  { .heading = "Próxima", .width = 40, .picture = "d6." },
+  { .heading = "Est", .width = 10, .picture = "s1" },
+  { .heading = "Descripción del equipo", .width = 120, .picture = "s40" },
+  { .heading = "UO acum.", .width = 40, .align = ui::Align::Right, .picture = "n12.2" },
 };
-const std::vector<classlib::ValueRef> kMsiFields{"MSI:NRO_MAQUINA", "MSI:PERIOD", "TPE:DESCRIP", "MSI:DESCRIPCION",
-                                                 "MSI:F_MP",        "MSI:ESTADO", "MAQ:DESCRIPCION", "MSI:UO_AP"};
+const std::vector<classlib::ValueRef> kMsiFields{ "MSI:NRO_MAQUINA", "MSI:PERIOD", "TPE:DESCRIP",     "MSI:DESCRIPCION",
+                                                  "MSI:F_MP",        "MSI:ESTADO", "MAQ:DESCRIPCION", "MSI:UO_AP" };
 const classlib::ViewDecl kMsiView{
-    .primary = "MSI",
-    .joins = {{.key = "TPE:TPELLAVE", .from = {"MSI:PERIOD"}, .fields = {"TPE:DESCRIP"}},
-              {.key = "MAQ:MAQLLAVE", .from = {"MSI:NRO_MAQUINA"}, .fields = {"MAQ:DESCRIPCION"}}}};
+  .primary = "MSI",
+  .joins = { { .key = "TPE:TPELLAVE", .from = { "MSI:PERIOD" }, .fields = { "TPE:DESCRIP" } },
+             { .key = "MAQ:MAQLLAVE", .from = { "MSI:NRO_MAQUINA" }, .fields = { "MAQ:DESCRIPCION" } } }
+};
 
-const ui::WindowResource kMsiWindow{
-    .name = "Bench$Msi", .title = "Preventivos", .at = {0, 0, 570, 230},
-    .controls = {listControl("?BROWSE:1", 4, kPage, kMsiColumns), {.use = "?Close", .kind = ui::Kind::Button}}};
+const ui::WindowResource kMsiWindow{ .name = "Bench$Msi",
+                                     .title = "Preventivos",
+                                     .at = { 0, 0, 570, 230 },
+                                     .controls = { listControl("?BROWSE:1", 4, kPage, kMsiColumns),
+                                                   { .use = "?Close", .kind = ui::Kind::Button } } };
 
 classlib::ListDecl msiList() {
-  return {.list = "?BROWSE:1",
-          .orders = {{.key = "MSI:MSILLAVE", .locator = {.kind = Locator::Step, .field = "MSI:NRO_MAQUINA"}}},
-          .fields = kMsiFields};
+  return { .list = "?BROWSE:1",
+           .orders = { { .key = "MSI:MSILLAVE", .locator = { .kind = Locator::Step, .field = "MSI:NRO_MAQUINA" } } },
+           .fields = kMsiFields };
 }
 
 const classlib::ViewDecl kHmpView{
-    .primary = "HMP", .joins = {{.key = "MAQ:MAQLLAVE", .from = {"HMP:NRO_MAQUINA"}, .fields = {"MAQ:DESCRIPCION"}}}};
+  .primary = "HMP",
+  .joins = { { .key = "MAQ:MAQLLAVE", .from = { "HMP:NRO_MAQUINA" }, .fields = { "MAQ:DESCRIPCION" } } }
+};
 const ui::WindowResource kHmpWindow{
-    .name = "Bench$Hmp", .title = "Historia", .at = {0, 0, 570, 230},
-    .controls = {listControl("?BROWSE:1", 4, kPage,
-                             {{.heading = "Fecha", .width = 40, .picture = "d6."},
-                              {.heading = "Equipo", .width = 50, .picture = "s12"},
-                              {.heading = "Período", .width = 20, .picture = "s4"},
-                              {.heading = "Descripción", .width = 120, .picture = "s40"},
-                              {.heading = "Clase", .width = 10, .picture = "s1"},
-                              {.heading = "Descripción del equipo", .width = 120, .picture = "s40"}})}};
+  .name = "Bench$Hmp",
+  .title = "Historia",
+  .at = { 0, 0, 570, 230 },
+  .controls = { listControl("?BROWSE:1", 4, kPage,
+                            { { .heading = "Fecha", .width = 40, .picture = "d6." },
+                              { .heading = "Equipo", .width = 50, .picture = "s12" },
+                              { .heading = "Período", .width = 20, .picture = "s4" },
+                              { .heading = "Descripción", .width = 120, .picture = "s40" },
+                              { .heading = "Clase", .width = 10, .picture = "s1" },
+                              { .heading = "Descripción del equipo", .width = 120, .picture = "s40" } }) }
+};
 
 classlib::ListDecl hmpList() {
-  return {.list = "?BROWSE:1",
-          .orders = {{.key = "HMP:HMPLLAVE4", .locator = {.kind = Locator::Step, .field = "HMP:F_MP"}}},
-          .fields = {"HMP:F_MP", "HMP:NRO_MAQUINA", "HMP:PERIOD", "HMP:DESCRIPCION", "HMP:CLASE", "MAQ:DESCRIPCION"}};
+  return { .list = "?BROWSE:1",
+           .orders = { { .key = "HMP:HMPLLAVE4", .locator = { .kind = Locator::Step, .field = "HMP:F_MP" } } },
+           .fields = { "HMP:F_MP", "HMP:NRO_MAQUINA", "HMP:PERIOD", "HMP:DESCRIPCION", "HMP:CLASE",
+                       "MAQ:DESCRIPCION" } };
 }
 
 // The preventives with their crews, instructions and materials (lists 2..4 follow list 1).
 const ui::WindowResource kFamilyWindow{
-    .name = "Bench$Family", .title = "Preventivo", .at = {0, 0, 570, 600},
-    .controls = {listControl("?BROWSE:1", 4, kPage, kMsiColumns),
-                 listControl("?BROWSE:2", 230, kChildPage,
-                             {{.heading = "Cuadrilla", .width = 20, .picture = "s2"},
-                              {.heading = "Descripción", .width = 80, .picture = "s20"},
-                              {.heading = "Horas est.", .width = 40, .picture = "n8.2"},
-                              {.heading = "Horas reales", .width = 40, .picture = "n8.2"}}),
-                 listControl("?BROWSE:3", 350, kChildPage,
-                             {{.heading = "Sec", .width = 20, .picture = "n4"},
-                              {.heading = "Nº", .width = 20, .picture = "n5"},
-                              {.heading = "Instrucción", .width = 200, .picture = "s60"},
-                              {.heading = "Cumplida", .width = 40, .picture = "d6."}}),
-                 listControl("?BROWSE:4", 470, kChildPage,
-                             {{.heading = "Material", .width = 40, .picture = "s10"},
-                              {.heading = "Descripción", .width = 120, .picture = "s40"},
-                              {.heading = "Cant. est.", .width = 40, .picture = "n10.2"},
-                              {.heading = "Cant. real", .width = 40, .picture = "n10.2"}})}};
+  .name = "Bench$Family",
+  .title = "Preventivo",
+  .at = { 0, 0, 570, 600 },
+  .controls = { listControl("?BROWSE:1", 4, kPage, kMsiColumns),
+                listControl("?BROWSE:2", 230, kChildPage,
+                            { { .heading = "Cuadrilla", .width = 20, .picture = "s2" },
+                              { .heading = "Descripción", .width = 80, .picture = "s20" },
+                              { .heading = "Horas est.", .width = 40, .picture = "n8.2" },
+                              { .heading = "Horas reales", .width = 40, .picture = "n8.2" } }),
+                listControl("?BROWSE:3", 350, kChildPage,
+                            { { .heading = "Sec", .width = 20, .picture = "n4" },
+                              { .heading = "Nº", .width = 20, .picture = "n5" },
+                              { .heading = "Instrucción", .width = 200, .picture = "s60" },
+                              { .heading = "Cumplida", .width = 40, .picture = "d6." } }),
+                listControl("?BROWSE:4", 470, kChildPage,
+                            { { .heading = "Material", .width = 40, .picture = "s10" },
+                              { .heading = "Descripción", .width = 120, .picture = "s40" },
+                              { .heading = "Cant. est.", .width = 40, .picture = "n10.2" },
+                              { .heading = "Cant. real", .width = 40, .picture = "n10.2" } }) }
+};
 
 const classlib::ViewDecl kCuaView{
-    .primary = "CUA", .joins = {{.key = "TCU:TCULLAVE", .from = {"CUA:NMB_CUAD"}, .fields = {"TCU:DESCRIP"}}}};
+  .primary = "CUA", .joins = { { .key = "TCU:TCULLAVE", .from = { "CUA:NMB_CUAD" }, .fields = { "TCU:DESCRIP" } } }
+};
 const classlib::ViewDecl kInsView{
-    .primary = "INS", .joins = {{.key = "TIN:TINLLAVE", .from = {"INS:NRO_INST"}, .fields = {"TIN:INSTRUCCION"}}}};
+  .primary = "INS", .joins = { { .key = "TIN:TINLLAVE", .from = { "INS:NRO_INST" }, .fields = { "TIN:INSTRUCCION" } } }
+};
 const classlib::ViewDecl kMatView{
-    .primary = "MAT", .joins = {{.key = "TMA:TMALLAVE", .from = {"MAT:MATERIAL"}, .fields = {"TMA:DESCRIPCION"}}}};
+  .primary = "MAT", .joins = { { .key = "TMA:TMALLAVE", .from = { "MAT:MATERIAL" }, .fields = { "TMA:DESCRIPCION" } } }
+};
 
 classlib::ListDecl cuaList(std::string list) {
-  return {.list = std::move(list),
-          .orders = {{.key = "CUA:CUALLAVE", .ranges = {{.field = "CUA:PERIOD", .parent = "MSI"}}}},
-          .fields = {"CUA:NMB_CUAD", "TCU:DESCRIP", "CUA:HORAS_EST", "CUA:HORAS_REAL"}};
+  return { .list = std::move(list),
+           .orders = { { .key = "CUA:CUALLAVE", .ranges = { { .field = "CUA:PERIOD", .parent = "MSI" } } } },
+           .fields = { "CUA:NMB_CUAD", "TCU:DESCRIP", "CUA:HORAS_EST", "CUA:HORAS_REAL" } };
 }
 classlib::ListDecl insList() {
-  return {.list = "?BROWSE:3",
-          .orders = {{.key = "INS:INSLLAVE", .ranges = {{.field = "INS:PERIOD", .parent = "MSI"}}}},
-          .fields = {"INS:SEC", "INS:NRO_INST", "TIN:INSTRUCCION", "INS:F_CUMPL"}};
+  return { .list = "?BROWSE:3",
+           .orders = { { .key = "INS:INSLLAVE", .ranges = { { .field = "INS:PERIOD", .parent = "MSI" } } } },
+           .fields = { "INS:SEC", "INS:NRO_INST", "TIN:INSTRUCCION", "INS:F_CUMPL" } };
 }
 classlib::ListDecl matList() {
-  return {.list = "?BROWSE:4",
-          .orders = {{.key = "MAT:MATLLAVE", .ranges = {{.field = "MAT:PERIOD", .parent = "MSI"}}}},
-          .fields = {"MAT:MATERIAL", "TMA:DESCRIPCION", "MAT:Q_EST", "MAT:Q_REAL"}};
+  return { .list = "?BROWSE:4",
+           .orders = { { .key = "MAT:MATLLAVE", .ranges = { { .field = "MAT:PERIOD", .parent = "MSI" } } } },
+           .fields = { "MAT:MATERIAL", "TMA:DESCRIPCION", "MAT:Q_EST", "MAT:Q_REAL" } };
 }
 
-const ui::WindowResource kCrewWindow{
-    .name = "Bench$Crew", .title = "Cuadrillas", .at = {0, 0, 570, 130},
-    .controls = {listControl("?BROWSE:1", 4, kChildPage,
-                             {{.heading = "Cuadrilla", .width = 20, .picture = "s2"},
-                              {.heading = "Descripción", .width = 80, .picture = "s20"},
-                              {.heading = "Horas est.", .width = 40, .picture = "n8.2"},
-                              {.heading = "Horas reales", .width = 40, .picture = "n8.2"}})}};
+const ui::WindowResource kCrewWindow{ .name = "Bench$Crew",
+                                      .title = "Cuadrillas",
+                                      .at = { 0, 0, 570, 130 },
+                                      .controls = { listControl(
+                                          "?BROWSE:1", 4, kChildPage,
+                                          { { .heading = "Cuadrilla", .width = 20, .picture = "s2" },
+                                            { .heading = "Descripción", .width = 80, .picture = "s20" },
+                                            { .heading = "Horas est.", .width = 40, .picture = "n8.2" },
+                                            { .heading = "Horas reales", .width = 40, .picture = "n8.2" } }) } };
 
 // One window model with its lists, driven without a back end.
 struct ListWindow {
@@ -227,7 +246,7 @@ struct ListSide::Impl {
 
   classlib::ListDecl dateList() {
     classlib::ListDecl d = msiList();
-    d.checks = {{.op = Check::Between, .field = "MSI:F_MP", .value = &low, .upper = &high}};
+    d.checks = { { .op = Check::Between, .field = "MSI:F_MP", .value = &low, .upper = &high } };
     return d;
   }
 };
@@ -243,7 +262,7 @@ ListSide::ListSide(const Dataset& dataset, const Positions& positions) : impl_(s
   impl_->at = positions;
   impl_->low = positions.dateLow;
   impl_->high = positions.dateHigh;
-  for (const char* table : {"MSI", "TPE", "MAQ", "HMP", "CUA", "TCU", "INS", "TIN", "MAT", "TMA"}) {
+  for (const char* table : { "MSI", "TPE", "MAQ", "HMP", "CUA", "TCU", "INS", "TIN", "MAT", "TMA" }) {
     if (dt40::Relate(table)->Open() != classlib::Level::Benign) checkErrors();
   }
   checkErrors();
@@ -339,8 +358,8 @@ void ListSide::dateTotals(bool pushDown) {
   if (!w) {
     w = std::make_unique<ListWindow>(kMsiWindow);
     classlib::ListDecl d = impl_->dateList();
-    d.totals = {{.kind = Total::Sum, .field = "MSI:UO_AP", .into = &impl_->sum},
-                {.kind = Total::Count, .into = &impl_->count}};
+    d.totals = { { .kind = Total::Sum, .field = "MSI:UO_AP", .into = &impl_->sum },
+                 { .kind = Total::Count, .into = &impl_->count } };
     w->add(kMsiView, d, pushDown);
   }
   w->lists[0]->SetSort(1, true);
@@ -360,16 +379,16 @@ void ListSide::crewTotals() {
   if (!impl_->crew) {
     auto w = std::make_unique<ListWindow>(kCrewWindow);
     classlib::ListDecl d = cuaList("?BROWSE:1");
-    d.totals = {{.kind = Total::Sum, .field = "CUA:HORAS_EST", .into = &impl_->hoursEst},
-                {.kind = Total::Sum, .field = "CUA:HORAS_REAL", .into = &impl_->hoursReal}};
+    d.totals = { { .kind = Total::Sum, .field = "CUA:HORAS_EST", .into = &impl_->hoursEst },
+                 { .kind = Total::Sum, .field = "CUA:HORAS_REAL", .into = &impl_->hoursReal } };
     w->add(kCuaView, d);
     impl_->crew = std::move(w);
   }
   // The parent row the crews belong to, as a window that shows one preventive has it.
   const classlib::RecordRef& msi = dt40::AccessMSI().Buffer();
   const auto& decl = dt40::AccessMSI().Decl();
-  msi.set(static_cast<std::size_t>(decl.fieldIndex("NRO_MAQUINA")), rt::Value{impl_->at.msiStart.at(0)});
-  msi.set(static_cast<std::size_t>(decl.fieldIndex("PERIOD")), rt::Value{impl_->at.msiStart.at(1)});
+  msi.set(static_cast<std::size_t>(decl.fieldIndex("NRO_MAQUINA")), rt::Value{ impl_->at.msiStart.at(0) });
+  msi.set(static_cast<std::size_t>(decl.fieldIndex("PERIOD")), rt::Value{ impl_->at.msiStart.at(1) });
   impl_->crew->lists[0]->SetSort(1, true);
   impl_->crew->show();
   checkErrors();

@@ -19,15 +19,15 @@ inline constexpr std::size_t kChildPage = 10;  // rows on view in the child list
 
 // Where the measurements happen, found by the raw side before anything is measured.
 struct Positions {
-  std::int64_t msiDepthRow = 0;          // 900,000 on the large database
-  std::string msiDepthMachine;           // the equipment of that row: the list locates there
-  std::vector<std::string> msiStart;     // NRO_MAQUINA, PERIOD of that equipment's first row
-  std::vector<std::string> msiSecond;    // and of the row after it
-  std::int64_t hmpDepthRow = 0;          // 4,500,000 on the large database
-  std::string hmpDepthDate;              // F_MP of that row (ISO)
-  std::vector<std::string> hmpStart;     // F_MP, NRO_MAQUINA, PERIOD of that day's first row
-  std::string locatorA, locatorB;        // equipment at 30 % and 70 % of the preventives
-  rt::Date dateLow = 0, dateHigh = 0;    // the date-filtered list's bounds
+  std::int64_t msiDepthRow = 0;        // 900,000 on the large database
+  std::string msiDepthMachine;         // the equipment of that row: the list locates there
+  std::vector<std::string> msiStart;   // NRO_MAQUINA, PERIOD of that equipment's first row
+  std::vector<std::string> msiSecond;  // and of the row after it
+  std::int64_t hmpDepthRow = 0;        // 4,500,000 on the large database
+  std::string hmpDepthDate;            // F_MP of that row (ISO)
+  std::vector<std::string> hmpStart;   // F_MP, NRO_MAQUINA, PERIOD of that day's first row
+  std::string locatorA, locatorB;      // equipment at 30 % and 70 % of the preventives
+  rt::Date dateLow = 0, dateHigh = 0;  // the date-filtered list's bounds
 };
 
 class ListSide {
@@ -49,7 +49,7 @@ class ListSide {
   std::string openedFirstMachine();  // for checking: the first row's equipment
 
   // The same list kept open for paging.
-  void msiToDepth();                   // locates the depth equipment (untimed set-up)
+  void msiToDepth();  // locates the depth equipment (untimed set-up)
   void msiPageDown();
   void msiPageUp();
   void msiLocate(const std::string& machine);

@@ -88,7 +88,8 @@ const std::string kSqlMat = childPage("MAT", "TMA", "MATERIAL", "DESCRIPCION", "
 const std::string kSqlDateFirst = msiPage(kDates, kMsiAsc);
 const std::string kSqlDateAll =
     "SELECT A.*, T.DESCRIP, M.DESCRIPCION FROM MSI A LEFT JOIN TPE T ON T.PERIOD = A.PERIOD "
-    "LEFT JOIN MAQ M ON M.NRO_MAQUINA = A.NRO_MAQUINA" + kDates + kMsiAsc;
+    "LEFT JOIN MAQ M ON M.NRO_MAQUINA = A.NRO_MAQUINA" +
+    kDates + kMsiAsc;
 const std::string kSqlDateSum = "SELECT SUM(A.UO_AP), COUNT(*) FROM MSI A" + kDates;
 const std::string kSqlCrewSum =
     "SELECT SUM(HORAS_EST), SUM(HORAS_REAL), COUNT(*) FROM CUA WHERE NRO_MAQUINA = ? AND PERIOD = ?";
@@ -106,7 +107,8 @@ std::string decimal(double value, int places) {
   std::ostringstream out;
   out << std::fixed << std::setprecision(places) << value;
   std::string s = out.str();
-  for (char& c : s) if (c == '.') c = ',';
+  for (char& c : s)
+    if (c == '.') c = ',';
   return s;
 }
 
@@ -139,12 +141,17 @@ Verdict judge(const Figure& f, double firstPage) {
     v.result = v.met ? "cumple" : "NO cumple (" + decimal(ratio / limit, 2) + "× el objetivo)";
   };
   switch (f.target) {
-    case Target::Raw2: verdict(f.t.list / f.t.raw, 2.0, "SQL"); break;
-    case Target::Raw15: verdict(f.t.list / f.t.raw, 1.5, "SQL"); break;
+    case Target::Raw2:
+      verdict(f.t.list / f.t.raw, 2.0, "SQL");
+      break;
+    case Target::Raw15:
+      verdict(f.t.list / f.t.raw, 1.5, "SQL");
+      break;
     case Target::FirstPage2:
       if (firstPage > 0) verdict(f.t.list / firstPage, 2.0, "1ª página");
       break;
-    case Target::None: break;
+    case Target::None:
+      break;
   }
   return v;
 }
@@ -155,13 +162,15 @@ struct Summary {
 };
 
 void printTable(const Dataset& d, const std::vector<Figure>& figures, Summary& summary) {
-  std::cout << "\n" << engineLabel(d.engine) << " · base " << sizeLabel(d.size) << ": "
-            << tools::groupedNumber(d.preventives) << " preventivos, " << tools::groupedNumber(d.history)
-            << " mantenimientos (generada en " << tools::spanishSeconds(d.generatorSeconds) << " s"
+  std::cout << "\n"
+            << engineLabel(d.engine) << " · base " << sizeLabel(d.size) << ": " << tools::groupedNumber(d.preventives)
+            << " preventivos, " << tools::groupedNumber(d.history) << " mantenimientos (generada en "
+            << tools::spanishSeconds(d.generatorSeconds) << " s"
             << (d.madeNow ? ", en esta ejecución" : ", guardada de antes") << ")\n";
   std::cout << std::left << std::setw(64) << "medida" << std::right << std::setw(11) << "lista ms" << std::setw(11)
-            << "SQL ms" << std::setw(11) << "lista/SQL" << "   " << std::left << std::setw(16) << "objetivo"
-            << std::setw(9) << "medido" << "resultado\n";
+            << "SQL ms" << std::setw(11) << "lista/SQL"
+            << "   " << std::left << std::setw(16) << "objetivo" << std::setw(9) << "medido"
+            << "resultado\n";
   // The list's own first page is what paging and the locator are held to.
   double firstPage = 0;
   for (const Figure& f : figures) {
@@ -205,8 +214,8 @@ struct Options {
 
 // Groups of figures (--only): rowbyrow is the reference of the filter and totals checked row
 // by row, the slowest figures by far.
-const std::vector<std::string> kGroups{"open",   "depth",    "locator", "children", "filter",
-                                       "totals", "rowbyrow", "offset",  "memory"};
+const std::vector<std::string> kGroups{ "open",   "depth",    "locator", "children", "filter",
+                                        "totals", "rowbyrow", "offset",  "memory" };
 
 std::string iso(rt::Date d) { return rt::isoFromDate(d); }
 
@@ -219,13 +228,14 @@ Positions findPositions(RawDb& raw, const Dataset& d, std::vector<Figure>& refer
   const std::string hmpKeys = "SELECT F_MP, NRO_MAQUINA, PERIOD FROM HMP A" + kHmpAsc;
   p.msiDepthMachine = raw.firstRow(offsetSql(msiKeys, p.msiDepthRow), {}).at(0);
   p.msiStart = raw.firstRow("SELECT NRO_MAQUINA, PERIOD FROM MSI WHERE NRO_MAQUINA = ? ORDER BY PERIOD LIMIT 1",
-                            {p.msiDepthMachine});
+                            { p.msiDepthMachine });
   p.msiSecond = raw.firstRow(
       "SELECT NRO_MAQUINA, PERIOD FROM MSI WHERE (NRO_MAQUINA, PERIOD) > (?, ?) ORDER BY NRO_MAQUINA, PERIOD LIMIT 1",
       p.msiStart);
   p.hmpDepthDate = raw.firstRow(offsetSql(hmpKeys, p.hmpDepthRow), {}).at(0);
-  p.hmpStart = raw.firstRow(
-      "SELECT F_MP, NRO_MAQUINA, PERIOD FROM HMP WHERE F_MP = ? ORDER BY NRO_MAQUINA, PERIOD LIMIT 1", {p.hmpDepthDate});
+  p.hmpStart =
+      raw.firstRow("SELECT F_MP, NRO_MAQUINA, PERIOD FROM HMP WHERE F_MP = ? ORDER BY NRO_MAQUINA, PERIOD LIMIT 1",
+                   { p.hmpDepthDate });
   p.locatorA = raw.firstRow(offsetSql(msiKeys, d.preventives * 3 / 10), {}).at(0);
   p.locatorB = raw.firstRow(offsetSql(msiKeys, d.preventives * 7 / 10), {}).at(0);
   const rt::Date today = configOf(d.size).today;
@@ -237,12 +247,16 @@ Positions findPositions(RawDb& raw, const Dataset& d, std::vector<Figure>& refer
   if (!offsets) return p;
   const int offsetRuns = large ? 1 : std::max(3, runs / 10);
   const std::string once = large ? " (1 ejecución)" : "";
-  reference.push_back({"ref.: OFFSET hasta la fila " + tools::groupedNumber(p.msiDepthRow) + " (MSI), SQL" + once,
-                       {0, timed(offsetRuns, [&] { raw.once(kSqlMsiOffset + std::to_string(p.msiDepthRow - 1), {}); })},
-                       Target::None, true});
-  reference.push_back({"ref.: OFFSET hasta la fila " + tools::groupedNumber(p.hmpDepthRow) + " (HMP), SQL" + once,
-                       {0, timed(offsetRuns, [&] { raw.once(kSqlHmpOffset + std::to_string(p.hmpDepthRow - 1), {}); })},
-                       Target::None, true});
+  reference.push_back(
+      { "ref.: OFFSET hasta la fila " + tools::groupedNumber(p.msiDepthRow) + " (MSI), SQL" + once,
+        { 0, timed(offsetRuns, [&] { raw.once(kSqlMsiOffset + std::to_string(p.msiDepthRow - 1), {}); }) },
+        Target::None,
+        true });
+  reference.push_back(
+      { "ref.: OFFSET hasta la fila " + tools::groupedNumber(p.hmpDepthRow) + " (HMP), SQL" + once,
+        { 0, timed(offsetRuns, [&] { raw.once(kSqlHmpOffset + std::to_string(p.hmpDepthRow - 1), {}); }) },
+        Target::None,
+        true });
   return p;
 }
 
@@ -267,10 +281,10 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
     const auto rawFirst = raw->firstRow(kSqlFirst, {});
     expect(list.openedFirstMachine() == rawFirst.at(0), "primera página");
     list.closeOpened();
-    out.push_back({"abrir la lista → 1ª página mostrada (MSI, " + std::to_string(kPage) + " filas)",
-                   sideBySide(runs, [&] { list.open(); }, [&] { raw->once(kSqlFirst, {}); },
-                              [&] { list.closeOpened(); }),
-                   Target::Raw2});
+    out.push_back({ "abrir la lista → 1ª página mostrada (MSI, " + std::to_string(kPage) + " filas)",
+                    sideBySide(
+                        runs, [&] { list.open(); }, [&] { raw->once(kSqlFirst, {}); }, [&] { list.closeOpened(); }),
+                    Target::Raw2 });
     list.closeOpened();
   }
 
@@ -282,24 +296,26 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
     list.msiToDepth();
     expect(list.msiShownFirstMachine() == at.msiDepthMachine, "localizar el equipo de la fila " + msiDepth);
     std::vector<std::string> key = at.msiStart;
-    auto keyOf = [](const std::vector<std::string>& last) { return std::vector<std::string>{last[0], last[1]}; };
+    auto keyOf = [](const std::vector<std::string>& last) { return std::vector<std::string>{ last[0], last[1] }; };
     std::vector<std::string> last;
-    out.push_back({"página siguiente en la fila " + msiDepth + " (MSI)",
-                   sideBySide(runs, [&] { list.msiPageDown(); },
-                              [&] {
-                                raw->run(next, key, &last);
-                                key = keyOf(last);
-                              }),
-                   Target::FirstPage2});
+    out.push_back({ "página siguiente en la fila " + msiDepth + " (MSI)",
+                    sideBySide(
+                        runs, [&] { list.msiPageDown(); },
+                        [&] {
+                          raw->run(next, key, &last);
+                          key = keyOf(last);
+                        }),
+                    Target::FirstPage2 });
     list.msiToDepth();
     key = at.msiStart;
-    out.push_back({"página anterior en la fila " + msiDepth + " (MSI)",
-                   sideBySide(runs, [&] { list.msiPageUp(); },
-                              [&] {
-                                raw->run(prev, key, &last);
-                                key = keyOf(last);
-                              }),
-                   Target::FirstPage2});
+    out.push_back({ "página anterior en la fila " + msiDepth + " (MSI)",
+                    sideBySide(
+                        runs, [&] { list.msiPageUp(); },
+                        [&] {
+                          raw->run(prev, key, &last);
+                          key = keyOf(last);
+                        }),
+                    Target::FirstPage2 });
   }
   if (o.wants("depth")) {
     const auto next = raw->prepare(kSqlHmpNext), prev = raw->prepare(kSqlHmpPrev);
@@ -307,38 +323,41 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
     expect(list.hmpShownFirstDate() == at.hmpDepthDate, "localizar la fecha de la fila " + hmpDepth);
     // Raw rows are A.* (NRO_MAQUINA, PERIOD, F_MP, ...); the order is F_MP, NRO_MAQUINA, PERIOD.
     std::vector<std::string> key = at.hmpStart, last;
-    auto keyOf = [](const std::vector<std::string>& l) { return std::vector<std::string>{l[2], l[0], l[1]}; };
-    out.push_back({"página siguiente en la fila " + hmpDepth + " (HMP, por fecha)",
-                   sideBySide(runs, [&] { list.hmpPageDown(); },
-                              [&] {
-                                raw->run(next, key, &last);
-                                key = keyOf(last);
-                              }),
-                   Target::FirstPage2});
+    auto keyOf = [](const std::vector<std::string>& l) { return std::vector<std::string>{ l[2], l[0], l[1] }; };
+    out.push_back({ "página siguiente en la fila " + hmpDepth + " (HMP, por fecha)",
+                    sideBySide(
+                        runs, [&] { list.hmpPageDown(); },
+                        [&] {
+                          raw->run(next, key, &last);
+                          key = keyOf(last);
+                        }),
+                    Target::FirstPage2 });
     list.hmpToDepth();
     key = at.hmpStart;
-    out.push_back({"página anterior en la fila " + hmpDepth + " (HMP, por fecha)",
-                   sideBySide(runs, [&] { list.hmpPageUp(); },
-                              [&] {
-                                raw->run(prev, key, &last);
-                                key = keyOf(last);
-                              }),
-                   Target::FirstPage2});
+    out.push_back({ "página anterior en la fila " + hmpDepth + " (HMP, por fecha)",
+                    sideBySide(
+                        runs, [&] { list.hmpPageUp(); },
+                        [&] {
+                          raw->run(prev, key, &last);
+                          key = keyOf(last);
+                        }),
+                    Target::FirstPage2 });
   }
 
   // Locator and the ends.
   if (o.wants("locator")) {
     const auto locate = raw->prepare(kSqlLocate), lastPage = raw->prepare(kSqlMsiLast);
     int turn = 0, rawTurn = 0;
-    out.push_back({"localizador: salto a un equipo (30 % / 70 %)",
-                   sideBySide(runs, [&] { list.msiLocate(turn++ % 2 ? at.locatorB : at.locatorA); },
-                              [&] { raw->run(locate, {rawTurn++ % 2 ? at.locatorB : at.locatorA}); }),
-                   Target::FirstPage2});
+    out.push_back({ "localizador: salto a un equipo (30 % / 70 %)",
+                    sideBySide(
+                        runs, [&] { list.msiLocate(turn++ % 2 ? at.locatorB : at.locatorA); },
+                        [&] { raw->run(locate, { rawTurn++ % 2 ? at.locatorB : at.locatorA }); }),
+                    Target::FirstPage2 });
     expect(!list.msiShownFirstMachine().empty(), "localizador");
-    out.push_back({"ir al final",
-                   sideBySide(runs, [&] { list.msiBottom(); }, [&] { raw->run(lastPage, {}); },
-                              [&] { list.msiTop(); }),
-                   Target::FirstPage2});
+    out.push_back({ "ir al final",
+                    sideBySide(
+                        runs, [&] { list.msiBottom(); }, [&] { raw->run(lastPage, {}); }, [&] { list.msiTop(); }),
+                    Target::FirstPage2 });
   }
 
   // Child lists following the parent's selection.
@@ -348,37 +367,42 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
     std::size_t rawRows = raw->run(cua, at.msiStart) + raw->run(ins, at.msiStart) + raw->run(mat, at.msiStart);
     expect(list.familyChildRows() == rawRows, "listas hijas del preventivo " + at.msiStart[0] + " " + at.msiStart[1]);
     int turn = 0, rawTurn = 0;
-    out.push_back({"listas hijas al cambiar la selección (CUA, INS, MAT)",
-                   sideBySide(runs, [&] { list.familySelect(turn++ % 2 ? 1 : 2); },
-                              [&] {
-                                const auto& key = rawTurn++ % 2 ? at.msiStart : at.msiSecond;
-                                raw->run(cua, key);
-                                raw->run(ins, key);
-                                raw->run(mat, key);
-                              }),
-                   Target::None});
+    out.push_back({ "listas hijas al cambiar la selección (CUA, INS, MAT)",
+                    sideBySide(
+                        runs, [&] { list.familySelect(turn++ % 2 ? 1 : 2); },
+                        [&] {
+                          const auto& key = rawTurn++ % 2 ? at.msiStart : at.msiSecond;
+                          raw->run(cua, key);
+                          raw->run(ins, key);
+                          raw->run(mat, key);
+                        }),
+                    Target::None });
   }
 
   // The date-filtered list.
-  const std::vector<std::string> dates{iso(at.dateLow), iso(at.dateHigh)};
+  const std::vector<std::string> dates{ iso(at.dateLow), iso(at.dateHigh) };
   if (o.wants("filter")) {
     const auto rawAll = raw->prepare(kSqlDateAll);
     const std::size_t rawRows = raw->run(rawAll, dates);
     list.dateOpen(true);
     list.dateCloseOpened();
-    out.push_back({"filtro de fechas: 1ª página (condición en la base)",
-                   sideBySide(runs, [&] { list.dateOpen(true); }, [&] { raw->once(kSqlDateFirst, dates); },
-                              [&] { list.dateCloseOpened(); }),
-                   Target::Raw15});
+    out.push_back({ "filtro de fechas: 1ª página (condición en la base)",
+                    sideBySide(
+                        runs, [&] { list.dateOpen(true); }, [&] { raw->once(kSqlDateFirst, dates); },
+                        [&] { list.dateCloseOpened(); }),
+                    Target::Raw15 });
     expect(list.dateAllRows(true) == rawRows, "filtro de fechas");
-    out.push_back({"filtro de fechas: todas las filas (" + tools::groupedNumber(static_cast<std::int64_t>(rawRows)) + ")",
-                   sideBySide(heavyRuns, [&] { list.dateAllRows(true); }, [&] { raw->run(rawAll, dates); }),
-                   Target::Raw15});
+    out.push_back(
+        { "filtro de fechas: todas las filas (" + tools::groupedNumber(static_cast<std::int64_t>(rawRows)) + ")",
+          sideBySide(
+              heavyRuns, [&] { list.dateAllRows(true); }, [&] { raw->run(rawAll, dates); }),
+          Target::Raw15 });
     if (o.wants("rowbyrow")) {
       expect(list.dateAllRows(false) == rawRows, "filtro de fechas fila por fila");
-      out.push_back({"ref.: el mismo filtro fila por fila: todas las filas",
-                     sideBySide(slowRuns, [&] { list.dateAllRows(false); }, [&] { raw->run(rawAll, dates); }),
-                     Target::None});
+      out.push_back({ "ref.: el mismo filtro fila por fila: todas las filas",
+                      sideBySide(
+                          slowRuns, [&] { list.dateAllRows(false); }, [&] { raw->run(rawAll, dates); }),
+                      Target::None });
     }
     list.dateCloseOpened();
   }
@@ -392,23 +416,25 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
     expect(std::fabs(list.dateSum() - std::stod(rawSum.at(0))) <= 1e-6 * std::max(1.0, std::fabs(list.dateSum())),
            "suma de los totales");
     expect(list.dateTotalsInDatabase(), "los totales no se sumaron en la base");
-    out.push_back({"totales en un rango de fechas (SUM y COUNT + 1ª página)",
-                   sideBySide(heavyRuns, [&] { list.dateTotals(true); },
-                              [&] {
-                                raw->run(sum, dates);
-                                raw->run(first, dates);
-                              }),
-                   Target::Raw15});
+    out.push_back({ "totales en un rango de fechas (SUM y COUNT + 1ª página)",
+                    sideBySide(
+                        heavyRuns, [&] { list.dateTotals(true); },
+                        [&] {
+                          raw->run(sum, dates);
+                          raw->run(first, dates);
+                        }),
+                    Target::Raw15 });
     if (o.wants("rowbyrow")) {
       list.dateTotals(false);
       expect(list.dateCount() == std::stoll(rawSum.at(1)), "cuenta de los totales fila por fila");
-      out.push_back({"ref.: los mismos totales fila por fila",
-                     sideBySide(slowRuns, [&] { list.dateTotals(false); },
-                                [&] {
-                                  raw->run(sum, dates);
-                                  raw->run(first, dates);
-                                }),
-                     Target::None});
+      out.push_back({ "ref.: los mismos totales fila por fila",
+                      sideBySide(
+                          slowRuns, [&] { list.dateTotals(false); },
+                          [&] {
+                            raw->run(sum, dates);
+                            raw->run(first, dates);
+                          }),
+                      Target::None });
     }
 
     const auto crewSum = raw->prepare(kSqlCrewSum), crewPage = raw->prepare(kSqlCrewPage);
@@ -416,13 +442,14 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
     list.crewTotals();
     expect(std::fabs(list.crewHours() - std::stod(rawCrew.at(0)) - std::stod(rawCrew.at(1))) < 1e-6,
            "horas de las cuadrillas");
-    out.push_back({"totales: horas de las cuadrillas de un preventivo",
-                   sideBySide(runs, [&] { list.crewTotals(); },
-                              [&] {
-                                raw->run(crewSum, at.msiStart);
-                                raw->run(crewPage, at.msiStart);
-                              }),
-                   Target::Raw15});
+    out.push_back({ "totales: horas de las cuadrillas de un preventivo",
+                    sideBySide(
+                        runs, [&] { list.crewTotals(); },
+                        [&] {
+                          raw->run(crewSum, at.msiStart);
+                          raw->run(crewPage, at.msiStart);
+                        }),
+                    Target::Raw15 });
   }
 
   for (auto& r : reference) out.push_back(std::move(r));
@@ -463,11 +490,11 @@ Positions unpackPositions(const std::string& text) {
   Positions p;
   p.msiDepthRow = std::stoll(f[0]);
   p.msiDepthMachine = f[1];
-  p.msiStart = {f[2], f[3]};
-  p.msiSecond = {f[4], f[5]};
+  p.msiStart = { f[2], f[3] };
+  p.msiSecond = { f[4], f[5] };
   p.hmpDepthRow = std::stoll(f[6]);
   p.hmpDepthDate = f[7];
-  p.hmpStart = {f[8], f[9], f[10]};
+  p.hmpStart = { f[8], f[9], f[10] };
   p.locatorA = f[11];
   p.locatorB = f[12];
   p.dateLow = std::stoi(f[13]);
@@ -542,7 +569,7 @@ std::string serverVersion(const std::string& url) {
 }
 
 std::optional<std::string> postgresAdminUrl() {
-  for (const char* name : {"KELVO_BENCH_PG_URL", "KELVO_TEST_PG_URL"}) {
+  for (const char* name : { "KELVO_BENCH_PG_URL", "KELVO_TEST_PG_URL" }) {
     const char* v = std::getenv(name);
     if (v && *v) return std::string(v);
   }
@@ -567,7 +594,8 @@ Options parse(int argc, char** argv) {
       o.runs = static_cast<int>(n);
     } else if (a == "--engine") {
       const std::string v = need(i);
-      if (v != "sqlite" && v != "postgresql" && v != "all") throw std::invalid_argument("--engine: sqlite, postgresql o all");
+      if (v != "sqlite" && v != "postgresql" && v != "all")
+        throw std::invalid_argument("--engine: sqlite, postgresql o all");
       o.sqlite = v != "postgresql";
       o.postgres = v != "sqlite";
     } else if (a == "--size") {
@@ -617,7 +645,8 @@ int run(const Options& o) {
             << " ejecuciones alternadas (las lecturas completas y los totales de la base grande: menos, se indica)\n";
   std::cout << "Máquina: " << sysconf(_SC_NPROCESSORS_ONLN) << " núcleos; SQLite " << sqlite3_libversion();
   if (pg) std::cout << "; PostgreSQL " << serverVersion(*pg) << " (" << tools::displayUrl(*pg) << ")";
-  std::cout << "\nPágina: " << kPage << " filas (listas hijas: " << kChildPage << "). Objetivos informados, no exigidos.\n";
+  std::cout << "\nPágina: " << kPage << " filas (listas hijas: " << kChildPage
+            << "). Objetivos informados, no exigidos.\n";
 
   Summary summary;
   struct MemoryRow {
@@ -630,24 +659,27 @@ int run(const Options& o) {
     const auto figures = measure(d, o, p);
     printTable(d, figures, summary);
     std::cout.flush();
-    if (o.wants("memory")) memory.push_back({d, runMemoryChild(d, p)});
+    if (o.wants("memory")) memory.push_back({ d, runMemoryChild(d, p) });
   }
 
-  if (!memory.empty()) std::cout << "\nMemoria máxima navegando (VmHWM de un proceso nuevo por tabla, leído de /proc/self/status al final;\n"
-               "navegar: abrir, 600 páginas por MSI y 600 por HMP en profundidad, final, principio, 20 saltos del\n"
-               "localizador, 100 cambios de selección con listas hijas, 100 páginas filtradas, totales)\n";
-  for (bool isSqlite : {true, false}) {
+  if (!memory.empty())
+    std::cout
+        << "\nMemoria máxima navegando (VmHWM de un proceso nuevo por tabla, leído de /proc/self/status al final;\n"
+           "navegar: abrir, 600 páginas por MSI y 600 por HMP en profundidad, final, principio, 20 saltos del\n"
+           "localizador, 100 cambios de selección con listas hijas, 100 páginas filtradas, totales)\n";
+  for (bool isSqlite : { true, false }) {
     const MemoryRow* smallRow = nullptr;
     const MemoryRow* largeRow = nullptr;
     for (const auto& r : memory) {
       if ((r.d.engine == db::Engine::SQLite) != isSqlite) continue;
       (r.d.size == Size::Small ? smallRow : largeRow) = &r;
     }
-    for (const MemoryRow* r : {smallRow, largeRow}) {
+    for (const MemoryRow* r : { smallRow, largeRow }) {
       if (!r) continue;
-      std::cout << "  " << std::left << std::setw(11) << engineLabel(r->d.engine) << std::setw(8) << sizeLabel(r->d.size)
-                << std::right << std::setw(10) << tools::groupedNumber(r->d.preventives) << " preventivos: pico "
-                << std::setw(6) << mb(r->m.peakKb) << " MB (al empezar a navegar " << mb(r->m.beforeKb) << " MB)\n";
+      std::cout << "  " << std::left << std::setw(11) << engineLabel(r->d.engine) << std::setw(8)
+                << sizeLabel(r->d.size) << std::right << std::setw(10) << tools::groupedNumber(r->d.preventives)
+                << " preventivos: pico " << std::setw(6) << mb(r->m.peakKb) << " MB (al empezar a navegar "
+                << mb(r->m.beforeKb) << " MB)\n";
     }
     if (smallRow && largeRow) {
       const long diff = largeRow->m.peakKb - smallRow->m.peakKb;
@@ -655,7 +687,9 @@ int run(const Options& o) {
       std::cout << "  " << engineLabel(smallRow->d.engine) << ": grande − pequeña = " << mb(diff)
                 << " MB   objetivo ≤ 5 MB   " << (met ? "cumple" : "NO cumple") << "\n";
       (met ? summary.met : summary.missed)++;
-      if (!met) summary.lines.push_back(engineLabel(smallRow->d.engine) + ": memoria " + mb(diff) + " MB más (objetivo ≤ 5 MB)");
+      if (!met)
+        summary.lines.push_back(engineLabel(smallRow->d.engine) + ": memoria " + mb(diff) +
+                                " MB más (objetivo ≤ 5 MB)");
     }
   }
 

@@ -38,8 +38,7 @@ class SqliteRaw final : public RawDb {
     return statements_.size() - 1;
   }
 
-  std::size_t run(Handle statement, const std::vector<std::string>& params,
-                  std::vector<std::string>* last) override {
+  std::size_t run(Handle statement, const std::vector<std::string>& params, std::vector<std::string>* last) override {
     sqlite3_stmt* s = statements_.at(statement);
     sqlite3_reset(s);
     return steps(s, params, last);
@@ -75,8 +74,7 @@ class SqliteRaw final : public RawDb {
     }
   }
 
-  std::size_t steps(sqlite3_stmt* s, const std::vector<std::string>& params,
-                    std::vector<std::string>* last = nullptr) {
+  std::size_t steps(sqlite3_stmt* s, const std::vector<std::string>& params, std::vector<std::string>* last = nullptr) {
     bind(s, params);
     std::size_t rows = 0;
     std::uint64_t sink = 0;
@@ -86,10 +84,16 @@ class SqliteRaw final : public RawDb {
       ++rows;
       for (int c = 0; c < columns; ++c) {
         switch (sqlite3_column_type(s, c)) {
-          case SQLITE_INTEGER: sink += static_cast<std::uint64_t>(sqlite3_column_int64(s, c)); break;
-          case SQLITE_FLOAT: sink += static_cast<std::uint64_t>(sqlite3_column_double(s, c)); break;
-          case SQLITE_NULL: break;
-          default: sink += static_cast<std::uint64_t>(sqlite3_column_bytes(s, c)) + *sqlite3_column_text(s, c);
+          case SQLITE_INTEGER:
+            sink += static_cast<std::uint64_t>(sqlite3_column_int64(s, c));
+            break;
+          case SQLITE_FLOAT:
+            sink += static_cast<std::uint64_t>(sqlite3_column_double(s, c));
+            break;
+          case SQLITE_NULL:
+            break;
+          default:
+            sink += static_cast<std::uint64_t>(sqlite3_column_bytes(s, c)) + *sqlite3_column_text(s, c);
         }
       }
       if (last) {
@@ -136,8 +140,8 @@ class PostgresRaw final : public RawDb {
 
   std::size_t once(const std::string& sql, const std::vector<std::string>& params) override {
     const auto values = pointers(params);
-    return consume(PQexecParams(conn_, numbered(sql).c_str(), static_cast<int>(values.size()), nullptr,
-                                values.data(), nullptr, nullptr, 0));
+    return consume(PQexecParams(conn_, numbered(sql).c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+                                nullptr, nullptr, 0));
   }
 
   Handle prepare(const std::string& sql) override {
@@ -150,18 +154,17 @@ class PostgresRaw final : public RawDb {
     return names_.size() - 1;
   }
 
-  std::size_t run(Handle statement, const std::vector<std::string>& params,
-                  std::vector<std::string>* last) override {
+  std::size_t run(Handle statement, const std::vector<std::string>& params, std::vector<std::string>* last) override {
     const auto values = pointers(params);
-    return consume(PQexecPrepared(conn_, names_.at(statement).c_str(), static_cast<int>(values.size()),
-                                  values.data(), nullptr, nullptr, 0),
+    return consume(PQexecPrepared(conn_, names_.at(statement).c_str(), static_cast<int>(values.size()), values.data(),
+                                  nullptr, nullptr, 0),
                    last);
   }
 
   std::vector<std::string> firstRow(const std::string& sql, const std::vector<std::string>& params) override {
     const auto values = pointers(params);
-    PGresult* r = PQexecParams(conn_, numbered(sql).c_str(), static_cast<int>(values.size()), nullptr,
-                               values.data(), nullptr, nullptr, 0);
+    PGresult* r = PQexecParams(conn_, numbered(sql).c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+                               nullptr, nullptr, 0);
     check(r);
     std::vector<std::string> out;
     if (PQntuples(r) > 0) {

@@ -11,11 +11,9 @@ void ModuleTarget::call(std::string_view entry) { module::call(entry); }
 
 ScriptTarget::Read ModuleTarget::get(std::string_view name) const {
   VariableRead v = readVariable(name);
-  return Read{v.ok, std::move(v.value), std::move(v.error)};
+  return Read{ v.ok, std::move(v.value), std::move(v.error) };
 }
 
-std::string ModuleTarget::set(std::string_view name, std::string_view value) {
-  return writeVariable(name, value);
-}
+std::string ModuleTarget::set(std::string_view name, std::string_view value) { return writeVariable(name, value); }
 
 }  // namespace kelvo::host

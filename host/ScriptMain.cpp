@@ -48,7 +48,7 @@ class LineWriter {
   std::ostream& out_;
 };
 
-std::string errorLine(std::string_view text) { return jsonLine({{"error", std::string(text)}}); }
+std::string errorLine(std::string_view text) { return jsonLine({ { "error", std::string(text) } }); }
 
 }  // namespace
 

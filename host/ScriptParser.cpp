@@ -11,16 +11,14 @@ namespace kelvo::host {
 namespace {
 
 constexpr std::array kInCallVerbs{
-    std::string_view{"expect"}, std::string_view{"dump"},   std::string_view{"rows"},
-    std::string_view{"select"}, std::string_view{"type"},   std::string_view{"accept"},
-    std::string_view{"press"},  std::string_view{"tab"},    std::string_view{"locate"},
-    std::string_view{"key"},    std::string_view{"answer"}, std::string_view{"pick"},
-    std::string_view{"close"},  std::string_view{"popup"},
+  std::string_view{ "expect" }, std::string_view{ "dump" },   std::string_view{ "rows" },
+  std::string_view{ "select" }, std::string_view{ "type" },   std::string_view{ "accept" },
+  std::string_view{ "press" },  std::string_view{ "tab" },    std::string_view{ "locate" },
+  std::string_view{ "key" },    std::string_view{ "answer" }, std::string_view{ "pick" },
+  std::string_view{ "close" },  std::string_view{ "popup" },
 };
 
-std::string at(int line, std::string_view text) {
-  return "línea " + std::to_string(line) + ": " + std::string(text);
-}
+std::string at(int line, std::string_view text) { return "línea " + std::to_string(line) + ": " + std::string(text); }
 
 ScriptCommand error(int line, std::string_view text) {
   ScriptCommand c;
@@ -136,7 +134,8 @@ std::vector<ScriptCommand> parseScript(std::string_view text) {
     } else if (rt::equalNoCase(verb, "end")) {
       out.push_back(error(number, "«end» sin «call»"));
     } else if (isInCallVerb(verb)) {
-      out.push_back(error(number, "«" + verb + "»: no hay ninguna ventana abierta (la acción va entre «call» y «end»)"));
+      out.push_back(
+          error(number, "«" + verb + "»: no hay ninguna ventana abierta (la acción va entre «call» y «end»)"));
     } else {
       out.push_back(error(number, "verbo desconocido «" + verb + "»"));
     }

@@ -15,11 +15,11 @@ namespace kelvo::host {
 struct ScriptCommand {
   enum class Kind { Set, Print, Call, Error };
   Kind kind = Kind::Error;
-  int line = 0;                  // 1-based line of the script where the command starts
-  std::string name{};            // Set / Print: the variable; Call: the entry
-  std::string value{};           // Set: the value as written
+  int line = 0;                     // 1-based line of the script where the command starts
+  std::string name{};               // Set / Print: the variable; Call: the entry
+  std::string value{};              // Set: the value as written
   std::vector<std::string> body{};  // Call: the lines up to its `end`, as written
-  std::string error{};           // Error: the Spanish message
+  std::string error{};              // Error: the Spanish message
 };
 
 // The verbs a script may use only inside `call` ... `end`.

@@ -91,7 +91,7 @@ bool ScriptRunner::runCall(const ScriptCommand& c) {
 
   nlohmann::ordered_json out;
   out["call"] = c.name;
-  for (const char* name : {"GlobalResponse", "GlobalRequest"}) {
+  for (const char* name : { "GlobalResponse", "GlobalRequest" }) {
     ScriptTarget::Read r = target_.get(name);
     out[name] = r.ok ? r.value : nlohmann::ordered_json(nullptr);
   }

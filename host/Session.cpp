@@ -68,12 +68,12 @@ bool hasUsers(const std::string& path) {
 
 std::string ensureDemoDatabase(const fs::path& path) {
   std::error_code ec;
-  const std::string noPassword =
-      " y para crearla hace falta la contraseña de sus usuarios: defina KELVO_DEMO_PASSWORD";
+  const std::string noPassword = " y para crearla hace falta la contraseña de sus usuarios: defina KELVO_DEMO_PASSWORD";
   if (fs::exists(path, ec)) {
     try {
       if (hasUsers(path.string())) return {};
-      if (!demoPassword()) return "La base de datos de demostración " + path.string() + " no tiene usuarios" + noPassword;
+      if (!demoPassword())
+        return "La base de datos de demostración " + path.string() + " no tiene usuarios" + noPassword;
       addDemoSecurity(path.string());
     } catch (const std::exception& e) {
       return "No se pudo preparar la base de datos de demostración " + path.string() + ": " + e.what();
@@ -107,7 +107,8 @@ std::string ensureDemoDatabase(const fs::path& path) {
 std::string displayName(std::string_view url) { return tools::displayUrl(url); }
 
 Session::Session(std::string databaseUrl, std::string settingsFile)
-    : databaseUrl_(std::move(databaseUrl)), settingsFile_(std::move(settingsFile)),
+    : databaseUrl_(std::move(databaseUrl)),
+      settingsFile_(std::move(settingsFile)),
       managers_(std::make_unique<Managers>()) {
   dt40::setDatabase(databaseUrl_);
   managers_->errors.Init(classlib::ErrorStatusClass::ForThread());

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev nlohmann-json3-dev libsodium-dev
   fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

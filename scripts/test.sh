@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# Layout: every C++ source file as .clang-format lays it out.
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 cmake -S . -B build -G Ninja -DKELVO_BUILD_TESTS=ON > /dev/null
 cmake --build build --parallel "$(nproc)"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"

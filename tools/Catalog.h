@@ -23,8 +23,8 @@ std::span<const UnitInfo> units();
 // Periodicities (TPE). byUnits periods are TIPO_MP "U": due after `interval` operating units;
 // the others are TIPO_MP "P": due every `days` days.
 struct PeriodInfo {
-  std::string_view code;   // TPE:PERIOD
-  std::string_view name;   // TPE:DESCRIP
+  std::string_view code;  // TPE:PERIOD
+  std::string_view name;  // TPE:DESCRIP
   bool byUnits = false;
   int days = 0;
   int interval = 0;
@@ -64,18 +64,27 @@ enum System : std::uint32_t {
 
 // Trades of the crews.
 enum class Trade : std::uint8_t {
-  HeavyMechanics, LightMechanics, Electrical, Lubrication, Hydraulics, Welding,
-  Instrumentation, Tyres, PlantMechanics, Painting, Predictive,
+  HeavyMechanics,
+  LightMechanics,
+  Electrical,
+  Lubrication,
+  Hydraulics,
+  Welding,
+  Instrumentation,
+  Tyres,
+  PlantMechanics,
+  Painting,
+  Predictive,
 };
 
 // The named crews (TCU); larger scales add numbered crews of the same trades.
 struct CrewInfo {
-  std::string_view code;         // TCU:NMB_CUAD, 2 characters
-  std::string_view name;         // TCU:DESCRIP
-  std::string_view shortName;    // base of the numbered crews' names
-  std::string_view supervisor;   // TCU:SUPERVISOR
+  std::string_view code;        // TCU:NMB_CUAD, 2 characters
+  std::string_view name;        // TCU:DESCRIP
+  std::string_view shortName;   // base of the numbered crews' names
+  std::string_view supervisor;  // TCU:SUPERVISOR
   Trade trade;
-  bool withoutWorkers = false;   // the crew that has nobody assigned
+  bool withoutWorkers = false;  // the crew that has nobody assigned
 };
 std::span<const CrewInfo> crews();
 
@@ -83,31 +92,31 @@ std::span<const CrewInfo> crews();
 enum class Role : std::uint8_t { Single, CrusherPlant, Drill, AssociatedOnly };
 
 struct KindInfo {
-  std::string_view prefix;                 // start of the equipment number
+  std::string_view prefix;                   // start of the equipment number
   std::span<const std::string_view> models;  // descriptions (MAQ:DESCRIPCION)
-  bool hours = true;                       // has an hour meter
-  bool km = false;                         // has an odometer
-  int fuel = kNoFuel;                      // index into fuels(), kNoFuel for electric
-  int secondFuel = kNoFuel;                // a second fuel some units use
+  bool hours = true;                         // has an hour meter
+  bool km = false;                           // has an odometer
+  int fuel = kNoFuel;                        // index into fuels(), kNoFuel for electric
+  int secondFuel = kNoFuel;                  // a second fuel some units use
   int secondFuelPercent = 0;
-  int electricPercent = 0;                 // units of this kind with no fuel at all
+  int electricPercent = 0;  // units of this kind with no fuel at all
   std::uint32_t systems = 0;
-  std::span<const Trade> trades;           // crews that work on it, main trade first
+  std::span<const Trade> trades;                                   // crews that work on it, main trade first
   std::string_view area, seccion, depto, oficio, grupo, subgrupo;  // classification codes
-  int ccosto = 0;                          // index of the company's cost centre family
+  int ccosto = 0;                                                  // index of the company's cost centre family
   Role role = Role::Single;
-  int weight = 1;                          // how common it is in the fleet
-  int rateLo = 8, rateHi = 16;             // operating units a day (hours or km)
-  int readingLo = 1000, readingHi = 20000; // meter at the reference date
-  int gallonsLo = 20, gallonsHi = 80;      // one refuelling, in gallons
-  int criticalPercent = 30;                // share of level "N1" units
+  int weight = 1;                           // how common it is in the fleet
+  int rateLo = 8, rateHi = 16;              // operating units a day (hours or km)
+  int readingLo = 1000, readingHi = 20000;  // meter at the reference date
+  int gallonsLo = 20, gallonsHi = 80;       // one refuelling, in gallons
+  int criticalPercent = 30;                 // share of level "N1" units
 };
 std::span<const KindInfo> kinds();
 
 // The kind of the plants whose numbers take all 16 characters of MAQ (and so fit no other
 // table): they are listed as equipment only.
 struct LongNumberKind {
-  std::string_view prefix;       // 12 characters; a 4-digit serial completes the 16
+  std::string_view prefix;  // 12 characters; a 4-digit serial completes the 16
   std::string_view description;
 };
 std::span<const LongNumberKind> longNumberKinds();
@@ -126,7 +135,7 @@ int instructionNumber(std::size_t index);  // catalogue index -> TIN:NRO_INST
 // Corrective jobs recorded in the history, with their instruction lines.
 struct CorrectiveInfo {
   std::uint32_t system;
-  std::string_view title;   // HMP:DESCRIPCION
+  std::string_view title;  // HMP:DESCRIPCION
   std::string_view steps[3];
 };
 std::span<const CorrectiveInfo> correctives();

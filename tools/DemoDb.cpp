@@ -2,14 +2,14 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
-#include <exception>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -32,16 +32,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::atomic<bool> cancelled{false};
+std::atomic<bool> cancelled{ false };
 static_assert(std::atomic<bool>::is_always_lock_free, "cancelGeneration must be callable from a signal handler");
 
 void throwIfCancelled() {
-  if (cancelled.load(std::memory_order_relaxed)) throw DemoError("Generación interrumpida; no se dejó nada a medio hacer");
+  if (cancelled.load(std::memory_order_relaxed))
+    throw DemoError("Generación interrumpida; no se dejó nada a medio hacer");
 }
 
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 bool isIndexStatement(const std::string& sql) { return !sql.starts_with("CREATE TABLE"); }
 
@@ -54,7 +53,8 @@ std::vector<ColumnCheck> checksFor(const TableSource& source, const dt40::TableD
   std::vector<ColumnCheck> checks;
   for (const auto& column : source.columns()) {
     const auto* field = decl.findField(column);
-    if (!field) throw DemoError("El generador escribe la columna " + column + " que la tabla " + decl.prefix + " no declara");
+    if (!field)
+      throw DemoError("El generador escribe la columna " + column + " que la tabla " + decl.prefix + " no declara");
     ColumnCheck check;
     if (field->type == rt::FieldType::CString) check.maxChars = static_cast<std::size_t>(field->size - 1);
     if (field->type == rt::FieldType::String) check.maxChars = static_cast<std::size_t>(field->size);
@@ -167,12 +167,10 @@ class ReadAhead {
   std::exception_ptr failure_;
   std::vector<Row> current_;  // consumer side only
   std::size_t position_ = 0;
-  std::thread thread_;        // last: starts once everything above is ready
+  std::thread thread_;  // last: starts once everything above is ready
 };
 
-bool isPostgresUrl(std::string_view url) {
-  return url.starts_with("postgresql://") || url.starts_with("postgres://");
-}
+bool isPostgresUrl(std::string_view url) { return url.starts_with("postgresql://") || url.starts_with("postgres://"); }
 
 void tryRollback(db::Connection& conn) {
   try {
@@ -230,8 +228,8 @@ LoadReport makeFile(const std::string& path, bool force, const DemoConfig& confi
   if (!fs::is_directory(folder, ec)) throw DemoError("No existe la carpeta " + folder.string());
 
   // Built beside the target so the final rename stays on one file system.
-  TemporaryFile temporary(folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                                    randomSuffix() + ".tmp"));
+  TemporaryFile temporary(
+      folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." + randomSuffix() + ".tmp"));
   LoadReport report;
   report.target = path;
   report.location = path;
@@ -343,8 +341,7 @@ bool moduleTableExists(db::Connection& conn, std::string_view sqlName) {
   std::unique_ptr<db::Statement> q;
   if (conn.engine() == db::Engine::PostgreSQL) {
     // Unquoted names are folded to lower case by PostgreSQL.
-    q = conn.prepare(
-        "SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname = current_schema() AND tablename = lower(?)");
+    q = conn.prepare("SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname = current_schema() AND tablename = lower(?)");
   } else {
     q = conn.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)");
   }
@@ -361,7 +358,8 @@ void loadDemoTables(db::Connection& conn, const DemoConfig& config, LoadReport& 
   for (auto& step : steps) {
     for (auto& source : step.tables) {
       const auto* decl = dt40::findTable(source->table());
-      if (!decl || decl->isAlias()) throw DemoError("El generador escribe la tabla " + source->table() + " que no está declarada");
+      if (!decl || decl->isAlias())
+        throw DemoError("El generador escribe la tabla " + source->table() + " que no está declarada");
       checksFor(*source, *decl);
       plan.emplace_back(source.get(), decl);
     }
@@ -378,7 +376,7 @@ void loadDemoTables(db::Connection& conn, const DemoConfig& config, LoadReport& 
       const auto* decl = dt40::findTable(source->table());
       const auto checks = checksFor(*source, *decl);
       const auto start = Clock::now();
-      TableReport table{source->table(), 0, 0};
+      TableReport table{ source->table(), 0, 0 };
       ReadAhead rows(*source, checks);
       conn.copyIn(decl->sqlName, source->columns(), [&](Row& row) {
         throwIfCancelled();
@@ -408,7 +406,7 @@ void loadDemoTables(db::Connection& conn, const DemoConfig& config, LoadReport& 
     if (table.isAlias()) continue;
     bool loaded = false;
     for (const auto& t : report.tables) loaded = loaded || t.table == table.prefix;
-    if (!loaded) report.tables.push_back({table.prefix, 0, 0});
+    if (!loaded) report.tables.push_back({ table.prefix, 0, 0 });
   }
 }
 
@@ -435,11 +433,12 @@ LoadReport makeDemoDatabase(const DemoRequest& request, const Progress& progress
     if (!fs::exists(path, ec)) return makeFile(path, false, request.config, request.usersPassword, progress);
   }
   return fillDatabase(request.dbUrl, request.force, request.config, request.usersPassword,
-                      {request.readerRole, request.readerPassword}, progress);
+                      { request.readerRole, request.readerPassword }, progress);
 }
 
 std::string demoPath() {
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return (fs::path(data) / "kelvo" / "demo.db").string();
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+    return (fs::path(data) / "kelvo" / "demo.db").string();
   if (const char* home = std::getenv("HOME"); home && *home)
     return (fs::path(home) / ".local" / "share" / "kelvo" / "demo.db").string();
   return {};
@@ -448,7 +447,8 @@ std::string demoPath() {
 std::string defaultDemoPath() {
   const std::string path = demoPath();
   if (path.empty())
-    throw DemoError("No se sabe dónde guardar la base de datos de demostración: defina HOME o XDG_DATA_HOME, o use --out");
+    throw DemoError(
+        "No se sabe dónde guardar la base de datos de demostración: defina HOME o XDG_DATA_HOME, o use --out");
   const fs::path folder = fs::path(path).parent_path();
   std::error_code ec;
   fs::create_directories(folder, ec);

@@ -46,16 +46,15 @@ struct LoadReport {
 };
 
 struct Progress {
-  std::function<void(std::string_view step)> step;    // a generation step starts
-  std::function<void(const TableReport&)> table;      // a table is loaded
+  std::function<void(std::string_view step)> step;  // a generation step starts
+  std::function<void(const TableReport&)> table;    // a table is loaded
 };
 
 // Creates the module's tables in `conn` (they must not exist yet), streams every demo table into
 // them and creates the indexes. Runs inside the caller's transaction, if any. Throws DemoError
 // when the declarations and the generator disagree (a table or column missing, a text longer
 // than its field) and db::Error from the database.
-void loadDemoTables(db::Connection& conn, const DemoConfig& config, LoadReport& report,
-                    const Progress& progress = {});
+void loadDemoTables(db::Connection& conn, const DemoConfig& config, LoadReport& report, const Progress& progress = {});
 
 struct DemoRequest {
   std::string outPath;  // a new SQLite file; used when dbUrl is empty

@@ -217,8 +217,8 @@ void Model::workshop(std::size_t i, std::string& code, std::string& name) const 
   std::snprintf(text, sizeof text, "TAL-%03zu", i + 1);
   code = text;
   Rng rng(seed(), kWorkshopStream, i);
-  static constexpr std::string_view forms[] = {"Maestranza ", "Servicios Técnicos ", "Taller ", "Electromecánica "};
-  static constexpr std::string_view ends[] = {" e Hijos", " Ltda.", " S.A.", " SpA"};
+  static constexpr std::string_view forms[] = { "Maestranza ", "Servicios Técnicos ", "Taller ", "Electromecánica " };
+  static constexpr std::string_view ends[] = { " e Hijos", " Ltda.", " S.A.", " SpA" };
   name.assign(rng.pick(forms));
   name += rng.pick(surnames());
   name += rng.pick(ends);
@@ -333,7 +333,7 @@ void planFor(const Model& model, std::size_t i, EquipmentPlan& out) {
 
     // Crews: the kind's main trade, and up to two more of its trades.
     const int lo = 2 << (period.weight - 1), hi = 8 << (period.weight - 1);
-    std::vector<std::size_t> tradeSlots{0};
+    std::vector<std::size_t> tradeSlots{ 0 };
     std::vector<std::size_t> others;
     for (std::size_t t = 1; t < k.trades.size(); ++t) others.push_back(t);
     for (auto t : pickDistinct(rng, others, static_cast<std::size_t>(rng.range(0, 2)))) tradeSlots.push_back(t);
@@ -365,11 +365,21 @@ void planFor(const Model& model, std::size_t i, EquipmentPlan& out) {
     for (auto n : pickDistinct(rng, materialPool, static_cast<std::size_t>(mats))) {
       double est = 1;
       switch (materials()[n].measure) {
-        case Measure::Litres: est = rng.steps(4, 120, 0.5); break;
-        case Measure::Units: est = rng.range(1, 4); break;
-        case Measure::Kilos: est = rng.steps(1, 10, 0.5); break;
-        case Measure::Metres: est = rng.steps(2, 20, 0.5); break;
-        case Measure::Gallons: est = rng.steps(1, 8, 0.5); break;
+        case Measure::Litres:
+          est = rng.steps(4, 120, 0.5);
+          break;
+        case Measure::Units:
+          est = rng.range(1, 4);
+          break;
+        case Measure::Kilos:
+          est = rng.steps(1, 10, 0.5);
+          break;
+        case Measure::Metres:
+          est = rng.steps(2, 20, 0.5);
+          break;
+        case Measure::Gallons:
+          est = rng.steps(1, 8, 0.5);
+          break;
       }
       item.material[item.materialCount] = n;
       item.qEst[item.materialCount] = est;
@@ -436,7 +446,8 @@ void historyFor(const Model& model, std::size_t i, const EquipmentPlan& plan, st
     h.item = static_cast<std::uint16_t>(rng.below(static_cast<std::uint32_t>(plan.items.size())));
     h.date = today - rng.range(3, 700);
     auto taken = [&](rt::Date d) {
-      return std::any_of(out.begin(), out.end(), [&](const HistoryEntry& o) { return o.item == h.item && o.date == d; });
+      return std::any_of(out.begin(), out.end(),
+                         [&](const HistoryEntry& o) { return o.item == h.item && o.date == d; });
     };
     while (taken(h.date)) --h.date;
     h.correctiveKind = matching[rng.below(static_cast<std::uint32_t>(matching.size()))];

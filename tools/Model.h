@@ -49,10 +49,10 @@ enum Stream : std::uint64_t {
 
 struct Equipment {
   static constexpr std::uint8_t kLongNumber = 0xFF;  // kind of the 16-character plants
-  std::uint8_t kind = 0;        // index into catalog::kinds(), or kLongNumber
-  std::uint8_t longKind = 0;    // index into catalog::longNumberKinds() for kLongNumber
-  std::uint8_t company = 0;     // index into catalog::companies()
-  std::uint8_t sucursal = 0;    // indexes into the company's value lists
+  std::uint8_t kind = 0;                             // index into catalog::kinds(), or kLongNumber
+  std::uint8_t longKind = 0;                         // index into catalog::longNumberKinds() for kLongNumber
+  std::uint8_t company = 0;                          // index into catalog::companies()
+  std::uint8_t sucursal = 0;                         // indexes into the company's value lists
   std::uint8_t ubicacion = 0;
   std::uint8_t level = 0;       // index into catalog::levels()
   std::uint8_t model = 0;       // index into the kind's models
@@ -65,9 +65,9 @@ struct Equipment {
 struct Crew {
   std::string code, name, supervisor;
   catalog::Trade trade{};
-  int workers = 0;          // rows in TCT (the missing worker not counted)
-  int recordedMen = 0;      // TCU:NRO_H as recorded, not always the count
-  int firstWorker = 0;      // number of its first worker
+  int workers = 0;      // rows in TCT (the missing worker not counted)
+  int recordedMen = 0;  // TCU:NRO_H as recorded, not always the count
+  int firstWorker = 0;  // number of its first worker
 };
 
 class Model {
@@ -116,9 +116,9 @@ class Model {
 // Operating-unit use of one equipment: which meters it has, its meter reading on the reference
 // date and its units per day.
 struct Usage {
-  bool has[2] = {false, false};  // [Unit::Hours], [Unit::Km]
-  double rate[2] = {0, 0};
-  double reading[2] = {0, 0};
+  bool has[2] = { false, false };  // [Unit::Hours], [Unit::Km]
+  double rate[2] = { 0, 0 };
+  double reading[2] = { 0, 0 };
 };
 Usage usageOf(const Model& model, std::size_t i);
 
@@ -129,8 +129,8 @@ struct PlanItem {
   std::uint8_t period = 0;  // index into catalog::periods()
   std::uint32_t focus = 0;  // system named in its description
   char estado = 'P', cumpl = 'N';
-  rt::Date next = 0;        // MSI:F_MP
-  rt::Date last = 0;        // the last time it was carried out
+  rt::Date next = 0;  // MSI:F_MP
+  rt::Date last = 0;  // the last time it was carried out
   double ref = 0, alert = 0, reported = 0;
 
   std::uint8_t crewCount = 0;

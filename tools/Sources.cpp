@@ -44,7 +44,7 @@ bool isValidUtf8(std::string_view text) {
       if ((p[k] & 0xC0) != 0x80) return false;
       cp = (cp << 6) | (p[k] & 0x3F);
     }
-    static constexpr std::uint32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+    static constexpr std::uint32_t smallest[] = { 0, 0x80, 0x800, 0x10000 };
     if (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
     p += extra + 1;
   }
@@ -82,12 +82,16 @@ RowWriter& RowWriter::date(rt::Date value) {
   if (value == 0) return null();
   const rt::Ymd ymd = rt::ymdFromDate(value);
   if (ymd.year == 0) throw std::logic_error("fecha fuera de rango en el generador");
-  const char buffer[10] = {static_cast<char>('0' + ymd.year / 1000), static_cast<char>('0' + ymd.year / 100 % 10),
-                           static_cast<char>('0' + ymd.year / 10 % 10),  static_cast<char>('0' + ymd.year % 10),
-                           '-',
-                           static_cast<char>('0' + ymd.month / 10),      static_cast<char>('0' + ymd.month % 10),
-                           '-',
-                           static_cast<char>('0' + ymd.day / 10),        static_cast<char>('0' + ymd.day % 10)};
+  const char buffer[10] = { static_cast<char>('0' + ymd.year / 1000),
+                            static_cast<char>('0' + ymd.year / 100 % 10),
+                            static_cast<char>('0' + ymd.year / 10 % 10),
+                            static_cast<char>('0' + ymd.year % 10),
+                            '-',
+                            static_cast<char>('0' + ymd.month / 10),
+                            static_cast<char>('0' + ymd.month % 10),
+                            '-',
+                            static_cast<char>('0' + ymd.day / 10),
+                            static_cast<char>('0' + ymd.day % 10) };
   slot().assign(buffer, 10);
   return *this;
 }
@@ -104,7 +108,11 @@ RowWriter Rows::add() {
 }
 
 TableSource::TableSource(std::string table, std::vector<std::string> columns, std::size_t units, Fill fill)
-    : table_(std::move(table)), columns_(std::move(columns)), units_(units), fill_(std::move(fill)), rows_(columns_.size()) {}
+    : table_(std::move(table)),
+      columns_(std::move(columns)),
+      units_(units),
+      fill_(std::move(fill)),
+      rows_(columns_.size()) {}
 
 bool TableSource::next(Row& row) {
   while (position_ >= rows_.size()) {
@@ -143,51 +151,51 @@ std::unique_ptr<TableSource> catalogue(std::string table, std::vector<std::strin
 }
 
 GenerationStep catalogues(const ModelPtr& model) {
-  GenerationStep step{"Catálogos", {}};
-  step.tables.push_back(catalogue("TPE", {"PERIOD", "DESCRIP"}, [](Rows& rows) {
+  GenerationStep step{ "Catálogos", {} };
+  step.tables.push_back(catalogue("TPE", { "PERIOD", "DESCRIP" }, [](Rows& rows) {
     for (const auto& p : periods()) rows.add().text(p.code).text(p.name);
   }));
-  step.tables.push_back(catalogue("UOP", {"UO", "DESCRIPCION"}, [](Rows& rows) {
+  step.tables.push_back(catalogue("UOP", { "UO", "DESCRIPCION" }, [](Rows& rows) {
     for (const auto& u : units()) rows.add().text(u.code).text(u.description);
   }));
-  step.tables.push_back(catalogue("TCO", {"COMB", "DESCRIP"}, [](Rows& rows) {
+  step.tables.push_back(catalogue("TCO", { "COMB", "DESCRIP" }, [](Rows& rows) {
     for (const auto& f : fuels()) rows.add().text(f.code).text(f.name);
   }));
-  step.tables.push_back(source("PRO", {"PROVEEDOR", "NOMBRE"}, model->workshopCount(),
+  step.tables.push_back(source("PRO", { "PROVEEDOR", "NOMBRE" }, model->workshopCount(),
                                [model, code = std::string(), name = std::string()](std::size_t i, Rows& rows) mutable {
                                  model->workshop(i, code, name);
                                  rows.add().text(code).text(name);
                                }));
-  step.tables.push_back(catalogue("TIN", {"NRO_INST", "INSTRUCCION"}, [](Rows& rows) {
+  step.tables.push_back(catalogue("TIN", { "NRO_INST", "INSTRUCCION" }, [](Rows& rows) {
     const auto list = instructions();
     for (std::size_t n = 0; n < list.size(); ++n) rows.add().integer(instructionNumber(n)).text(list[n].text);
   }));
-  step.tables.push_back(catalogue("TMA", {"MATERIAL", "DESCRIPCION"}, [](Rows& rows) {
+  step.tables.push_back(catalogue("TMA", { "MATERIAL", "DESCRIPCION" }, [](Rows& rows) {
     for (const auto& m : materials()) rows.add().text(m.code).text(m.description);
   }));
   return step;
 }
 
 GenerationStep organisation() {
-  GenerationStep step{"Organización y clasificaciones", {}};
-  step.tables.push_back(catalogue("ARE", {"AREA", "DESCRIPCION"}, [](Rows& rows) {
+  GenerationStep step{ "Organización y clasificaciones", {} };
+  step.tables.push_back(catalogue("ARE", { "AREA", "DESCRIPCION" }, [](Rows& rows) {
     for (const auto& a : areas()) rows.add().text(a.code).text(a.name);
   }));
-  step.tables.push_back(catalogue("DPT", {"DPTO", "DESCRIPCION"}, [](Rows& rows) {
+  step.tables.push_back(catalogue("DPT", { "DPTO", "DESCRIPCION" }, [](Rows& rows) {
     for (const auto& d : departments()) rows.add().text(d.code).text(d.name);
   }));
-  step.tables.push_back(catalogue("DTR", {"INDICE", "CLASIFICA", "NOMBRE", "IND_CIA"}, [](Rows& rows) {
+  step.tables.push_back(catalogue("DTR", { "INDICE", "CLASIFICA", "NOMBRE", "IND_CIA" }, [](Rows& rows) {
     for (const auto& c : classifications()) {
       rows.add().text(c.index).text(c.identifier).text(c.label).integer(c.perCompany ? 1 : 0);
     }
   }));
-  step.tables.push_back(catalogue("DTS", {"CLASIFICA", "CODIGO", "DESCRIPCION"}, [](Rows& rows) {
+  step.tables.push_back(catalogue("DTS", { "CLASIFICA", "CODIGO", "DESCRIPCION" }, [](Rows& rows) {
     const auto list = classifications();
     for (std::size_t c = 0; c < list.size(); ++c) {
       for (const auto& v : generalValues(c)) rows.add().text(list[c].identifier).text(v.code).text(v.name);
     }
   }));
-  step.tables.push_back(catalogue("DTX", {"CLASIFICA", "CODIGO", "COMPANIA", "DESCRIPCION"}, [](Rows& rows) {
+  step.tables.push_back(catalogue("DTX", { "CLASIFICA", "CODIGO", "COMPANIA", "DESCRIPCION" }, [](Rows& rows) {
     const auto list = classifications();
     for (std::size_t c = 0; c < list.size(); ++c) {
       for (std::size_t company = 0; company < companies().size(); ++company) {
@@ -197,7 +205,7 @@ GenerationStep organisation() {
       }
     }
   }));
-  step.tables.push_back(catalogue("TRC", {"COMPANIA", "INDICE"}, [](Rows& rows) {
+  step.tables.push_back(catalogue("TRC", { "COMPANIA", "INDICE" }, [](Rows& rows) {
     for (const auto& company : companies()) {
       const auto list = classifications();
       for (std::size_t c = 0; c < list.size(); ++c) {
@@ -205,7 +213,7 @@ GenerationStep organisation() {
       }
     }
   }));
-  step.tables.push_back(catalogue("MTD", {"INDICE", "SEC", "TEXTO"}, [](Rows& rows) {
+  step.tables.push_back(catalogue("MTD", { "INDICE", "SEC", "TEXTO" }, [](Rows& rows) {
     const auto list = classifications();
     for (std::size_t c = 0; c < list.size(); ++c) {
       int sec = 1;
@@ -216,28 +224,29 @@ GenerationStep organisation() {
 }
 
 GenerationStep crewsAndWorkers(const ModelPtr& model) {
-  GenerationStep step{"Cuadrillas y trabajadores", {}};
-  step.tables.push_back(source("TCU", {"NMB_CUAD", "DESCRIP", "SUPERVISOR", "NRO_H"}, model->crews().size(),
+  GenerationStep step{ "Cuadrillas y trabajadores", {} };
+  step.tables.push_back(source("TCU", { "NMB_CUAD", "DESCRIP", "SUPERVISOR", "NRO_H" }, model->crews().size(),
                                [model](std::size_t n, Rows& rows) {
                                  const Crew& c = model->crews()[n];
                                  rows.add().text(c.code).text(c.name).text(c.supervisor).integer(c.recordedMen);
                                }));
-  step.tables.push_back(source("TTR", {"EMPLEADO", "APPELLIDO", "NOMBRE"}, static_cast<std::size_t>(model->workerCount()),
-                               [model, code = std::string(), first = std::string(), last = std::string()](
-                                   std::size_t n, Rows& rows) mutable {
-                                 Rng rng(model->seed(), kWorkerStream, n);
-                                 Model::workerCode(static_cast<int>(n) + 1, code);
-                                 personName(rng, first, last);
-                                 rows.add().text(code).text(last).text(first);
-                               }));
-  step.tables.push_back(source("TCT", {"NMB_CUAD", "EMPLEADO"}, model->crews().size(),
+  step.tables.push_back(source(
+      "TTR", { "EMPLEADO", "APPELLIDO", "NOMBRE" }, static_cast<std::size_t>(model->workerCount()),
+      [model, code = std::string(), first = std::string(), last = std::string()](std::size_t n, Rows& rows) mutable {
+        Rng rng(model->seed(), kWorkerStream, n);
+        Model::workerCode(static_cast<int>(n) + 1, code);
+        personName(rng, first, last);
+        rows.add().text(code).text(last).text(first);
+      }));
+  step.tables.push_back(source("TCT", { "NMB_CUAD", "EMPLEADO" }, model->crews().size(),
                                [model, code = std::string()](std::size_t n, Rows& rows) mutable {
                                  const Crew& c = model->crews()[n];
                                  for (int w = 0; w < c.workers; ++w) {
                                    Model::workerCode(c.firstWorker + w, code);
                                    rows.add().text(c.code).text(code);
                                  }
-                                 if (n == model->crewWithMissingWorker()) rows.add().text(c.code).text(model->missingWorker());
+                                 if (n == model->crewWithMissingWorker())
+                                   rows.add().text(c.code).text(model->missingWorker());
                                }));
   return step;
 }
@@ -278,29 +287,40 @@ std::string_view classificationValue(const Model& model, std::size_t i, std::siz
   if (!(company.classificationsUsed & (1u << classification))) return {};
   const KindInfo& k = model.kind(i);
   switch (classification) {
-    case 0: return company.sucursales[e.sucursal].code;
-    case 1: return k.area;
-    case 2: return k.seccion;
-    case 3: return company.ubicaciones[e.ubicacion].code;
-    case 4: return k.depto;
-    case 5: return k.oficio;
-    case 6: return levels()[e.level].code;
-    case 7: return company.centrosDeCosto[static_cast<std::size_t>(k.ccosto) % company.centrosDeCosto.size()].code;
-    case 8: return k.grupo;
-    case 9: return k.subgrupo;
-    default: return {};
+    case 0:
+      return company.sucursales[e.sucursal].code;
+    case 1:
+      return k.area;
+    case 2:
+      return k.seccion;
+    case 3:
+      return company.ubicaciones[e.ubicacion].code;
+    case 4:
+      return k.depto;
+    case 5:
+      return k.oficio;
+    case 6:
+      return levels()[e.level].code;
+    case 7:
+      return company.centrosDeCosto[static_cast<std::size_t>(k.ccosto) % company.centrosDeCosto.size()].code;
+    case 8:
+      return k.grupo;
+    case 9:
+      return k.subgrupo;
+    default:
+      return {};
   }
 }
 
 GenerationStep equipmentAndPlan(const ModelPtr& model) {
-  GenerationStep step{"Equipos y plan preventivo", {}};
+  GenerationStep step{ "Equipos y plan preventivo", {} };
   const std::size_t fleet = model->equipmentCount();
-  step.tables.push_back(source("MAQ", {"NRO_MAQUINA", "DESCRIPCION"}, fleet,
+  step.tables.push_back(source("MAQ", { "NRO_MAQUINA", "DESCRIPCION" }, fleet,
                                [model, s = EquipmentScratch()](std::size_t i, Rows& rows) mutable {
                                  model->number(i, s.number);
                                  rows.add().text(s.number).text(model->description(i));
                                }));
-  step.tables.push_back(source("MAQA", {"NRO_MAQ_P", "NRO_MAQ_H"}, fleet,
+  step.tables.push_back(source("MAQA", { "NRO_MAQ_P", "NRO_MAQ_H" }, fleet,
                                [model, s = EquipmentScratch()](std::size_t i, Rows& rows) mutable {
                                  const auto principal = model->equipment(i).principal;
                                  if (principal < 0) return;
@@ -308,26 +328,26 @@ GenerationStep equipmentAndPlan(const ModelPtr& model) {
                                  model->number(i, s.number);
                                  rows.add().text(s.text).text(s.number);
                                }));
-  step.tables.push_back(source(
-      "MSI",
-      {"NRO_MAQUINA", "PERIOD", "DESCRIPCION", "ESTADO", "CUMPL", "F_MP", "TIPO_MP", "UO_Q_REF", "UO_Q_ALERTA", "UO_AP",
-       "COMPANIA", "SUCURSAL", "AREA", "SECCION", "UBICACION", "DPTO", "OFICIO", "NIVEL", "CCOSTO", "GRUPO", "SUBGRUPO"},
-      fleet, [model, s = EquipmentScratch()](std::size_t i, Rows& rows) mutable {
-        planFor(*model, i, s.plan);
-        if (s.plan.items.empty()) return;
-        model->number(i, s.number);
-        const std::string_view company = companies()[model->equipment(i).company].code;
-        for (const PlanItem& item : s.plan.items) {
-          const PeriodInfo& period = periods()[item.period];
-          planDescription(item, s.text);
-          const char estado[2] = {item.estado, 0}, cumpl[2] = {item.cumpl, 0};
-          RowWriter row = rows.add();
-          row.text(s.number).text(period.code).text(s.text).text(estado).text(cumpl).date(item.next);
-          row.text(period.byUnits ? "U" : "P").real(item.ref).real(item.alert).real(item.reported).text(company);
-          for (std::size_t c = 0; c < classifications().size(); ++c) row.text(classificationValue(*model, i, c));
-        }
-      }));
-  step.tables.push_back(source("CUA", {"NRO_MAQUINA", "PERIOD", "NMB_CUAD", "HORAS_EST", "HORAS_REAL"}, fleet,
+  step.tables.push_back(
+      source("MSI", { "NRO_MAQUINA", "PERIOD",      "DESCRIPCION", "ESTADO",   "CUMPL",    "F_MP",  "TIPO_MP",
+                      "UO_Q_REF",    "UO_Q_ALERTA", "UO_AP",       "COMPANIA", "SUCURSAL", "AREA",  "SECCION",
+                      "UBICACION",   "DPTO",        "OFICIO",      "NIVEL",    "CCOSTO",   "GRUPO", "SUBGRUPO" },
+             fleet, [model, s = EquipmentScratch()](std::size_t i, Rows& rows) mutable {
+               planFor(*model, i, s.plan);
+               if (s.plan.items.empty()) return;
+               model->number(i, s.number);
+               const std::string_view company = companies()[model->equipment(i).company].code;
+               for (const PlanItem& item : s.plan.items) {
+                 const PeriodInfo& period = periods()[item.period];
+                 planDescription(item, s.text);
+                 const char estado[2] = { item.estado, 0 }, cumpl[2] = { item.cumpl, 0 };
+                 RowWriter row = rows.add();
+                 row.text(s.number).text(period.code).text(s.text).text(estado).text(cumpl).date(item.next);
+                 row.text(period.byUnits ? "U" : "P").real(item.ref).real(item.alert).real(item.reported).text(company);
+                 for (std::size_t c = 0; c < classifications().size(); ++c) row.text(classificationValue(*model, i, c));
+               }
+             }));
+  step.tables.push_back(source("CUA", { "NRO_MAQUINA", "PERIOD", "NMB_CUAD", "HORAS_EST", "HORAS_REAL" }, fleet,
                                [model, s = EquipmentScratch()](std::size_t i, Rows& rows) mutable {
                                  planFor(*model, i, s.plan);
                                  model->number(i, s.number);
@@ -342,7 +362,7 @@ GenerationStep equipmentAndPlan(const ModelPtr& model) {
                                    }
                                  }
                                }));
-  step.tables.push_back(source("INS", {"NRO_MAQUINA", "PERIOD", "SEC", "NRO_INST", "F_CUMPL"}, fleet,
+  step.tables.push_back(source("INS", { "NRO_MAQUINA", "PERIOD", "SEC", "NRO_INST", "F_CUMPL" }, fleet,
                                [model, s = EquipmentScratch()](std::size_t i, Rows& rows) mutable {
                                  planFor(*model, i, s.plan);
                                  model->number(i, s.number);
@@ -360,7 +380,7 @@ GenerationStep equipmentAndPlan(const ModelPtr& model) {
                                    }
                                  }
                                }));
-  step.tables.push_back(source("MAT", {"NRO_MAQUINA", "PERIOD", "MATERIAL", "Q_EST", "Q_REAL"}, fleet,
+  step.tables.push_back(source("MAT", { "NRO_MAQUINA", "PERIOD", "MATERIAL", "Q_EST", "Q_REAL" }, fleet,
                                [model, s = EquipmentScratch()](std::size_t i, Rows& rows) mutable {
                                  planFor(*model, i, s.plan);
                                  model->number(i, s.number);
@@ -394,175 +414,173 @@ TableSource::Fill historyFill(const ModelPtr& model, Each each) {
 }
 
 GenerationStep history(const ModelPtr& model) {
-  GenerationStep step{"Historia de mantenimiento", {}};
+  GenerationStep step{ "Historia de mantenimiento", {} };
   const std::size_t fleet = model->equipmentCount();
-  step.tables.push_back(source(
-      "HMP", {"NRO_MAQUINA", "PERIOD", "F_MP", "DESCRIPCION", "CLASE", "TIPO_MP"}, fleet,
-      historyFill(model, [](Rows& rows, EquipmentScratch& s, const HistoryEntry& h, const PlanItem& item,
-                            const PeriodInfo& period) {
-        if (h.corrective) {
-          s.text.assign(correctives()[h.correctiveKind].title);
-        } else {
-          planDescription(item, s.text);
-        }
-        rows.add()
-            .text(s.number)
-            .text(period.code)
-            .date(h.date)
-            .text(s.text)
-            .text(h.corrective ? "C" : "P")
-            .text(period.byUnits ? "U" : "P");
-      })));
-  step.tables.push_back(source(
-      "HCD", {"NRO_MAQUINA", "PERIOD", "F_MP", "NMB_CUAD", "HORAS_EST", "HORAS_REAL"}, fleet,
-      historyFill(model, [model](Rows& rows, EquipmentScratch& s, const HistoryEntry& h, const PlanItem&,
-                                 const PeriodInfo& period) {
-        for (int c = 0; c < h.crewCount; ++c) {
-          rows.add()
-              .text(s.number)
-              .text(period.code)
-              .date(h.date)
-              .text(model->crews()[h.crew[c]].code)
-              .real(h.hoursEst[c])
-              .real(h.hoursReal[c]);
-        }
-      })));
-  step.tables.push_back(source(
-      "HIN", {"NRO_MAQUINA", "PERIOD", "F_MP", "SEC", "INSTRUCCION", "F_CUMPL"}, fleet,
-      historyFill(model, [](Rows& rows, EquipmentScratch& s, const HistoryEntry& h, const PlanItem&,
-                            const PeriodInfo& period) {
-        for (int n = 0; n < h.instructionCount; ++n) {
-          if (h.corrective) {
-            s.text = historyText(correctives()[h.correctiveKind].steps[h.instruction[n]]);
-          }
-          rows.add()
-              .text(s.number)
-              .text(period.code)
-              .date(h.date)
-              .integer(h.corrective ? n + 1 : 10 * (n + 1))
-              .text(h.corrective ? std::string_view(s.text) : std::string_view(historyInstructionTexts()[h.instruction[n]]))
-              .date(h.instructionDone[n]);
-        }
-      })));
-  step.tables.push_back(source(
-      "HMT", {"NRO_MAQUINA", "PERIOD", "F_MP", "MATERIAL", "Q_EST", "Q_REAL"}, fleet,
-      historyFill(model, [](Rows& rows, EquipmentScratch& s, const HistoryEntry& h, const PlanItem&,
-                            const PeriodInfo& period) {
-        for (int m = 0; m < h.materialCount; ++m) {
-          rows.add()
-              .text(s.number)
-              .text(period.code)
-              .date(h.date)
-              .text(materials()[h.material[m]].code)
-              .real(h.qEst[m])
-              .real(h.qReal[m]);
-        }
-      })));
+  step.tables.push_back(source("HMP", { "NRO_MAQUINA", "PERIOD", "F_MP", "DESCRIPCION", "CLASE", "TIPO_MP" }, fleet,
+                               historyFill(model, [](Rows& rows, EquipmentScratch& s, const HistoryEntry& h,
+                                                     const PlanItem& item, const PeriodInfo& period) {
+                                 if (h.corrective) {
+                                   s.text.assign(correctives()[h.correctiveKind].title);
+                                 } else {
+                                   planDescription(item, s.text);
+                                 }
+                                 rows.add()
+                                     .text(s.number)
+                                     .text(period.code)
+                                     .date(h.date)
+                                     .text(s.text)
+                                     .text(h.corrective ? "C" : "P")
+                                     .text(period.byUnits ? "U" : "P");
+                               })));
+  step.tables.push_back(source("HCD", { "NRO_MAQUINA", "PERIOD", "F_MP", "NMB_CUAD", "HORAS_EST", "HORAS_REAL" }, fleet,
+                               historyFill(model, [model](Rows& rows, EquipmentScratch& s, const HistoryEntry& h,
+                                                          const PlanItem&, const PeriodInfo& period) {
+                                 for (int c = 0; c < h.crewCount; ++c) {
+                                   rows.add()
+                                       .text(s.number)
+                                       .text(period.code)
+                                       .date(h.date)
+                                       .text(model->crews()[h.crew[c]].code)
+                                       .real(h.hoursEst[c])
+                                       .real(h.hoursReal[c]);
+                                 }
+                               })));
+  step.tables.push_back(source("HIN", { "NRO_MAQUINA", "PERIOD", "F_MP", "SEC", "INSTRUCCION", "F_CUMPL" }, fleet,
+                               historyFill(model, [](Rows& rows, EquipmentScratch& s, const HistoryEntry& h,
+                                                     const PlanItem&, const PeriodInfo& period) {
+                                 for (int n = 0; n < h.instructionCount; ++n) {
+                                   if (h.corrective) {
+                                     s.text = historyText(correctives()[h.correctiveKind].steps[h.instruction[n]]);
+                                   }
+                                   rows.add()
+                                       .text(s.number)
+                                       .text(period.code)
+                                       .date(h.date)
+                                       .integer(h.corrective ? n + 1 : 10 * (n + 1))
+                                       .text(h.corrective
+                                                 ? std::string_view(s.text)
+                                                 : std::string_view(historyInstructionTexts()[h.instruction[n]]))
+                                       .date(h.instructionDone[n]);
+                                 }
+                               })));
+  step.tables.push_back(source("HMT", { "NRO_MAQUINA", "PERIOD", "F_MP", "MATERIAL", "Q_EST", "Q_REAL" }, fleet,
+                               historyFill(model, [](Rows& rows, EquipmentScratch& s, const HistoryEntry& h,
+                                                     const PlanItem&, const PeriodInfo& period) {
+                                 for (int m = 0; m < h.materialCount; ++m) {
+                                   rows.add()
+                                       .text(s.number)
+                                       .text(period.code)
+                                       .date(h.date)
+                                       .text(materials()[h.material[m]].code)
+                                       .real(h.qEst[m])
+                                       .real(h.qReal[m]);
+                                 }
+                               })));
   return step;
 }
 
 GenerationStep operation(const ModelPtr& model) {
-  GenerationStep step{"Operación: lecturas, combustible y accidentes", {}};
+  GenerationStep step{ "Operación: lecturas, combustible y accidentes", {} };
   const std::size_t fleet = model->equipmentCount();
   const rt::Date today = model->today();
-  step.tables.push_back(source("UOM", {"NRO_MAQUINA", "UO", "F_REPORTE", "UO_Q"}, fleet,
-                               [model, today, s = EquipmentScratch()](std::size_t i, Rows& rows) mutable {
-                                 if (model->equipment(i).longNumber()) return;
-                                 const Usage usage = usageOf(*model, i);
-                                 Rng rng(model->seed(), kReadingStream + 100, i);
-                                 model->number(i, s.number);
-                                 for (int unit = 0; unit < 2; ++unit) {
-                                   if (!usage.has[unit]) continue;
-                                   rt::Date day = today - rng.range(0, 6);
-                                   for (int n = rng.range(6, 12); n > 0; --n) {
-                                     const double value =
-                                         std::max(0.0, std::round(usage.reading[unit] - usage.rate[unit] * (today - day)));
-                                     rows.add().text(s.number).text(unitCode(static_cast<Unit>(unit))).date(day).real(value);
-                                     day -= rng.range(20, 40);
-                                   }
-                                 }
-                               }));
-  step.tables.push_back(source("EQC", {"NRO_MAQUINA", "COMB"}, fleet,
+  step.tables.push_back(source(
+      "UOM", { "NRO_MAQUINA", "UO", "F_REPORTE", "UO_Q" }, fleet,
+      [model, today, s = EquipmentScratch()](std::size_t i, Rows& rows) mutable {
+        if (model->equipment(i).longNumber()) return;
+        const Usage usage = usageOf(*model, i);
+        Rng rng(model->seed(), kReadingStream + 100, i);
+        model->number(i, s.number);
+        for (int unit = 0; unit < 2; ++unit) {
+          if (!usage.has[unit]) continue;
+          rt::Date day = today - rng.range(0, 6);
+          for (int n = rng.range(6, 12); n > 0; --n) {
+            const double value = std::max(0.0, std::round(usage.reading[unit] - usage.rate[unit] * (today - day)));
+            rows.add().text(s.number).text(unitCode(static_cast<Unit>(unit))).date(day).real(value);
+            day -= rng.range(20, 40);
+          }
+        }
+      }));
+  step.tables.push_back(source("EQC", { "NRO_MAQUINA", "COMB" }, fleet,
                                [model, s = EquipmentScratch()](std::size_t i, Rows& rows) mutable {
                                  const auto used = fuelsOf(*model, i);
                                  if (used.empty()) return;
                                  model->number(i, s.number);
                                  for (int f : used) rows.add().text(s.number).text(fuels()[f].code);
                                }));
-  step.tables.push_back(source(
-      "NOC", {"NRO_MAQUINA", "COMB", "FECHA", "Q_GALONES", "VALOR", "N_CONSUMO"}, fleet,
-      [model, today, s = EquipmentScratch(), consumption = std::int64_t(0)](std::size_t i, Rows& rows) mutable {
-        const auto used = fuelsOf(*model, i);
-        if (used.empty()) return;
-        const KindInfo& k = model->kind(i);
-        Rng rng(model->seed(), kFuelStream + 100, i);
-        model->number(i, s.number);
-        for (std::size_t f = 0; f < used.size(); ++f) {
-          const FuelInfo& fuel = fuels()[used[f]];
-          rt::Date day = today - rng.range(0, 4);
-          for (int n = f == 0 ? rng.range(6, 14) : rng.range(2, 6); n > 0; --n) {
-            std::int64_t gallonCents = rng.range(k.gallonsLo * 100, k.gallonsHi * 100);
-            if (f > 0) gallonCents /= 3;
-            // Integer cents: the same value on every machine.
-            const std::int64_t valueCents = gallonCents * fuel.centsPerGallon * rng.range(95, 110) / 10000;
-            rows.add()
-                .text(s.number)
-                .text(fuel.code)
-                .date(day)
-                .real(gallonCents / 100.0)
-                .real(valueCents / 100.0)
-                .integer(++consumption);
-            day -= rng.range(4, 21);
-          }
-        }
-      }));
-  step.tables.push_back(source(
-      "NAC", {"NRO_MAQUINA", "N_ACCIDENTE", "FECHA", "HORA", "TURNO", "OPERADOR", "DESCRIPCION"}, fleet,
-      [model, today, s = EquipmentScratch(), first = std::string(), last = std::string(),
-       accident = std::int64_t(0)](std::size_t i, Rows& rows) mutable {
-        if (model->equipment(i).longNumber() || model->kind(i).electricPercent == 100) return;
-        Rng rng(model->seed(), kAccidentStream, i);
-        const int roll = static_cast<int>(rng.below(100));
-        const int count = roll < 55 ? 0 : roll < 88 ? 1 : 2;
-        model->number(i, s.number);
-        rt::Date previousDay = 0;
-        int previousMinute = -1;
-        for (int n = 0; n < count; ++n) {
-          const rt::Date day = today - rng.range(1, 1095);
-          static constexpr std::string_view shifts[] = {"MAÑ", "TAR", "NOC"};
-          const int shift = static_cast<int>(rng.below(3));
-          const int hour = shift == 2 ? (22 + rng.range(0, 7)) % 24 : 6 + shift * 8 + rng.range(0, 7);
-          int minute = hour * 60 + rng.range(0, 59);
-          if (day == previousDay && minute == previousMinute) minute = (minute + 1) % (24 * 60);
-          previousDay = day;
-          previousMinute = minute;
-          personName(rng, first, last);
-          s.text.assign(rng.pick(accidentEvents()));
-          s.text += rng.pick(accidentOutcomes());
-          first += ' ';
-          first += last;
-          rows.add()
-              .text(s.number)
-              .integer(++accident)
-              .date(day)
-              .integer(rt::timeFromHms(minute / 60, minute % 60))
-              .text(shifts[shift])
-              .text(rt::utf8Left(first, 30))
-              .text(s.text);
-        }
-      }));
+  step.tables.push_back(
+      source("NOC", { "NRO_MAQUINA", "COMB", "FECHA", "Q_GALONES", "VALOR", "N_CONSUMO" }, fleet,
+             [model, today, s = EquipmentScratch(), consumption = std::int64_t(0)](std::size_t i, Rows& rows) mutable {
+               const auto used = fuelsOf(*model, i);
+               if (used.empty()) return;
+               const KindInfo& k = model->kind(i);
+               Rng rng(model->seed(), kFuelStream + 100, i);
+               model->number(i, s.number);
+               for (std::size_t f = 0; f < used.size(); ++f) {
+                 const FuelInfo& fuel = fuels()[used[f]];
+                 rt::Date day = today - rng.range(0, 4);
+                 for (int n = f == 0 ? rng.range(6, 14) : rng.range(2, 6); n > 0; --n) {
+                   std::int64_t gallonCents = rng.range(k.gallonsLo * 100, k.gallonsHi * 100);
+                   if (f > 0) gallonCents /= 3;
+                   // Integer cents: the same value on every machine.
+                   const std::int64_t valueCents = gallonCents * fuel.centsPerGallon * rng.range(95, 110) / 10000;
+                   rows.add()
+                       .text(s.number)
+                       .text(fuel.code)
+                       .date(day)
+                       .real(gallonCents / 100.0)
+                       .real(valueCents / 100.0)
+                       .integer(++consumption);
+                   day -= rng.range(4, 21);
+                 }
+               }
+             }));
+  step.tables.push_back(
+      source("NAC", { "NRO_MAQUINA", "N_ACCIDENTE", "FECHA", "HORA", "TURNO", "OPERADOR", "DESCRIPCION" }, fleet,
+             [model, today, s = EquipmentScratch(), first = std::string(), last = std::string(),
+              accident = std::int64_t(0)](std::size_t i, Rows& rows) mutable {
+               if (model->equipment(i).longNumber() || model->kind(i).electricPercent == 100) return;
+               Rng rng(model->seed(), kAccidentStream, i);
+               const int roll = static_cast<int>(rng.below(100));
+               const int count = roll < 55 ? 0 : roll < 88 ? 1 : 2;
+               model->number(i, s.number);
+               rt::Date previousDay = 0;
+               int previousMinute = -1;
+               for (int n = 0; n < count; ++n) {
+                 const rt::Date day = today - rng.range(1, 1095);
+                 static constexpr std::string_view shifts[] = { "MAÑ", "TAR", "NOC" };
+                 const int shift = static_cast<int>(rng.below(3));
+                 const int hour = shift == 2 ? (22 + rng.range(0, 7)) % 24 : 6 + shift * 8 + rng.range(0, 7);
+                 int minute = hour * 60 + rng.range(0, 59);
+                 if (day == previousDay && minute == previousMinute) minute = (minute + 1) % (24 * 60);
+                 previousDay = day;
+                 previousMinute = minute;
+                 personName(rng, first, last);
+                 s.text.assign(rng.pick(accidentEvents()));
+                 s.text += rng.pick(accidentOutcomes());
+                 first += ' ';
+                 first += last;
+                 rows.add()
+                     .text(s.number)
+                     .integer(++accident)
+                     .date(day)
+                     .integer(rt::timeFromHms(minute / 60, minute % 60))
+                     .text(shifts[shift])
+                     .text(rt::utf8Left(first, 30))
+                     .text(s.text);
+               }
+             }));
   return step;
 }
 
 GenerationStep repairsOut(const ModelPtr& model) {
-  GenerationStep step{"Reparaciones externas", {}};
+  GenerationStep step{ "Reparaciones externas", {} };
   const rt::Date today = model->today();
   struct State {
     std::int64_t exit = 0;  // N_SALIDA of the last repair written
     std::string number, workshop, workshopName, text;
   };
   step.tables.push_back(source(
-      "NRP", {"N_SALIDA", "NRO_MAQUINA", "PROVEEDOR", "F_SALIDA", "F_ESTIMADA", "F_ENTRADA", "ESTADO", "DESCRIPCION"},
+      "NRP", { "N_SALIDA", "NRO_MAQUINA", "PROVEEDOR", "F_SALIDA", "F_ESTIMADA", "F_ENTRADA", "ESTADO", "DESCRIPCION" },
       model->equipmentCount(), [model, today, s = State()](std::size_t i, Rows& rows) mutable {
         if (model->equipment(i).longNumber()) return;
         const KindInfo& k = model->kind(i);
@@ -606,7 +624,9 @@ GenerationStep repairsOut(const ModelPtr& model) {
               .date(out)
               .date(expected)
               .date(back)
-              .text(state == Returned ? "R" : rng.percent(80) ? "P" : "T")
+              .text(state == Returned ? "R"
+                    : rng.percent(80) ? "P"
+                                      : "T")
               .text(s.text);
         }
       }));

@@ -59,7 +59,7 @@ class TableSource {
   using Fill = std::function<void(std::size_t unit, Rows& rows)>;
   TableSource(std::string table, std::vector<std::string> columns, std::size_t units, Fill fill);
 
-  const std::string& table() const { return table_; }  // the table's prefix ("MSI")
+  const std::string& table() const { return table_; }                   // the table's prefix ("MSI")
   const std::vector<std::string>& columns() const { return columns_; }  // field names
   // The next row into `row` (resized to the columns); false when the table is complete.
   bool next(Row& row);

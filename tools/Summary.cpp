@@ -65,8 +65,8 @@ void printLoadReport(const LoadReport& report, std::ostream& out) {
     out << padRight(t.table, 8) << padLeft(groupedNumber(t.rows), 14) << padLeft(spanishSeconds(t.seconds), 11) << "\n";
   }
   out << padRight("Total", 8) << padLeft(groupedNumber(report.totalRows()), 14) << "\n\n";
-  out << "Índices: " << spanishSeconds(report.indexSeconds) << " s. Tiempo total: " << spanishSeconds(report.totalSeconds)
-      << " s.\n";
+  out << "Índices: " << spanishSeconds(report.indexSeconds)
+      << " s. Tiempo total: " << spanishSeconds(report.totalSeconds) << " s.\n";
 }
 
 void printDatabaseSummary(db::Connection& conn, rt::Date today, std::ostream& out, bool withCounts) {

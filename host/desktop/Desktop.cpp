@@ -45,7 +45,7 @@ bool parse(const std::vector<std::string>& args, DesktopOptions& o, std::string&
 
 bool haveDisplay() {
   if (std::getenv("QT_QPA_PLATFORM")) return true;  // offscreen, vnc...: Qt's choice
-  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
+  for (const char* v : { "DISPLAY", "WAYLAND_DISPLAY" })
     if (const char* s = std::getenv(v); s && *s) return true;
   return false;
 }
@@ -60,13 +60,13 @@ bool prepareDemoDatabase(std::string& url) {
   const char* set = std::getenv("KELVO_DEMO_PASSWORD");
   if (!set || !*set) {
     bool ok = false;
-    const QString password = QInputDialog::getText(
-        nullptr, QStringLiteral("Kelvo — Base de demostración"),
-        QStringLiteral("Se creará la base de datos de demostración en\n%1\n\n"
-                       "Contraseña para los usuarios de demostración\n"
-                       "(admin, consulta, taller y restringido):")
-            .arg(QString::fromStdString(url)),
-        QLineEdit::Password, {}, &ok);
+    const QString password =
+        QInputDialog::getText(nullptr, QStringLiteral("Kelvo — Base de demostración"),
+                              QStringLiteral("Se creará la base de datos de demostración en\n%1\n\n"
+                                             "Contraseña para los usuarios de demostración\n"
+                                             "(admin, consulta, taller y restringido):")
+                                  .arg(QString::fromStdString(url)),
+                              QLineEdit::Password, {}, &ok);
     if (!ok) return false;
     if (password.isEmpty()) {
       QMessageBox::critical(nullptr, QStringLiteral("Kelvo"),
@@ -121,13 +121,13 @@ int desktopMain(int argc, char** argv, const std::vector<std::string>& args) {
   if (login.exec() != QDialog::Accepted) return 0;
 
   // Windows opened from now on show on the Qt back end; their threads run the models.
-  ui::qt::QtBackend backend({.resourceDir = resources::filesDirectory()});
+  ui::qt::QtBackend backend({ .resourceDir = resources::filesDirectory() });
   ui::setCurrentBackend(&backend);
   session.initModule();
 
   int status = 0;
   {
-    MainWindow main({login.user(), database, [&backend] { backend.closeAll(); }});
+    MainWindow main({ login.user(), database, [&backend] { backend.closeAll(); } });
     // The main window accepts its close only once every window thread has ended.
     QObject::connect(&main, &MainWindow::closed, &app, &QApplication::quit, Qt::QueuedConnection);
     main.show();

@@ -25,22 +25,32 @@ QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 // Menu titles of the subsystems, in the module's own order.
 QString subsystemMenu(int subsystem) {
   switch (subsystem) {
-    case module::kModuleFrame: return QStringLiteral("&Marco");
-    case module::kReferenceLists: return QStringLiteral("&Listas");
-    case module::kPreventiveQueries: return QStringLiteral("&Preventivos");
-    case module::kRepairs: return QStringLiteral("&Reparaciones");
-    case module::kLaunchers: return QStringLiteral("&Consultas");
+    case module::kModuleFrame:
+      return QStringLiteral("&Marco");
+    case module::kReferenceLists:
+      return QStringLiteral("&Listas");
+    case module::kPreventiveQueries:
+      return QStringLiteral("&Preventivos");
+    case module::kRepairs:
+      return QStringLiteral("&Reparaciones");
+    case module::kLaunchers:
+      return QStringLiteral("&Consultas");
   }
   return QStringLiteral("&Otras");
 }
 
 QString subsystemTitle(int subsystem) {
   switch (subsystem) {
-    case module::kModuleFrame: return QStringLiteral("Marco del módulo y servicios comunes");
-    case module::kReferenceLists: return QStringLiteral("Listas de referencia y detalle");
-    case module::kPreventiveQueries: return QStringLiteral("Consultas de mantenimiento preventivo");
-    case module::kRepairs: return QStringLiteral("Seguimiento de reparaciones externas");
-    case module::kLaunchers: return QStringLiteral("Lanzadores de consultas y filtro de clasificación");
+    case module::kModuleFrame:
+      return QStringLiteral("Marco del módulo y servicios comunes");
+    case module::kReferenceLists:
+      return QStringLiteral("Listas de referencia y detalle");
+    case module::kPreventiveQueries:
+      return QStringLiteral("Consultas de mantenimiento preventivo");
+    case module::kRepairs:
+      return QStringLiteral("Seguimiento de reparaciones externas");
+    case module::kLaunchers:
+      return QStringLiteral("Lanzadores de consultas y filtro de clasificación");
   }
   return {};
 }
@@ -54,11 +64,11 @@ MainWindow::MainWindow(Options options, QWidget* parent)
 
   auto* centre = new QWidget(this);
   auto* layout = new QVBoxLayout(centre);
-  auto* hello = new QLabel(
-      QStringLiteral("<h2>Kelvo</h2><p>Consultas y listas de selección sobre la base de mantenimiento.</p>"
-                     "<p>Abra una ventana desde los menús; cada una se abre aparte y puede tener "
-                     "varias abiertas a la vez.</p>"),
-      centre);
+  auto* hello =
+      new QLabel(QStringLiteral("<h2>Kelvo</h2><p>Consultas y listas de selección sobre la base de mantenimiento.</p>"
+                                "<p>Abra una ventana desde los menús; cada una se abre aparte y puede tener "
+                                "varias abiertas a la vez.</p>"),
+                 centre);
   hello->setWordWrap(true);
   hello->setAlignment(Qt::AlignCenter);
   layout->addWidget(hello);

@@ -10,10 +10,10 @@
 namespace kelvo::data {
 
 struct ModuleVariables {
-    rt::CString<13> NRO_MAQUINA;  // GLO:NRO_MAQUINA, equipment number (12 characters)
-    rt::Long FECHA_D = 0;         // GLO:FECHA_D, lower date (day number), inclusive
-    rt::Long FECHA_H = 0;         // GLO:FECHA_H, upper date (day number), inclusive
-    rt::CString<3> NMB_CUAD;      // GLO:NMB_CUAD, crew code
+  rt::CString<13> NRO_MAQUINA;  // GLO:NRO_MAQUINA, equipment number (12 characters)
+  rt::Long FECHA_D = 0;         // GLO:FECHA_D, lower date (day number), inclusive
+  rt::Long FECHA_H = 0;         // GLO:FECHA_H, upper date (day number), inclusive
+  rt::CString<3> NMB_CUAD;      // GLO:NMB_CUAD, crew code
 };
 
 ModuleVariables& GLO();

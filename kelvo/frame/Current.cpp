@@ -7,15 +7,15 @@
 namespace kelvo::frame {
 
 namespace {
-std::atomic<classlib::ErrorClass*> errors{nullptr};
-std::atomic<classlib::INIClass*> settings{nullptr};
-std::atomic<classlib::TranslatorClass*> theTranslator{nullptr};
+std::atomic<classlib::ErrorClass*> errors{ nullptr };
+std::atomic<classlib::INIClass*> settings{ nullptr };
+std::atomic<classlib::TranslatorClass*> theTranslator{ nullptr };
 }  // namespace
 
 classlib::ErrorClass& currentErrors() {
-    if (classlib::ErrorClass* e = errors.load()) return *e;
-    static classlib::ErrorClass fallback;
-    return fallback;
+  if (classlib::ErrorClass* e = errors.load()) return *e;
+  static classlib::ErrorClass fallback;
+  return fallback;
 }
 
 classlib::ErrorClass* currentErrorsSet() { return errors.load(); }

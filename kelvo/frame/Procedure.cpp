@@ -23,32 +23,32 @@ constexpr std::string_view kModule = "Kelvo";
 
 // The n-th character (code point) of a text, as a STRING(1) holds it: blank when missing.
 std::string character(std::string_view text, std::size_t n) {
-    std::size_t i = 0;
-    for (std::size_t k = 0; k < n && i < text.size(); ++k) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-    }
-    if (i >= text.size()) return " ";
-    std::size_t j = i + 1;
-    while (j < text.size() && (static_cast<unsigned char>(text[j]) & 0xC0) == 0x80) ++j;
-    return std::string(text.substr(i, j - i));
+  std::size_t i = 0;
+  for (std::size_t k = 0; k < n && i < text.size(); ++k) {
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+  }
+  if (i >= text.size()) return " ";
+  std::size_t j = i + 1;
+  while (j < text.size() && (static_cast<unsigned char>(text[j]) & 0xC0) == 0x80) ++j;
+  return std::string(text.substr(i, j - i));
 }
 
 }  // namespace
 
 std::string securityPrompt(std::string_view procedure) {
-    return "Define Seguridad en Kelvo| para el Procedimiento :| ? " + std::string(procedure);
+  return "Define Seguridad en Kelvo| para el Procedimiento :| ? " + std::string(procedure);
 }
 
 std::string securityCaption(std::string_view configuration) {
-    return "KELVO" + std::string(" VERSION ") + std::string(rt::clip(configuration));
+  return "KELVO" + std::string(" VERSION ") + std::string(rt::clip(configuration));
 }
 
 std::string sheetName(std::string_view procedure) {
-    std::string name = rt::utf8Left(procedure, 255);  // LOC:NOMBREPROC is STRING(255)
-    for (char& c : name)
-        if (c == ':') c = '_';
-    return name;
+  std::string name = rt::utf8Left(procedure, 255);  // LOC:NOMBREPROC is STRING(255)
+  for (char& c : name)
+    if (c == ':') c = '_';
+  return name;
 }
 
 Procedure::Procedure(const WindowSpec& spec) : spec_(spec) {}
@@ -56,216 +56,215 @@ Procedure::Procedure(const WindowSpec& spec) : spec_(spec) {}
 Procedure::~Procedure() = default;
 
 ui::Window& Procedure::TheWindow() const {
-    if (!Window()) throw std::logic_error("Procedimiento " + std::string(spec_.procedure) + ": sin ventana");
-    return *Window();
+  if (!Window()) throw std::logic_error("Procedimiento " + std::string(spec_.procedure) + ": sin ventana");
+  return *Window();
 }
 
 int Procedure::Control(std::string_view use) const {
-    if (use.empty() || !Window()) return 0;
-    return Window()->find(use);
+  if (use.empty() || !Window()) return 0;
+  return Window()->find(use);
 }
 
 void Procedure::AddLookup(void (*procedure)()) {
-    AddProcedure([procedure](int request) {
-        dt40::GlobalRequest() = static_cast<rt::Byte>(request);
-        procedure();
-        return static_cast<int>(dt40::GlobalResponse());
-    });
+  AddProcedure([procedure](int request) {
+    dt40::GlobalRequest() = static_cast<rt::Byte>(request);
+    procedure();
+    return static_cast<int>(dt40::GlobalResponse());
+  });
 }
 
 int Procedure::Init() {
-    // 1-3: the name for error reports, the caller's request, the class library's start.
-    classlib::ErrorClass& errors = currentErrors();
-    errors.SetProcedureName(spec_.procedure);
-    pushedOn_ = &errors;
-    SetRequest(dt40::GlobalRequest());
-    if (int level = classlib::WindowManager::Init(); level != kLevelBenign) return level;
+  // 1-3: the name for error reports, the caller's request, the class library's start.
+  classlib::ErrorClass& errors = currentErrors();
+  errors.SetProcedureName(spec_.procedure);
+  pushedOn_ = &errors;
+  SetRequest(dt40::GlobalRequest());
+  if (int level = classlib::WindowManager::Init(); level != kLevelBenign) return level;
 
-    // 4-6
-    SetFirstField(spec_.firstField);
-    SetVCRRequest(dt40::VCRRequest());
-    SetErrors(errors);
-    AddItem(toolbar_);
-    dt40::GlobalRequest() = 0;
-    dt40::GlobalResponse() = 0;
-    if (classlib::TranslatorClass* t = translator()) AddItem(*t);
+  // 4-6
+  SetFirstField(spec_.firstField);
+  SetVCRRequest(dt40::VCRRequest());
+  SetErrors(errors);
+  AddItem(toolbar_);
+  dt40::GlobalRequest() = 0;
+  dt40::GlobalResponse() = 0;
+  if (classlib::TranslatorClass* t = translator()) AddItem(*t);
 
-    auto& grd = dt40::GRD();
-    if (spec_.secured) {
-        // 7-10: the access check, the rights byte, the close control.
-        grd55::setCurrentProcedure(spec_.procedure);
-        if (security().O_VERIFI(spec_.procedure, grd.APLICACION.view(), grd.USUARIO.view()) == 0)
-            return kLevelFatal;
-        rights_ = static_cast<rt::Byte>(grd.A_ADI + grd.A_MOD + grd.A_BOR + grd.A_VERONLY);
-        if (int close = Control(spec_.closeControl)) AddItem(close, kResponseCancelled);
+  auto& grd = dt40::GRD();
+  if (spec_.secured) {
+    // 7-10: the access check, the rights byte, the close control.
+    grd55::setCurrentProcedure(spec_.procedure);
+    if (security().O_VERIFI(spec_.procedure, grd.APLICACION.view(), grd.USUARIO.view()) == 0) return kLevelFatal;
+    rights_ = static_cast<rt::Byte>(grd.A_ADI + grd.A_MOD + grd.A_BOR + grd.A_VERONLY);
+    if (int close = Control(spec_.closeControl)) AddItem(close, kResponseCancelled);
+  }
+
+  // 11-13
+  if (int level = OpenTables(); level != kLevelBenign) return level;
+  if (int level = InitLists(); level != kLevelBenign) return level;
+  Open();
+  ui::Window& window = TheWindow();
+
+  if (spec_.secured) {
+    window.alert(ui::kAltF12);
+    // 14-15: labels for the editor; control rights only when the procedure has them on.
+    controls_.free();
+    const std::string sprEstado = character(security().LEERSPR(spec_.procedure, grd.APLICACION.view()), 0);
+    for (std::string_view label : spec_.guarded) {
+      grd55::GrdQueueCtlEntry entry;
+      entry.NOMBRECONTROL.assign(label);
+      controls_.add(entry);
+      if (sprEstado == "1") ApplyControlRights(label);
     }
+  }
 
-    // 11-13
-    if (int level = OpenTables(); level != kLevelBenign) return level;
-    if (int level = InitLists(); level != kLevelBenign) return level;
-    Open();
-    ui::Window& window = TheWindow();
-
-    if (spec_.secured) {
-        window.alert(ui::kAltF12);
-        // 14-15: labels for the editor; control rights only when the procedure has them on.
-        controls_.free();
-        const std::string sprEstado = character(security().LEERSPR(spec_.procedure, grd.APLICACION.view()), 0);
-        for (std::string_view label : spec_.guarded) {
-            grd55::GrdQueueCtlEntry entry;
-            entry.NOMBRECONTROL.assign(label);
-            controls_.add(entry);
-            if (sprEstado == "1") ApplyControlRights(label);
-        }
-    }
-
-    // 16-20
-    window.alert(ui::kAltF11);
-    ConfigureLists();
-    if (classlib::INIClass* settings = currentSettings()) settings->Fetch(spec_.procedure, window);
-    AddToolbarTargets(Control(spec_.helpControl));
-    SetAlerts();
-    return kLevelBenign;
+  // 16-20
+  window.alert(ui::kAltF11);
+  ConfigureLists();
+  if (classlib::INIClass* settings = currentSettings()) settings->Fetch(spec_.procedure, window);
+  AddToolbarTargets(Control(spec_.helpControl));
+  SetAlerts();
+  return kLevelBenign;
 }
 
 void Procedure::ApplyControlRights(std::string_view label) {
-    auto& grd = dt40::GRD();
-    const std::string answer = security().LEERSCC(grd.GRUPO.view(), label, spec_.procedure, grd.APLICACION.view());
-    const std::string noEjec = character(answer, 0);  // SCCNOEJEC
-    const std::string ver = rt::upper(character(answer, 1));  // SCCVER, compared in upper case
-    const int n = Control(label);
-    if (n == 0) return;  // the label names no control of this window: nothing to apply it to
-    ui::Window& window = TheWindow();
-    if (noEjec == "1") {
-        if (ver == "D")
-            window.setDisabled(n);
-        else
-            window.setHidden(n);
-    } else if (noEjec == "2" && Request() == kRequestChange && !rt::clip(ver).empty()) {
-        window.setDisabled(n);
-    }
+  auto& grd = dt40::GRD();
+  const std::string answer = security().LEERSCC(grd.GRUPO.view(), label, spec_.procedure, grd.APLICACION.view());
+  const std::string noEjec = character(answer, 0);          // SCCNOEJEC
+  const std::string ver = rt::upper(character(answer, 1));  // SCCVER, compared in upper case
+  const int n = Control(label);
+  if (n == 0) return;  // the label names no control of this window: nothing to apply it to
+  ui::Window& window = TheWindow();
+  if (noEjec == "1") {
+    if (ver == "D")
+      window.setDisabled(n);
+    else
+      window.setHidden(n);
+  } else if (noEjec == "2" && Request() == kRequestChange && !rt::clip(ver).empty()) {
+    window.setDisabled(n);
+  }
 }
 
 int Procedure::OpenTables() {
-    const Tables& t = spec_.tables;
-    classlib::RelationManager* primary = nullptr;
-    if (!t.primary.empty()) {
-        primary = dt40::Relate(t.primary);
-        if (!primary) {
-            currentErrors().ThrowMessage("La tabla " + std::string(t.primary) + " no está declarada en el módulo de datos.");
-            return kLevelFatal;
-        }
-        primary->SetOpenRelated(t.openRelated);
-        // A table that does not open has been reported by the table layer; the window does
-        // not show as if the table were empty.
-        if (primary->Open() != kLevelBenign) return kLevelFatal;
+  const Tables& t = spec_.tables;
+  classlib::RelationManager* primary = nullptr;
+  if (!t.primary.empty()) {
+    primary = dt40::Relate(t.primary);
+    if (!primary) {
+      currentErrors().ThrowMessage("La tabla " + std::string(t.primary) + " no está declarada en el módulo de datos.");
+      return kLevelFatal;
     }
-    for (std::string_view prefix : t.use) {
-        classlib::FileManager* file = dt40::Access(prefix);
-        const int level = file ? file->UseFile() : kLevelFatal;
-        if (level == kLevelBenign) continue;
-        if (!file)
-            currentErrors().ThrowMessage("La tabla " + std::string(prefix) + " no está declarada en el módulo de datos.");
-        if (primary) primary->Close();
-        return kLevelFatal;
-    }
-    primary_ = primary;
-    filesOpened_ = true;
-    return kLevelBenign;
+    primary->SetOpenRelated(t.openRelated);
+    // A table that does not open has been reported by the table layer; the window does
+    // not show as if the table were empty.
+    if (primary->Open() != kLevelBenign) return kLevelFatal;
+  }
+  for (std::string_view prefix : t.use) {
+    classlib::FileManager* file = dt40::Access(prefix);
+    const int level = file ? file->UseFile() : kLevelFatal;
+    if (level == kLevelBenign) continue;
+    if (!file)
+      currentErrors().ThrowMessage("La tabla " + std::string(prefix) + " no está declarada en el módulo de datos.");
+    if (primary) primary->Close();
+    return kLevelFatal;
+  }
+  primary_ = primary;
+  filesOpened_ = true;
+  return kLevelBenign;
 }
 
 void Procedure::CloseTables() {
-    if (primary_) primary_->Close();
-    primary_ = nullptr;
+  if (primary_) primary_->Close();
+  primary_ = nullptr;
 }
 
 int Procedure::Kill() {
-    if (int level = classlib::WindowManager::Kill(); level != kLevelBenign) return level;
-    if (filesOpened_) {
-        CloseTables();
-        filesOpened_ = false;
-    }
-    if (Opened())
-        if (classlib::INIClass* settings = currentSettings()) settings->Update(spec_.procedure, TheWindow());
-    if (pushedOn_) {
-        pushedOn_->SetProcedureName();
-        pushedOn_ = nullptr;
-    }
-    return kLevelBenign;
+  if (int level = classlib::WindowManager::Kill(); level != kLevelBenign) return level;
+  if (filesOpened_) {
+    CloseTables();
+    filesOpened_ = false;
+  }
+  if (Opened())
+    if (classlib::INIClass* settings = currentSettings()) settings->Update(spec_.procedure, TheWindow());
+  if (pushedOn_) {
+    pushedOn_->SetProcedureName();
+    pushedOn_ = nullptr;
+  }
+  return kLevelBenign;
 }
 
 int Procedure::Run(int number, int request) {
-    return classlib::WindowManager::Run(number, rights_ > 0 ? request : kRequestViewOnly);
+  return classlib::WindowManager::Run(number, rights_ > 0 ? request : kRequestViewOnly);
 }
 
 int Procedure::TakeWindowEvent() {
-    const int kept = classlib::WindowManager::TakeWindowEvent();
-    if (CurrentEvent().kind != ui::Event::Kind::AlertKey) return kept;
-    return TakeHotKey(CurrentEvent().key, kept);
+  const int kept = classlib::WindowManager::TakeWindowEvent();
+  if (CurrentEvent().kind != ui::Event::Kind::AlertKey) return kept;
+  return TakeHotKey(CurrentEvent().key, kept);
 }
 
 int Procedure::TakeHotKey(int key, int kept) {
-    auto& grd = dt40::GRD();
-    if (key == ui::kAltF11) {
-        const std::string name = sheetName(spec_.procedure);
-        if (rt::clip(name).empty()) return kLevelNotify;
-        security().O_TRAERTF(spec_.procedure, kModule, grd.APLICACION.view(), rt::clip(name));
-        return kept;
-    }
-    if (key == ui::kAltF12 && spec_.secured) {
-        ui::Message m;
-        m.text = securityPrompt(spec_.procedure);
-        m.caption = securityCaption(grd.CNFOPCION.view());
-        m.icon = ui::Icon::Exclamation;
-        m.buttons = ui::kYes | ui::kCancel;
-        m.defaultButton = ui::kCancel;
-        if (TheWindow().message(m) != ui::kYes) return kLevelNotify;
-        grd55::setCurrentProcedure(spec_.procedure);
-        if (security().O_VERIFI(kEditor, grd.APLICACION.view(), grd.USUARIO.view()) == 0) return kLevelNotify;
-        security().GRD045(controls_, fields_);
-        return kept;
-    }
+  auto& grd = dt40::GRD();
+  if (key == ui::kAltF11) {
+    const std::string name = sheetName(spec_.procedure);
+    if (rt::clip(name).empty()) return kLevelNotify;
+    security().O_TRAERTF(spec_.procedure, kModule, grd.APLICACION.view(), rt::clip(name));
     return kept;
+  }
+  if (key == ui::kAltF12 && spec_.secured) {
+    ui::Message m;
+    m.text = securityPrompt(spec_.procedure);
+    m.caption = securityCaption(grd.CNFOPCION.view());
+    m.icon = ui::Icon::Exclamation;
+    m.buttons = ui::kYes | ui::kCancel;
+    m.defaultButton = ui::kCancel;
+    if (TheWindow().message(m) != ui::kYes) return kLevelNotify;
+    grd55::setCurrentProcedure(spec_.procedure);
+    if (security().O_VERIFI(kEditor, grd.APLICACION.view(), grd.USUARIO.view()) == 0) return kLevelNotify;
+    security().GRD045(controls_, fields_);
+    return kept;
+  }
+  return kept;
 }
 
 void run(Procedure& procedure) {
-    const WindowSpec& spec = procedure.Spec();
-    if (spec.views) spec.views->SetUp();
-    const ui::WindowResource* resource = resources::find(spec.resource);
-    if (!resource) {
-        dt40::GlobalRequest() = 0;
-        dt40::GlobalResponse() = kResponseCancelled;
-        currentErrors().ThrowMessage("No se encontró la ventana " + std::string(spec.resource) +
-                                     " del procedimiento " + std::string(spec.procedure) + ".");
-        return;
-    }
-    ui::Window window(*resource, std::string(spec.procedure));
-    procedure.SetWindow(window);
-    std::string fault;
-    int response = kResponseCancelled;
+  const WindowSpec& spec = procedure.Spec();
+  if (spec.views) spec.views->SetUp();
+  const ui::WindowResource* resource = resources::find(spec.resource);
+  if (!resource) {
+    dt40::GlobalRequest() = 0;
+    dt40::GlobalResponse() = kResponseCancelled;
+    currentErrors().ThrowMessage("No se encontró la ventana " + std::string(spec.resource) + " del procedimiento " +
+                                 std::string(spec.procedure) + ".");
+    return;
+  }
+  ui::Window window(*resource, std::string(spec.procedure));
+  procedure.SetWindow(window);
+  std::string fault;
+  int response = kResponseCancelled;
+  try {
+    procedure.BindWindow(window);
+    response = procedure.Run();
+  } catch (const std::exception& e) {
+    fault = e.what();
+  }
+  if (!fault.empty()) {
+    // A fault inside the window: its steps are undone as on any end, and it ends cancelled.
     try {
-        procedure.BindWindow(window);
-        response = procedure.Run();
-    } catch (const std::exception& e) {
-        fault = e.what();
+      procedure.Kill();
+    } catch (const std::exception&) {
     }
-    if (!fault.empty()) {
-        // A fault inside the window: its steps are undone as on any end, and it ends cancelled.
-        try {
-            procedure.Kill();
-        } catch (const std::exception&) {
-        }
-        response = kResponseCancelled;
-    }
-    dt40::GlobalResponse() = static_cast<rt::Byte>(response);
-    window.close();
-    if (!fault.empty())
-        currentErrors().ThrowMessage("Error interno en el procedimiento " + std::string(spec.procedure) + ": " + fault);
+    response = kResponseCancelled;
+  }
+  dt40::GlobalResponse() = static_cast<rt::Byte>(response);
+  window.close();
+  if (!fault.empty())
+    currentErrors().ThrowMessage("Error interno en el procedimiento " + std::string(spec.procedure) + ": " + fault);
 }
 
 void run(const WindowSpec& spec) {
-    Procedure procedure(spec);
-    run(procedure);
+  Procedure procedure(spec);
+  run(procedure);
 }
 
 }  // namespace kelvo::frame

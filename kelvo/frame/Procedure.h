@@ -46,21 +46,21 @@ class Window;
 namespace kelvo::frame {
 
 struct Tables {
-    std::string_view primary{};            // prefix of the table whose relation opens ("ARE")
-    bool openRelated = false;              // the relation opens its related tables too
-    std::vector<std::string_view> use{};   // more tables put into use through their table managers
+  std::string_view primary{};           // prefix of the table whose relation opens ("ARE")
+  bool openRelated = false;             // the relation opens its related tables too
+  std::vector<std::string_view> use{};  // more tables put into use through their table managers
 };
 
 struct WindowSpec {
-    std::string_view procedure{};               // "Kevlo:SlcARE": errors, security, settings
-    std::string_view resource{};                // "Kelvo$Kelvo025"
-    int firstField = 1;                         // control that gets the focus first
-    std::string_view closeControl{};            // use label; pressing it ends with response 2
-    std::vector<std::string_view> guarded{};    // use labels whose rights are read, in this order
-    Tables tables{};
-    std::string_view helpControl{};             // given to every list's toolbar target
-    bool secured = true;                        // false: the query frame's reduced frame
-    WindowViews* views = nullptr;               // the procedure's list views; null: no lists
+  std::string_view procedure{};             // "Kevlo:SlcARE": errors, security, settings
+  std::string_view resource{};              // "Kelvo$Kelvo025"
+  int firstField = 1;                       // control that gets the focus first
+  std::string_view closeControl{};          // use label; pressing it ends with response 2
+  std::vector<std::string_view> guarded{};  // use labels whose rights are read, in this order
+  Tables tables{};
+  std::string_view helpControl{};  // given to every list's toolbar target
+  bool secured = true;             // false: the query frame's reduced frame
+  WindowViews* views = nullptr;    // the procedure's list views; null: no lists
 };
 
 // The message of Alt+F12 for a procedure, and its caption for a GRD:CNFOPCION.
@@ -70,69 +70,69 @@ std::string securityCaption(std::string_view configuration);
 std::string sheetName(std::string_view procedure);
 
 class Procedure : public classlib::WindowManager {
-public:
-    explicit Procedure(const WindowSpec& spec);
-    ~Procedure() override;
+ public:
+  explicit Procedure(const WindowSpec& spec);
+  ~Procedure() override;
 
-    using classlib::WindowManager::Run;
+  using classlib::WindowManager::Run;
 
-    const WindowSpec& Spec() const { return spec_; }
-    // The window (bound by run(); null before).
-    ui::Window& TheWindow() const;
-    classlib::ToolbarClass& TheToolbar() { return toolbar_; }
+  const WindowSpec& Spec() const { return spec_; }
+  // The window (bound by run(); null before).
+  ui::Window& TheWindow() const;
+  classlib::ToolbarClass& TheToolbar() { return toolbar_; }
 
-    // LOC:DERECHOS: GRD:A_ADI + GRD:A_MOD + GRD:A_BOR + GRD:A_VERONLY after the access check.
-    rt::Byte Rights() const { return rights_; }
-    // GRDQUEUECTL and GRDQUEUECMP, as handed to the definition editor.
-    const grd55::GrdQueueCtl& ControlQueue() const { return controls_; }
-    const grd55::GrdQueueCmp& FieldQueue() const { return fields_; }
-    bool FilesOpened() const { return filesOpened_; }
-    // Control number of a use label in the window; 0 when it has none.
-    int Control(std::string_view use) const;
+  // LOC:DERECHOS: GRD:A_ADI + GRD:A_MOD + GRD:A_BOR + GRD:A_VERONLY after the access check.
+  rt::Byte Rights() const { return rights_; }
+  // GRDQUEUECTL and GRDQUEUECMP, as handed to the definition editor.
+  const grd55::GrdQueueCtl& ControlQueue() const { return controls_; }
+  const grd55::GrdQueueCmp& FieldQueue() const { return fields_; }
+  bool FilesOpened() const { return filesOpened_; }
+  // Control number of a use label in the window; 0 when it has none.
+  int Control(std::string_view use) const;
 
-    // A procedure of the module for Run(n, request): n is its place in the order added. It
-    // runs with GlobalRequest := the request and answers its GlobalResponse.
-    void AddLookup(void (*procedure)());
+  // A procedure of the module for Run(n, request): n is its place in the order added. It
+  // runs with GlobalRequest := the request and answers its GlobalResponse.
+  void AddLookup(void (*procedure)());
 
-    int Init() override;
-    int Kill() override;
-    // Hands the request on unchanged while LOC:DERECHOS is above 0, else the view-only
-    // request 6.
-    int Run(int number, int request) override;
-    int TakeWindowEvent() override;
+  int Init() override;
+  int Kill() override;
+  // Hands the request on unchanged while LOC:DERECHOS is above 0, else the view-only
+  // request 6.
+  int Run(int number, int request) override;
+  int TakeWindowEvent() override;
 
-protected:
-    // Per-window steps, in the order the frame runs them.
-    // Body: binds the list queues and window variables to their controls.
-    virtual void BindWindow(ui::Window& window) { (void)window; }
-    // Init step 12: BrowseClass::Init of each list (before the window opens).
-    virtual int InitLists() { return kLevelBenign; }
-    // Init step 17: sort orders, ranges, locators and fields of each list.
-    virtual void ConfigureLists() {}
-    // Init step 19: each list made a toolbar target, with the help control.
-    virtual void AddToolbarTargets(int helpControl) { (void)helpControl; }
-    // Init step 20: the alerts of the window and its lists.
-    virtual void SetAlerts() {}
-    // Init step 11 / Kill step 2, from Spec().tables.
-    virtual int OpenTables();
-    virtual void CloseTables();
+ protected:
+  // Per-window steps, in the order the frame runs them.
+  // Body: binds the list queues and window variables to their controls.
+  virtual void BindWindow(ui::Window& window) { (void)window; }
+  // Init step 12: BrowseClass::Init of each list (before the window opens).
+  virtual int InitLists() { return kLevelBenign; }
+  // Init step 17: sort orders, ranges, locators and fields of each list.
+  virtual void ConfigureLists() {}
+  // Init step 19: each list made a toolbar target, with the help control.
+  virtual void AddToolbarTargets(int helpControl) { (void)helpControl; }
+  // Init step 20: the alerts of the window and its lists.
+  virtual void SetAlerts() {}
+  // Init step 11 / Kill step 2, from Spec().tables.
+  virtual int OpenTables();
+  virtual void CloseTables();
 
-    // The two security hot keys (Alt+F11, Alt+F12); `kept` is what the class library
-    // answered for the event.
-    int TakeHotKey(int key, int kept);
+  // The two security hot keys (Alt+F11, Alt+F12); `kept` is what the class library
+  // answered for the event.
+  int TakeHotKey(int key, int kept);
 
-private:
-    friend void run(Procedure& procedure);
-    void ApplyControlRights(std::string_view label);
+ private:
+  friend void run(Procedure& procedure);
+  void ApplyControlRights(std::string_view label);
 
-    const WindowSpec& spec_;
-    classlib::ToolbarClass toolbar_;
-    grd55::GrdQueueCtl controls_;
-    grd55::GrdQueueCmp fields_;
-    rt::Byte rights_ = 0;
-    bool filesOpened_ = false;
-    classlib::RelationManager* primary_ = nullptr;
-    classlib::ErrorClass* pushedOn_ = nullptr;  // the manager the name was pushed on
+  const WindowSpec& spec_;
+  classlib::ToolbarClass toolbar_;
+  grd55::GrdQueueCtl controls_;
+  grd55::GrdQueueCmp fields_;
+  rt::Byte rights_ = 0;
+  bool filesOpened_ = false;
+  classlib::RelationManager* primary_ = nullptr;
+  classlib::ErrorClass* pushedOn_ = nullptr;  // the manager the name was pushed on
 };
 
 // The procedure body: sets the views up on this thread, builds the window from its resource,

@@ -12,15 +12,15 @@
 namespace kelvo::frame {
 
 class SecurityService {
-public:
-    virtual ~SecurityService() = default;
-    virtual rt::Byte O_VERIFI(std::string_view procedure, std::string_view application, std::string_view user);
-    virtual std::string LEERSPR(std::string_view procedure, std::string_view application);
-    virtual std::string LEERSCC(std::string_view group, std::string_view label, std::string_view procedure,
-                                std::string_view application);
-    virtual void O_TRAERTF(std::string_view procedure, std::string_view module, std::string_view application,
-                           std::string_view sheetName);
-    virtual void GRD045(grd55::GrdQueueCtl& controls, grd55::GrdQueueCmp& fields);
+ public:
+  virtual ~SecurityService() = default;
+  virtual rt::Byte O_VERIFI(std::string_view procedure, std::string_view application, std::string_view user);
+  virtual std::string LEERSPR(std::string_view procedure, std::string_view application);
+  virtual std::string LEERSCC(std::string_view group, std::string_view label, std::string_view procedure,
+                              std::string_view application);
+  virtual void O_TRAERTF(std::string_view procedure, std::string_view module, std::string_view application,
+                         std::string_view sheetName);
+  virtual void GRD045(grd55::GrdQueueCtl& controls, grd55::GrdQueueCmp& fields);
 };
 
 SecurityService& security();

@@ -14,36 +14,36 @@ namespace kelvo::frame {
 
 // A view as the frame sees it; the list layer's views implement it.
 class ThreadView {
-public:
-    virtual ~ThreadView() = default;
-    // The thread that set the view up is ending.
-    virtual void Close() = 0;
+ public:
+  virtual ~ThreadView() = default;
+  // The thread that set the view up is ending.
+  virtual void Close() = 0;
 };
 
 // The views of one window procedure (one static object per procedure that has lists).
 class WindowViews {
-public:
-    using Views = std::vector<std::unique_ptr<ThreadView>>;
-    // `make` builds the procedure's views on the calling thread.
-    WindowViews(std::string procedure, std::function<Views()> make);
-    WindowViews(const WindowViews&) = delete;
-    WindowViews& operator=(const WindowViews&) = delete;
+ public:
+  using Views = std::vector<std::unique_ptr<ThreadView>>;
+  // `make` builds the procedure's views on the calling thread.
+  WindowViews(std::string procedure, std::function<Views()> make);
+  WindowViews(const WindowViews&) = delete;
+  WindowViews& operator=(const WindowViews&) = delete;
 
-    const std::string& Procedure() const { return procedure_; }
+  const std::string& Procedure() const { return procedure_; }
 
-    // Sets the views up on the calling thread unless they are already; answers them.
-    Views& SetUp();
-    // Whether they are set up on the calling thread (the thread's mark).
-    bool SetUpHere() const;
-    // The calling thread's views; set up first when they are not.
-    template <class View>
-    View& view(std::size_t index) {
-        return static_cast<View&>(*SetUp().at(index));
-    }
+  // Sets the views up on the calling thread unless they are already; answers them.
+  Views& SetUp();
+  // Whether they are set up on the calling thread (the thread's mark).
+  bool SetUpHere() const;
+  // The calling thread's views; set up first when they are not.
+  template <class View>
+  View& view(std::size_t index) {
+    return static_cast<View&>(*SetUp().at(index));
+  }
 
-private:
-    std::string procedure_;
-    std::function<Views()> make_;
+ private:
+  std::string procedure_;
+  std::function<Views()> make_;
 };
 
 }  // namespace kelvo::frame

@@ -10,11 +10,11 @@ namespace kelvo::launchers {
 namespace {
 
 const frame::WindowSpec kMConsulta{
-    .procedure = "mconsulta",
-    .resource = "Kelvo$Kelvo002",
-    .firstField = 0,
-    .tables = {.primary = "TPE", .openRelated = true},
-    .secured = false,
+  .procedure = "mconsulta",
+  .resource = "Kelvo$Kelvo002",
+  .firstField = 0,
+  .tables = { .primary = "TPE", .openRelated = true },
+  .secured = false,
 };
 
 }  // namespace

@@ -48,46 +48,46 @@ namespace kelvo::lists {
 // The views of a window's lists, made on each thread from their declarations: view i is
 // the i-th declaration.
 class ListViews : public frame::WindowViews {
-public:
-    ListViews(std::string procedure, std::vector<classlib::ViewDecl> views);
-    // The calling thread's view i (set up on first use). Throws std::out_of_range.
-    classlib::ViewManager& View(std::size_t i);
-    std::size_t Count() const { return decls_->size(); }
+ public:
+  ListViews(std::string procedure, std::vector<classlib::ViewDecl> views);
+  // The calling thread's view i (set up on first use). Throws std::out_of_range.
+  classlib::ViewManager& View(std::size_t i);
+  std::size_t Count() const { return decls_->size(); }
 
-private:
-    ListViews(std::string procedure, std::shared_ptr<const std::vector<classlib::ViewDecl>> decls);
-    std::shared_ptr<const std::vector<classlib::ViewDecl>> decls_;
+ private:
+  ListViews(std::string procedure, std::shared_ptr<const std::vector<classlib::ViewDecl>> decls);
+  std::shared_ptr<const std::vector<classlib::ViewDecl>> decls_;
 };
 
 class ListWindow : public frame::Procedure {
-public:
-    // WindowSpec::views must be a ListViews.
-    explicit ListWindow(const frame::WindowSpec& spec);
+ public:
+  // WindowSpec::views must be a ListViews.
+  explicit ListWindow(const frame::WindowSpec& spec);
 
-    // Configures a list at Init step 17; the default is list.Configure(decl).
-    using Configurer = std::function<void(classlib::BrowseClass& list, const classlib::ListDecl& decl)>;
-    // Adds a list of the window, reading through view `view` of its ListViews (WindowSpec::views).
-    // The list and the declaration must outlive the window.
-    void AddList(classlib::BrowseClass& list, const classlib::ListDecl& decl, std::size_t view = 0,
-                 Configurer configure = {});
+  // Configures a list at Init step 17; the default is list.Configure(decl).
+  using Configurer = std::function<void(classlib::BrowseClass& list, const classlib::ListDecl& decl)>;
+  // Adds a list of the window, reading through view `view` of its ListViews (WindowSpec::views).
+  // The list and the declaration must outlive the window.
+  void AddList(classlib::BrowseClass& list, const classlib::ListDecl& decl, std::size_t view = 0,
+               Configurer configure = {});
 
-    std::size_t Lists() const { return lists_.size(); }
-    classlib::BrowseClass& List(std::size_t i) const { return *lists_.at(i).list; }
+  std::size_t Lists() const { return lists_.size(); }
+  classlib::BrowseClass& List(std::size_t i) const { return *lists_.at(i).list; }
 
-protected:
-    int InitLists() override;
-    void ConfigureLists() override;
-    void AddToolbarTargets(int helpControl) override;
+ protected:
+  int InitLists() override;
+  void ConfigureLists() override;
+  void AddToolbarTargets(int helpControl) override;
 
-private:
-    struct Entry {
-        classlib::BrowseClass* list;
-        const classlib::ListDecl* decl;
-        std::size_t view;
-        Configurer configure;
-    };
-    ListViews& views() const;
-    std::vector<Entry> lists_;
+ private:
+  struct Entry {
+    classlib::BrowseClass* list;
+    const classlib::ListDecl* decl;
+    std::size_t view;
+    Configurer configure;
+  };
+  ListViews& views() const;
+  std::vector<Entry> lists_;
 };
 
 // A window with one list and no overrides: runs it, leaving the response in GlobalResponse.

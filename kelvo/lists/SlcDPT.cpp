@@ -6,24 +6,24 @@ namespace kelvo::lists {
 
 namespace {
 
-ListViews views("Kevlo:SlcDPT", {{.primary = "DPT"}});
+ListViews views("Kevlo:SlcDPT", { { .primary = "DPT" } });
 
 const frame::WindowSpec kSlcDPT{
-    .procedure = "Kevlo:SlcDPT",
-    .resource = "Kelvo$Kelvo026",
-    .firstField = 1,
-    .closeControl = "?Close",
-    .guarded = {"?Select:2", "?Close", "?Help"},
-    .tables = {.primary = "DPT"},
-    .helpControl = "?Help",
-    .views = &views,
+  .procedure = "Kevlo:SlcDPT",
+  .resource = "Kelvo$Kelvo026",
+  .firstField = 1,
+  .closeControl = "?Close",
+  .guarded = { "?Select:2", "?Close", "?Help" },
+  .tables = { .primary = "DPT" },
+  .helpControl = "?Help",
+  .views = &views,
 };
 
 const classlib::ListDecl kDepartments{
-    .list = "?Browse:1",
-    .select = "?Select:2",
-    .orders = {{.key = "DPT:DPTLLAVE", .locator = {.kind = classlib::Locator::Step, .field = "DPT:DPTO"}}},
-    .fields = {"DPT:DPTO", "DPT:DESCRIPCION"},
+  .list = "?Browse:1",
+  .select = "?Select:2",
+  .orders = { { .key = "DPT:DPTLLAVE", .locator = { .kind = classlib::Locator::Step, .field = "DPT:DPTO" } } },
+  .fields = { "DPT:DPTO", "DPT:DESCRIPCION" },
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "kelvo/module/Module.h"
 
+#include "kelvo/data/ModuleVariables.h"
 #include "kelvo/frame/Current.h"
 #include "kelvo/module/Objects.h"
 #include "kelvo/module/Siblings.h"
@@ -7,7 +8,6 @@
 #include "platform/classlib/FuzzyClass.h"
 #include "platform/classlib/INIClass.h"
 #include "platform/classlib/TranslatorClass.h"
-#include "kelvo/data/ModuleVariables.h"
 #include "platform/dt40/DT40.h"
 #include "platform/dt40/Variables.h"
 #include "platform/navi0/Navi0.h"
@@ -61,10 +61,10 @@ rt::Byte shutDown = 0;
 
 std::vector<Sibling>& siblings() {
   static std::vector<Sibling> table{
-      {"TEBO9", &tebo9::Init, &tebo9::Kill},
-      {"DT40", &dt40::Init, &dt40::Kill},
-      {"NAVI0", &navi0::Init, &navi0::Kill},
-      {"VORA", &vora::Init, &vora::Kill},
+    { "TEBO9", &tebo9::Init, &tebo9::Kill },
+    { "DT40", &dt40::Init, &dt40::Kill },
+    { "NAVI0", &navi0::Init, &navi0::Kill },
+    { "VORA", &vora::Init, &vora::Kill },
   };
   return table;
 }

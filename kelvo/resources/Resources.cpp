@@ -17,55 +17,55 @@ const ui::WindowResource& kelvo026();
 namespace {
 
 struct Registry {
-    std::mutex mutex;
-    std::map<std::string, const ui::WindowResource*> byName;  // upper-case name
+  std::mutex mutex;
+  std::map<std::string, const ui::WindowResource*> byName;  // upper-case name
 
-    Registry() {
-        for (const ui::WindowResource* r : {&kelvo002(), &kelvo025(), &kelvo026()}) byName[rt::upper(r->name)] = r;
-    }
+  Registry() {
+    for (const ui::WindowResource* r : { &kelvo002(), &kelvo025(), &kelvo026() }) byName[rt::upper(r->name)] = r;
+  }
 };
 
 Registry& registry() {
-    static Registry r;
-    return r;
+  static Registry r;
+  return r;
 }
 
 }  // namespace
 
 const ui::WindowResource* find(std::string_view name) {
-    auto& r = registry();
-    std::lock_guard lock(r.mutex);
-    auto it = r.byName.find(rt::upper(name));
-    return it == r.byName.end() ? nullptr : it->second;
+  auto& r = registry();
+  std::lock_guard lock(r.mutex);
+  auto it = r.byName.find(rt::upper(name));
+  return it == r.byName.end() ? nullptr : it->second;
 }
 
 std::vector<const ui::WindowResource*> all() {
-    auto& r = registry();
-    std::lock_guard lock(r.mutex);
-    std::vector<const ui::WindowResource*> out;
-    for (const auto& [name, res] : r.byName) out.push_back(res);
-    return out;
+  auto& r = registry();
+  std::lock_guard lock(r.mutex);
+  std::vector<const ui::WindowResource*> out;
+  for (const auto& [name, res] : r.byName) out.push_back(res);
+  return out;
 }
 
 void add(const ui::WindowResource& resource) {
-    auto& r = registry();
-    std::lock_guard lock(r.mutex);
-    r.byName[rt::upper(resource.name)] = &resource;
+  auto& r = registry();
+  std::lock_guard lock(r.mutex);
+  r.byName[rt::upper(resource.name)] = &resource;
 }
 
 std::filesystem::path filesDirectory() {
-    if (const char* dir = std::getenv("KELVO_RESOURCES"); dir && *dir) return dir;
-    return KELVO_RESOURCE_FILES;
+  if (const char* dir = std::getenv("KELVO_RESOURCES"); dir && *dir) return dir;
+  return KELVO_RESOURCE_FILES;
 }
 
 std::filesystem::path filePath(std::string_view name) {
-    if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..") return {};
-    const auto dir = filesDirectory();
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(dir / std::string(name), ec)) return dir / std::string(name);
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.is_regular_file(ec) && rt::equalNoCase(entry.path().filename().string(), name)) return entry.path();
-    return {};
+  if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..") return {};
+  const auto dir = filesDirectory();
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(dir / std::string(name), ec)) return dir / std::string(name);
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    if (entry.is_regular_file(ec) && rt::equalNoCase(entry.path().filename().string(), name)) return entry.path();
+  return {};
 }
 
 }  // namespace kelvo::resources

@@ -85,49 +85,49 @@ class LocatorClass;
 // A sort order's scroll-bar step. Lists page by key position and estimate nothing, so a
 // step class carries no behaviour; it is accepted where the window frame passes one.
 class StepClass {
-public:
-    virtual ~StepClass() = default;
+ public:
+  virtual ~StepClass() = default;
 };
 
 // The rows a list holds: those shown plus about a page on each side, in view order.
 class BrowseQueue {
-public:
-    struct Entry {
-        std::vector<rt::Value> fields;        // the queue fields, in AddField order
-        rt::Byte MARK = 0;                    // row mark, kept by the list
-        std::vector<rt::Value> VIEWPOSITION;  // the row as the view read it (its key position and
-                                              // what goes back into the record buffers)
-        ui::Row cells;                        // the fields as the columns show them (once shown)
-    };
-    // The queue's view-position field, as the window frame hands it to Init.
-    struct PositionField {};
-    PositionField VIEWPOSITION;
+ public:
+  struct Entry {
+    std::vector<rt::Value> fields;        // the queue fields, in AddField order
+    rt::Byte MARK = 0;                    // row mark, kept by the list
+    std::vector<rt::Value> VIEWPOSITION;  // the row as the view read it (its key position and
+                                          // what goes back into the record buffers)
+    ui::Row cells;                        // the fields as the columns show them (once shown)
+  };
+  // The queue's view-position field, as the window frame hands it to Init.
+  struct PositionField {};
+  PositionField VIEWPOSITION;
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    const Entry& get(std::size_t pos) const { return entries_.at(pos - 1); }  // 1-based
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  const Entry& get(std::size_t pos) const { return entries_.at(pos - 1); }  // 1-based
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
 
-private:
-    friend class BrowseClass;
-    std::deque<Entry> entries_;
+ private:
+  friend class BrowseClass;
+  std::deque<Entry> entries_;
 };
 
 // A value in a list declaration: a name with a colon ("GLO:FECHA_D", "MSI:PERIOD"), a
 // constant, or a ValueSource.
 struct ValueRef {
-    ValueRef() = default;
-    ValueRef(const char* text) : text(text) {}       // NOLINT
-    ValueRef(std::string text) : text(std::move(text)) {}  // NOLINT
-    template <class T>
-        requires(std::is_constructible_v<ValueSource, T> && !std::is_convertible_v<T, std::string>)
-    ValueRef(T&& value) : source(std::forward<T>(value)), hasSource(true) {}  // NOLINT
-    bool empty() const { return !hasSource && text.empty(); }
+  ValueRef() = default;
+  ValueRef(const char* text) : text(text) {}             // NOLINT
+  ValueRef(std::string text) : text(std::move(text)) {}  // NOLINT
+  template <class T>
+  requires(std::is_constructible_v<ValueSource, T> && !std::is_convertible_v<T, std::string>) ValueRef(T&& value)
+      : source(std::forward<T>(value)), hasSource(true) {}  // NOLINT
+  bool empty() const { return !hasSource && text.empty(); }
 
-    std::string text;
-    ValueSource source;
-    bool hasSource = false;
+  std::string text;
+  ValueSource source;
+  bool hasSource = false;
 };
 
 enum class Check { Equals, Differs, AtLeast, AtMost, Between };
@@ -135,299 +135,298 @@ enum class Total { Sum, Count };
 enum class Locator { None, Step, Incremental };
 
 struct RangeDecl {
-    std::string field{};   // a field of the primary table: "NOC:NRO_MAQUINA"
-    ValueRef equals{};     // the field or variable whose current value it must equal
-    std::string parent{};  // or, instead of `equals`: the parent table ("MSI") of the relation
-                           // through which the range runs
+  std::string field{};   // a field of the primary table: "NOC:NRO_MAQUINA"
+  ValueRef equals{};     // the field or variable whose current value it must equal
+  std::string parent{};  // or, instead of `equals`: the parent table ("MSI") of the relation
+                         // through which the range runs
 };
 struct LocatorDecl {
-    Locator kind = Locator::None;
-    std::string field{};    // "NRP:N_SALIDA"
-    std::string control{};  // use label of a locator entry; "": typing on the list
-    bool noCase = false;
+  Locator kind = Locator::None;
+  std::string field{};    // "NRP:N_SALIDA"
+  std::string control{};  // use label of a locator entry; "": typing on the list
+  bool noCase = false;
 };
 struct OrderDecl {
-    std::string key{};  // "MSI:MSILLAVE6"; "": the table's first key (the view's own order)
-    std::vector<RangeDecl> ranges{};
-    LocatorDecl locator{};
+  std::string key{};  // "MSI:MSILLAVE6"; "": the table's first key (the view's own order)
+  std::vector<RangeDecl> ranges{};
+  LocatorDecl locator{};
 };
 struct CheckDecl {
-    Check op{};
-    std::string field{};  // a field of the primary table
-    ValueRef value{};     // Between: the lower bound
-    ValueRef upper{};     // Between only
+  Check op{};
+  std::string field{};  // a field of the primary table
+  ValueRef value{};     // Between: the lower bound
+  ValueRef upper{};     // Between only
 };
 struct TotalDecl {
-    Total kind{};
-    std::string field{};  // Sum: a view field ("NOC:VALOR"); Count: ""
-    ValueRef into{};      // the total variable ("LOC:VALOR")
+  Total kind{};
+  std::string field{};  // Sum: a view field ("NOC:VALOR"); Count: ""
+  ValueRef into{};      // the total variable ("LOC:VALOR")
 };
 struct ListDecl {
-    std::string list{};    // use label of the list control ("?BROWSE:1")
-    std::string select{};  // use label of its select button, "" for none (with HideSelect)
-    std::vector<OrderDecl> orders{};
-    std::vector<ValueRef> fields{};  // queue fields in order: shown columns, then carried ones
-    std::vector<CheckDecl> checks{};
-    std::vector<TotalDecl> totals{};
-    std::vector<ValueRef> resetOn{};  // more values whose change makes the list re-read
+  std::string list{};    // use label of the list control ("?BROWSE:1")
+  std::string select{};  // use label of its select button, "" for none (with HideSelect)
+  std::vector<OrderDecl> orders{};
+  std::vector<ValueRef> fields{};  // queue fields in order: shown columns, then carried ones
+  std::vector<CheckDecl> checks{};
+  std::vector<TotalDecl> totals{};
+  std::vector<ValueRef> resetOn{};  // more values whose change makes the list re-read
 };
 
 // A window's own variables for the names of a declaration: {{"LOC:ES", &locEs}}.
 using Locals = std::initializer_list<std::pair<std::string_view, ValueSource>>;
 
 class BrowseClass : public ui::ListSource, public WindowComponent, public ToolbarTarget {
-public:
-    BrowseClass();
-    ~BrowseClass() override;
-    BrowseClass(const BrowseClass&) = delete;
-    BrowseClass& operator=(const BrowseClass&) = delete;
+ public:
+  BrowseClass();
+  ~BrowseClass() override;
+  BrowseClass(const BrowseClass&) = delete;
+  BrowseClass& operator=(const BrowseClass&) = delete;
 
-    // ---- settings, before Init
-    int SelectControl = 0;     // the window's select button; 0: none
-    bool HideSelect = false;   // hide it unless the window was called with the select request
-    bool UsePopup = false;     // the list has the pop-up menu
-    bool EditViaPopup = false; // accepted; a read-only list offers no editing items
-    PopupClass Popup;          // give it the translator (Popup.AddTranslator)
+  // ---- settings, before Init
+  int SelectControl = 0;      // the window's select button; 0: none
+  bool HideSelect = false;    // hide it unless the window was called with the select request
+  bool UsePopup = false;      // the list has the pop-up menu
+  bool EditViaPopup = false;  // accepted; a read-only list offers no editing items
+  PopupClass Popup;           // give it the translator (Popup.AddTranslator)
 
-    // ---- binding (window Init step 12)
-    // Binds the list to list control `listControl` of the manager's window. Answers 0, or
-    // Level::Fatal (reported) when the control is not a list of the window.
-    int Init(int listControl, ViewManager& view, BrowseQueue& queue, RelationManager& relate,
-             WindowManager& manager);
-    int Init(int listControl, const BrowseQueue::PositionField& position, ViewManager& view, BrowseQueue& queue,
-             RelationManager& relate, WindowManager& manager);
-    // The same from a declaration (list, select button with HideSelect, UsePopup), with the
-    // list's own queue.
-    int Init(const ListDecl& decl, ViewManager& view, RelationManager& relate, WindowManager& manager);
+  // ---- binding (window Init step 12)
+  // Binds the list to list control `listControl` of the manager's window. Answers 0, or
+  // Level::Fatal (reported) when the control is not a list of the window.
+  int Init(int listControl, ViewManager& view, BrowseQueue& queue, RelationManager& relate, WindowManager& manager);
+  int Init(int listControl, const BrowseQueue::PositionField& position, ViewManager& view, BrowseQueue& queue,
+           RelationManager& relate, WindowManager& manager);
+  // The same from a declaration (list, select button with HideSelect, UsePopup), with the
+  // list's own queue.
+  int Init(const ListDecl& decl, ViewManager& view, RelationManager& relate, WindowManager& manager);
 
-    // ---- configuration (window Init step 17); names must exist (std::invalid_argument)
-    void Configure(const ListDecl& decl, Locals locals = {});
-    // A sort order; the first added is order 1. Answers its number. No key: the primary
-    // table's first key.
-    int AddSortOrder(StepClass* step, std::string_view key);
-    int AddSortOrder(StepClass* step, const KeyDecl* key);
-    // Ranges and locators belong to the sort order added just before them.
-    void AddRange(std::string_view field, ValueSource value);
-    void AddRange(std::string_view field, RelationManager& child, RelationManager& parent);
-    void AddLocator(LocatorClass& locator);
-    // One queue field per call, in queue order: a view field, or any value. Answers its
-    // position (1-based).
-    std::size_t AddField(std::string_view viewField);
-    template <class T>
-        requires(!std::is_convertible_v<T, std::string_view> && std::is_constructible_v<ValueSource, T>)
-    std::size_t AddField(T&& value) {
-        return AddValueField(ValueSource(std::forward<T>(value)));
-    }
-    std::size_t AddValueField(ValueSource value);
-    // Record checks as data (see above); the field is of the primary table.
-    void AddCheck(Check op, std::string_view field, ValueSource value, ValueSource upper = {});
-    void CheckEquals(std::string_view field, ValueSource value) { AddCheck(Check::Equals, field, std::move(value)); }
-    void CheckDiffers(std::string_view field, ValueSource value) { AddCheck(Check::Differs, field, std::move(value)); }
-    void CheckAtLeast(std::string_view field, ValueSource value) { AddCheck(Check::AtLeast, field, std::move(value)); }
-    void CheckAtMost(std::string_view field, ValueSource value) { AddCheck(Check::AtMost, field, std::move(value)); }
-    void CheckBetween(std::string_view field, ValueSource low, ValueSource high) {
-        AddCheck(Check::Between, field, std::move(low), std::move(high));
-    }
-    // A total: Sum of a view field, or Count of rows, stored into `into` each time the list
-    // refills from its view.
-    void AddTotal(Total kind, std::string_view field, ValueSource into);
-    // A value the list depends on besides its ranges and checks (one a ValidateRecord of
-    // the window's own reads): when it changes, a reset re-reads the list.
-    void AddResetField(ValueSource value);
-    // (window Init step 19)
-    void AddToolbarTarget(ToolbarClass& toolbar);
+  // ---- configuration (window Init step 17); names must exist (std::invalid_argument)
+  void Configure(const ListDecl& decl, Locals locals = {});
+  // A sort order; the first added is order 1. Answers its number. No key: the primary
+  // table's first key.
+  int AddSortOrder(StepClass* step, std::string_view key);
+  int AddSortOrder(StepClass* step, const KeyDecl* key);
+  // Ranges and locators belong to the sort order added just before them.
+  void AddRange(std::string_view field, ValueSource value);
+  void AddRange(std::string_view field, RelationManager& child, RelationManager& parent);
+  void AddLocator(LocatorClass& locator);
+  // One queue field per call, in queue order: a view field, or any value. Answers its
+  // position (1-based).
+  std::size_t AddField(std::string_view viewField);
+  template <class T>
+  requires(!std::is_convertible_v<T, std::string_view> && std::is_constructible_v<ValueSource, T>) std::size_t
+      AddField(T&& value) {
+    return AddValueField(ValueSource(std::forward<T>(value)));
+  }
+  std::size_t AddValueField(ValueSource value);
+  // Record checks as data (see above); the field is of the primary table.
+  void AddCheck(Check op, std::string_view field, ValueSource value, ValueSource upper = {});
+  void CheckEquals(std::string_view field, ValueSource value) { AddCheck(Check::Equals, field, std::move(value)); }
+  void CheckDiffers(std::string_view field, ValueSource value) { AddCheck(Check::Differs, field, std::move(value)); }
+  void CheckAtLeast(std::string_view field, ValueSource value) { AddCheck(Check::AtLeast, field, std::move(value)); }
+  void CheckAtMost(std::string_view field, ValueSource value) { AddCheck(Check::AtMost, field, std::move(value)); }
+  void CheckBetween(std::string_view field, ValueSource low, ValueSource high) {
+    AddCheck(Check::Between, field, std::move(low), std::move(high));
+  }
+  // A total: Sum of a view field, or Count of rows, stored into `into` each time the list
+  // refills from its view.
+  void AddTotal(Total kind, std::string_view field, ValueSource into);
+  // A value the list depends on besides its ranges and checks (one a ValidateRecord of
+  // the window's own reads): when it changes, a reset re-reads the list.
+  void AddResetField(ValueSource value);
+  // (window Init step 19)
+  void AddToolbarTarget(ToolbarClass& toolbar);
 
-    // ---- sort order
-    // Chooses order `order`; re-reads when the order changed, a range, check or reset value
-    // changed, or `force`. Answers 1 when it re-read, 0 otherwise.
-    int SetSort(int order, bool force);
-    int Order() const { return order_; }
-    std::size_t Orders() const { return orders_.size(); }
+  // ---- sort order
+  // Chooses order `order`; re-reads when the order changed, a range, check or reset value
+  // changed, or `force`. Answers 1 when it re-read, 0 otherwise.
+  int SetSort(int order, bool force);
+  int Order() const { return order_; }
+  std::size_t Orders() const { return orders_.size(); }
 
-    // ---- overridables, in slot order
-    // Before the list reads: the view's SQL condition (ViewManager::SetSqlFilter) and order.
-    virtual int ApplyFilter() { return Level::Benign; }
-    virtual int ApplyOrder() { return Level::Benign; }
-    // The current row is in the record buffers: 0 keeps it, 5 leaves it out, 3 stops the
-    // read. The class library's own check tests the declared record checks.
-    virtual int ValidateRecord();
-    // Reads up to `rows` more rows after (Forward) or before the rows held.
-    virtual int Fetch(keyset::Direction direction, std::size_t rows);
-    // The list refills from its view: declared totals first, then the page. 3: nothing changed.
-    virtual int ResetFromView();
-    // A reset: chooses the sort order (override: by tab) through SetSort(order, force).
-    virtual int ResetSort(bool force);
-    // The current row's queue entry from the record buffers and variables (QueueEntry()).
-    virtual void SetQueueRecord();
+  // ---- overridables, in slot order
+  // Before the list reads: the view's SQL condition (ViewManager::SetSqlFilter) and order.
+  virtual int ApplyFilter() { return Level::Benign; }
+  virtual int ApplyOrder() { return Level::Benign; }
+  // The current row is in the record buffers: 0 keeps it, 5 leaves it out, 3 stops the
+  // read. The class library's own check tests the declared record checks.
+  virtual int ValidateRecord();
+  // Reads up to `rows` more rows after (Forward) or before the rows held.
+  virtual int Fetch(keyset::Direction direction, std::size_t rows);
+  // The list refills from its view: declared totals first, then the page. 3: nothing changed.
+  virtual int ResetFromView();
+  // A reset: chooses the sort order (override: by tab) through SetSort(order, force).
+  virtual int ResetSort(bool force);
+  // The current row's queue entry from the record buffers and variables (QueueEntry()).
+  virtual void SetQueueRecord();
 
-    // ---- for overrides
-    // The entry SetQueueRecord builds.
-    BrowseQueue::Entry& QueueEntry() { return building_; }
-    // Every row of the range that passes the check, in order, in quick-scan mode with the
-    // wait cursor: each row in the record buffers with its queue entry built, then `row`.
-    // 0 done, 3 a fatal read (the pass stopped; the buffers hold the selected row again).
-    int TotalsPass(const std::function<void()>& row);
+  // ---- for overrides
+  // The entry SetQueueRecord builds.
+  BrowseQueue::Entry& QueueEntry() { return building_; }
+  // Every row of the range that passes the check, in order, in quick-scan mode with the
+  // wait cursor: each row in the record buffers with its queue entry built, then `row`.
+  // 0 done, 3 a fatal read (the pass stopped; the buffers hold the selected row again).
+  int TotalsPass(const std::function<void()>& row);
 
-    // ---- state
-    BrowseQueue& Queue() { return *queue_; }
-    ViewManager& View() { return *view_; }
-    int ListControl() const { return control_; }
-    // The selected row's entry; nullptr when the list is empty.
-    const BrowseQueue::Entry* SelectedEntry() const;
-    bool Empty() const { return queue_->empty(); }
-    // Rows per page: by default from the list control's height.
-    void SetPageSize(std::size_t rows) { pageSize_ = rows ? rows : 1; }
-    std::size_t PageSize() const { return pageSize_; }
-    // The first fill starts at the primary record buffer's key values (a selector opened on
-    // the value the caller typed) instead of at the first row.
-    void SetStartAtBuffer(bool on) { startAtBuffer_ = on; }
-    // Declared checks handed to the database too (default); off, they run row by row only.
-    void SetPushDown(bool on) { pushDown_ = on; }
-    bool PushDown() const { return pushDown_; }
-    // How many times the list refilled from its view (tests, diagnostics).
-    std::size_t Refills() const { return refills_; }
-    // Whether the last totals were summed by the database.
-    bool TotalsInDatabase() const { return totalsInDatabase_; }
+  // ---- state
+  BrowseQueue& Queue() { return *queue_; }
+  ViewManager& View() { return *view_; }
+  int ListControl() const { return control_; }
+  // The selected row's entry; nullptr when the list is empty.
+  const BrowseQueue::Entry* SelectedEntry() const;
+  bool Empty() const { return queue_->empty(); }
+  // Rows per page: by default from the list control's height.
+  void SetPageSize(std::size_t rows) { pageSize_ = rows ? rows : 1; }
+  std::size_t PageSize() const { return pageSize_; }
+  // The first fill starts at the primary record buffer's key values (a selector opened on
+  // the value the caller typed) instead of at the first row.
+  void SetStartAtBuffer(bool on) { startAtBuffer_ = on; }
+  // Declared checks handed to the database too (default); off, they run row by row only.
+  void SetPushDown(bool on) { pushDown_ = on; }
+  bool PushDown() const { return pushDown_; }
+  // How many times the list refilled from its view (tests, diagnostics).
+  std::size_t Refills() const { return refills_; }
+  // Whether the last totals were summed by the database.
+  bool TotalsInDatabase() const { return totalsInDatabase_; }
 
-    // Any thread: cancels the read in progress (the list keeps what it had).
-    void Cancel();
+  // Any thread: cancels the read in progress (the list keeps what it had).
+  void Cancel();
 
-    // ---- select, pop-up, export
-    // What the select button does: 1 when the window ends with the row chosen.
-    int TakeSelect();
-    // Pop-up items: "top", "pageup", "up", "down", "pagedown", "bottom", "select" (only in a
-    // window called to select, where the list has a select button), "copy", "export". Answers
-    // Level::Notify when the item was done.
-    int TakePopup(std::string_view item);
-    // Shows the pop-up menu (what the person asks for with a right-click or the menu key:
-    // Event Popup) and does the chosen item. Moving greys out on an empty list, select
-    // whenever the select button cannot be used.
-    int AskPopup();
-    // Every row the list would show, in the columns a person sees and as they show them, as
-    // CSV (RFC 4180), headed. Copy and export hand it to the back end (Window::deliverText).
-    // Level::Fatal when the rows could not all be read: a read the window stopped (Cancel), or
-    // one that failed (reported by the view).
-    int ExportCsv(std::ostream& out);
-    std::string CsvText();
+  // ---- select, pop-up, export
+  // What the select button does: 1 when the window ends with the row chosen.
+  int TakeSelect();
+  // Pop-up items: "top", "pageup", "up", "down", "pagedown", "bottom", "select" (only in a
+  // window called to select, where the list has a select button), "copy", "export". Answers
+  // Level::Notify when the item was done.
+  int TakePopup(std::string_view item);
+  // Shows the pop-up menu (what the person asks for with a right-click or the menu key:
+  // Event Popup) and does the chosen item. Moving greys out on an empty list, select
+  // whenever the select button cannot be used.
+  int AskPopup();
+  // Every row the list would show, in the columns a person sees and as they show them, as
+  // CSV (RFC 4180), headed. Copy and export hand it to the back end (Window::deliverText).
+  // Level::Fatal when the rows could not all be read: a read the window stopped (Cancel), or
+  // one that failed (reported by the view).
+  int ExportCsv(std::ostream& out);
+  std::string CsvText();
 
-    // ---- ui::ListSource
-    ui::ListPage page() override;
-    void select(std::size_t row) override;
-    void scroll(ui::ScrollAction action) override;
-    void locate(std::string_view text) override;
-    std::vector<ui::Row> allRows() override;
-    void cancel() override { Cancel(); }
+  // ---- ui::ListSource
+  ui::ListPage page() override;
+  void select(std::size_t row) override;
+  void scroll(ui::ScrollAction action) override;
+  void locate(std::string_view text) override;
+  std::vector<ui::Row> allRows() override;
+  void cancel() override { Cancel(); }
 
-    // ---- WindowComponent
-    int TakeEvent(const ui::Event& event) override;
-    void Update() override;
-    void Reset(bool force) override;
-    void Kill() override;
+  // ---- WindowComponent
+  int TakeEvent(const ui::Event& event) override;
+  void Update() override;
+  void Reset(bool force) override;
+  void Kill() override;
 
-    // ---- ToolbarTarget
-    bool TakeToolbar(int action) override;
+  // ---- ToolbarTarget
+  bool TakeToolbar(int action) override;
 
-protected:
-    // Set by Browse<Self>: whether ValidateRecord is the class library's own.
-    void KnowOwnCheck(bool overridden) {
-        checkKnown_ = true;
-        checkOverridden_ = overridden;
-    }
+ protected:
+  // Set by Browse<Self>: whether ValidateRecord is the class library's own.
+  void KnowOwnCheck(bool overridden) {
+    checkKnown_ = true;
+    checkOverridden_ = overridden;
+  }
 
-private:
-    friend class LocatorClass;
-    struct Range {
-        std::size_t field;
-        ValueSource value;
-    };
-    struct SortOrder {
-        const KeyDecl* key;
-        std::vector<Range> ranges;
-        LocatorClass* locator = nullptr;
-    };
-    struct RowCheck {
-        Check op;
-        std::size_t field;
-        ValueSource value, upper;
-    };
-    struct TotalSpec {
-        Total kind;
-        std::optional<ViewManager::FieldPos> field;
-        ValueSource into;
-    };
-    // What a read was made with: the values the list depends on, and the conditions.
-    struct Era {
-        int order = 0;
-        std::vector<rt::Value> depends;        // raw values of ranges, checks, reset fields
-        std::vector<rt::Value> rangeValues;    // per range of the order, as the column compares
-        std::vector<std::pair<rt::Value, rt::Value>> checkValues;
-        std::vector<std::size_t> columns;      // the read order: SQL order, then the key
-        SqlFragment conditions;                // ranges, and checks when pushed down
-    };
+ private:
+  friend class LocatorClass;
+  struct Range {
+    std::size_t field;
+    ValueSource value;
+  };
+  struct SortOrder {
+    const KeyDecl* key;
+    std::vector<Range> ranges;
+    LocatorClass* locator = nullptr;
+  };
+  struct RowCheck {
+    Check op;
+    std::size_t field;
+    ValueSource value, upper;
+  };
+  struct TotalSpec {
+    Total kind;
+    std::optional<ViewManager::FieldPos> field;
+    ValueSource into;
+  };
+  // What a read was made with: the values the list depends on, and the conditions.
+  struct Era {
+    int order = 0;
+    std::vector<rt::Value> depends;      // raw values of ranges, checks, reset fields
+    std::vector<rt::Value> rangeValues;  // per range of the order, as the column compares
+    std::vector<std::pair<rt::Value, rt::Value>> checkValues;
+    std::vector<std::size_t> columns;  // the read order: SQL order, then the key
+    SqlFragment conditions;            // ranges, and checks when pushed down
+  };
 
-    std::vector<rt::Value> dependencies(int order) const;
-    Era makeEra(int order) const;
-    std::size_t primaryField(std::string_view name, const char* what) const;
-    ValueSource resolve(const ValueRef& ref, const std::vector<std::pair<std::string, ValueSource>>& locals) const;
-    bool ownCheckInCode() const;
+  std::vector<rt::Value> dependencies(int order) const;
+  Era makeEra(int order) const;
+  std::size_t primaryField(std::string_view name, const char* what) const;
+  ValueSource resolve(const ValueRef& ref, const std::vector<std::pair<std::string, ValueSource>>& locals) const;
+  bool ownCheckInCode() const;
 
-    // Reading: `take` gets each accepted row's entry (Level::Benign: go on; Notify: enough).
-    int scan(keyset::Direction direction, const std::vector<rt::Value>* position, bool inclusive,
-             std::size_t want, std::size_t batch, const std::function<int(BrowseQueue::Entry&&)>& take, bool& end);
-    int fetchInto(keyset::Direction direction, const std::vector<rt::Value>* position, bool inclusive,
-                  std::size_t want, std::vector<BrowseQueue::Entry>& out, bool& end);
-    std::vector<rt::Value> positionOf(const BrowseQueue::Entry& entry) const;
-    int refillTop();
-    int refillBottom();
-    int refillAround(const std::vector<rt::Value>& position, std::size_t offset, bool inclusive);
-    int extendForward(std::size_t rows);
-    int extendBackward(std::size_t rows);
-    int computeTotals();
-    int readAll(std::vector<ui::Row>& out);  // every row of the view; the scan's level
-    int locateValue(const rt::Value& value);
-    void move(ui::ScrollAction action);
-    void afterMove();     // selected row into the buffers; locators forget their text
-    void loadSelected();  // the selected row (or an empty list's cleared primary) into the buffers
-    void followSelection();
-    void refreshWindow();
-    const ui::Row& cellsOf(BrowseQueue::Entry& entry) const;
-    void settle(const std::vector<rt::Value>& before);  // after a read: the buffers as they must be
-    void attachLocator(LocatorClass& locator);
-    void setupPopup();
-    std::size_t bigBatch() const;
+  // Reading: `take` gets each accepted row's entry (Level::Benign: go on; Notify: enough).
+  int scan(keyset::Direction direction, const std::vector<rt::Value>* position, bool inclusive, std::size_t want,
+           std::size_t batch, const std::function<int(BrowseQueue::Entry&&)>& take, bool& end);
+  int fetchInto(keyset::Direction direction, const std::vector<rt::Value>* position, bool inclusive, std::size_t want,
+                std::vector<BrowseQueue::Entry>& out, bool& end);
+  std::vector<rt::Value> positionOf(const BrowseQueue::Entry& entry) const;
+  int refillTop();
+  int refillBottom();
+  int refillAround(const std::vector<rt::Value>& position, std::size_t offset, bool inclusive);
+  int extendForward(std::size_t rows);
+  int extendBackward(std::size_t rows);
+  int computeTotals();
+  int readAll(std::vector<ui::Row>& out);  // every row of the view; the scan's level
+  int locateValue(const rt::Value& value);
+  void move(ui::ScrollAction action);
+  void afterMove();     // selected row into the buffers; locators forget their text
+  void loadSelected();  // the selected row (or an empty list's cleared primary) into the buffers
+  void followSelection();
+  void refreshWindow();
+  const ui::Row& cellsOf(BrowseQueue::Entry& entry) const;
+  void settle(const std::vector<rt::Value>& before);  // after a read: the buffers as they must be
+  void attachLocator(LocatorClass& locator);
+  void setupPopup();
+  std::size_t bigBatch() const;
 
-    ui::Window* window_ = nullptr;
-    int control_ = 0;
-    ViewManager* view_ = nullptr;
-    BrowseQueue ownQueue_;
-    BrowseQueue* queue_ = &ownQueue_;
-    RelationManager* relate_ = nullptr;
-    std::optional<ui::RowFormatter> formatter_;
+  ui::Window* window_ = nullptr;
+  int control_ = 0;
+  ViewManager* view_ = nullptr;
+  BrowseQueue ownQueue_;
+  BrowseQueue* queue_ = &ownQueue_;
+  RelationManager* relate_ = nullptr;
+  std::optional<ui::RowFormatter> formatter_;
 
-    std::vector<SortOrder> orders_;
-    std::vector<ValueSource> fields_;
-    std::vector<RowCheck> checks_;
-    std::vector<TotalSpec> totals_;
-    std::vector<ValueSource> resetFields_;
-    std::vector<std::unique_ptr<LocatorClass>> ownLocators_;  // made by Configure
+  std::vector<SortOrder> orders_;
+  std::vector<ValueSource> fields_;
+  std::vector<RowCheck> checks_;
+  std::vector<TotalSpec> totals_;
+  std::vector<ValueSource> resetFields_;
+  std::vector<std::unique_ptr<LocatorClass>> ownLocators_;  // made by Configure
 
-    int order_ = 0;
-    std::optional<Era> era_;
-    BrowseQueue::Entry building_;
-    std::size_t top_ = 0;                 // first row shown, index into the queue
-    std::size_t selected_ = 0;            // index into the queue (meaningless when empty)
-    bool headKnown_ = false;              // the queue's first row is the range's first
-    bool tailKnown_ = false;              // the queue's last row is the range's last
-    std::vector<rt::Value> loaded_;       // VIEWPOSITION last put into the buffers
-    std::size_t pageSize_ = 10;
-    bool loadedEmpty_ = true;             // the buffers hold no row of this list
-    bool filled_ = false;                 // the list has been filled from its view
-    bool startAtBuffer_ = false;
-    bool pushDown_ = true;
-    bool checkKnown_ = false, checkOverridden_ = false;
-    bool totalsInDatabase_ = false;
-    std::size_t refills_ = 0;
-    std::optional<std::pair<std::vector<rt::Value>, std::size_t>> keep_;  // position kept by a refill
+  int order_ = 0;
+  std::optional<Era> era_;
+  BrowseQueue::Entry building_;
+  std::size_t top_ = 0;            // first row shown, index into the queue
+  std::size_t selected_ = 0;       // index into the queue (meaningless when empty)
+  bool headKnown_ = false;         // the queue's first row is the range's first
+  bool tailKnown_ = false;         // the queue's last row is the range's last
+  std::vector<rt::Value> loaded_;  // VIEWPOSITION last put into the buffers
+  std::size_t pageSize_ = 10;
+  bool loadedEmpty_ = true;  // the buffers hold no row of this list
+  bool filled_ = false;      // the list has been filled from its view
+  bool startAtBuffer_ = false;
+  bool pushDown_ = true;
+  bool checkKnown_ = false, checkOverridden_ = false;
+  bool totalsInDatabase_ = false;
+  std::size_t refills_ = 0;
+  std::optional<std::pair<std::vector<rt::Value>, std::size_t>> keep_;  // position kept by a refill
 };
 
 // Derive a list with overrides from Browse<YourList>: it tells the class library whether
@@ -435,8 +434,8 @@ private:
 // is not. (Derived straight from BrowseClass, a list is taken to check rows in code.)
 template <class Self>
 class Browse : public BrowseClass {
-public:
-    Browse() { KnowOwnCheck(!std::is_same_v<decltype(&Self::ValidateRecord), int (BrowseClass::*)()>); }
+ public:
+  Browse() { KnowOwnCheck(!std::is_same_v<decltype(&Self::ValidateRecord), int (BrowseClass::*)()>); }
 };
 
 // Names a declaration may use besides the view's tables and the window's locals ("GLO:...",

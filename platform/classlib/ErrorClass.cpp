@@ -6,24 +6,24 @@
 namespace kelvo::classlib {
 
 ErrorStatusClass& ErrorStatusClass::ForThread() {
-    thread_local ErrorStatusClass status;
-    status.perThread_ = true;
-    return status;
+  thread_local ErrorStatusClass status;
+  status.perThread_ = true;
+  return status;
 }
 
 void ErrorStatusClass::PushProcedure(std::string_view name) { procedures_.emplace_back(name); }
 
 void ErrorStatusClass::PopProcedure() {
-    if (!procedures_.empty()) procedures_.pop_back();
+  if (!procedures_.empty()) procedures_.pop_back();
 }
 
 std::string ErrorStatusClass::Procedure() const { return procedures_.empty() ? std::string() : procedures_.back(); }
 
 void ErrorStatusClass::Record(std::string_view message, std::string_view table, int level) {
-    lastMessage_ = message;
-    lastTable_ = table;
-    lastLevel_ = level;
-    ++reports_;
+  lastMessage_ = message;
+  lastTable_ = table;
+  lastLevel_ = level;
+  ++reports_;
 }
 
 void ErrorClass::Init(ErrorStatusClass& status) { shared_ = status.PerThread() ? nullptr : &status; }
@@ -39,35 +39,35 @@ void ErrorClass::SetProcedureName() { Status().PopProcedure(); }
 std::string ErrorClass::GetProcedureName() const { return Status().Procedure(); }
 
 int ErrorClass::TakeFileError(std::string_view text, std::string_view table) {
-    std::string message = "Error en la tabla ";
-    message += table.empty() ? std::string_view("(sin nombre)") : table;
-    message += ": ";
-    message += text;
-    const std::string procedure = GetProcedureName();
-    if (!procedure.empty()) message += " (procedimiento " + procedure + ")";
-    Status().Record(message, table, Level::Fatal);
-    Show(message, Level::Fatal);
-    return Level::Fatal;
+  std::string message = "Error en la tabla ";
+  message += table.empty() ? std::string_view("(sin nombre)") : table;
+  message += ": ";
+  message += text;
+  const std::string procedure = GetProcedureName();
+  if (!procedure.empty()) message += " (procedimiento " + procedure + ")";
+  Status().Record(message, table, Level::Fatal);
+  Show(message, Level::Fatal);
+  return Level::Fatal;
 }
 
 int ErrorClass::ThrowMessage(std::string_view text) {
-    Status().Record(text, {}, Level::Notify);
-    Show(text, Level::Notify);
-    return Level::Notify;
+  Status().Record(text, {}, Level::Notify);
+  Show(text, Level::Notify);
+  return Level::Notify;
 }
 
 void ErrorClass::Show(std::string_view text, int level) {
-    if (level == Level::Fatal) {
-        ui::stopDialog(text);
-        return;
-    }
-    ui::Message m;
-    m.text = std::string(text);
-    const std::string procedure = GetProcedureName();
-    m.caption = procedure.empty() ? std::string("Kelvo") : procedure;
-    m.icon = ui::Icon::Exclamation;
-    m.buttons = ui::kOk;
-    ui::messageBox(m);
+  if (level == Level::Fatal) {
+    ui::stopDialog(text);
+    return;
+  }
+  ui::Message m;
+  m.text = std::string(text);
+  const std::string procedure = GetProcedureName();
+  m.caption = procedure.empty() ? std::string("Kelvo") : procedure;
+  m.icon = ui::Icon::Exclamation;
+  m.buttons = ui::kOk;
+  ui::messageBox(m);
 }
 
 }  // namespace kelvo::classlib

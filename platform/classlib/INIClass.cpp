@@ -21,265 +21,267 @@ namespace {
 constexpr std::uintmax_t kMaxFileSize = 1 << 20;
 
 bool equalAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
 }
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
 }
 
 bool validUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = 0;
-        if (c < 0x80) n = 0;
-        else if ((c & 0xE0) == 0xC0 && c >= 0xC2) n = 1;
-        else if ((c & 0xF0) == 0xE0) n = 2;
-        else if ((c & 0xF8) == 0xF0 && c <= 0xF4) n = 3;
-        else return false;
-        if (n > 0 && i + n >= s.size()) return false;
-        for (std::size_t k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n + 1;
-    }
-    return true;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t n = 0;
+    if (c < 0x80)
+      n = 0;
+    else if ((c & 0xE0) == 0xC0 && c >= 0xC2)
+      n = 1;
+    else if ((c & 0xF0) == 0xE0)
+      n = 2;
+    else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
+      n = 3;
+    else
+      return false;
+    if (n > 0 && i + n >= s.size()) return false;
+    for (std::size_t k = 1; k <= n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n + 1;
+  }
+  return true;
 }
 
 bool writableName(std::string_view s, std::string_view forbidden) {
-    if (trim(s).empty() || trim(s).size() != s.size()) return false;
-    for (char c : s)
-        if (c == '\n' || c == '\r' || c == '\0' || forbidden.find(c) != std::string_view::npos) return false;
-    return validUtf8(s);
+  if (trim(s).empty() || trim(s).size() != s.size()) return false;
+  for (char c : s)
+    if (c == '\n' || c == '\r' || c == '\0' || forbidden.find(c) != std::string_view::npos) return false;
+  return validUtf8(s);
 }
 
 std::optional<int> number(const std::optional<std::string>& text) {
-    if (!text) return std::nullopt;
-    const std::string_view t = trim(*text);
-    int v = 0;
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || p != t.data() + t.size()) return std::nullopt;
-    if (v < -1000000 || v > 1000000) return std::nullopt;
-    return v;
+  if (!text) return std::nullopt;
+  const std::string_view t = trim(*text);
+  int v = 0;
+  auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc() || p != t.data() + t.size()) return std::nullopt;
+  if (v < -1000000 || v > 1000000) return std::nullopt;
+  return v;
 }
 
 }  // namespace
 
 void INIClass::Init(std::string_view fileName) {
-    std::filesystem::path p{std::string(fileName)};
-    if (!p.has_parent_path()) p = ConfigDirectory() / p;
-    std::lock_guard lock(mutex_);
-    path_ = std::move(p);
-    ignored_ = false;
+  std::filesystem::path p{ std::string(fileName) };
+  if (!p.has_parent_path()) p = ConfigDirectory() / p;
+  std::lock_guard lock(mutex_);
+  path_ = std::move(p);
+  ignored_ = false;
 }
 
 void INIClass::Kill() {}
 
 std::filesystem::path INIClass::Path() const {
-    std::lock_guard lock(mutex_);
-    return path_;
+  std::lock_guard lock(mutex_);
+  return path_;
 }
 
 std::filesystem::path INIClass::ConfigDirectory() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
-        return std::filesystem::path(xdg) / "kelvo";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".config" / "kelvo";
-    return std::filesystem::current_path();
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "kelvo";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".config" / "kelvo";
+  return std::filesystem::current_path();
 }
 
 bool INIClass::Ignored() const {
-    std::lock_guard lock(mutex_);
-    return ignored_;
+  std::lock_guard lock(mutex_);
+  return ignored_;
 }
 
 INIClass::Contents INIClass::load() const {
-    Contents c;
-    ignored_ = false;
-    if (path_.empty()) return c;
-    std::error_code ec;
-    if (!std::filesystem::exists(path_, ec)) return c;
-    c.exists = true;
-    auto unusable = [&] {
-        c.sections.clear();
-        c.unusable = true;
-        ignored_ = true;
-        return c;
-    };
-    if (!std::filesystem::is_regular_file(path_, ec)) return unusable();
-    const auto size = std::filesystem::file_size(path_, ec);
-    if (ec || size > kMaxFileSize) return unusable();
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return unusable();
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string all = text.str();
-    if (all.rfind("\xEF\xBB\xBF", 0) == 0) all.erase(0, 3);  // a byte-order mark is harmless
-    if (!validUtf8(all)) return unusable();
-    std::istringstream lines(all);
-    std::string raw;
-    while (std::getline(lines, raw)) {
-        for (char ch : raw)
-            if ((static_cast<unsigned char>(ch) < 0x20 && ch != '\t' && ch != '\r') || ch == 0x7F)
-                return unusable();
-        const std::string_view line = trim(raw);
-        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-        if (line.front() == '[') {
-            if (line.back() != ']' || line.size() < 3) return unusable();
-            const std::string_view name = trim(line.substr(1, line.size() - 2));
-            if (name.empty() || name.find(']') != std::string_view::npos) return unusable();
-            c.sections.push_back({std::string(name), {}});
-            continue;
-        }
-        const auto eq = line.find('=');
-        if (eq == std::string_view::npos || c.sections.empty()) return unusable();
-        const std::string_view key = trim(line.substr(0, eq));
-        if (key.empty()) return unusable();
-        auto& values = c.sections.back().values;
-        const std::string value(trim(line.substr(eq + 1)));
-        auto it = std::find_if(values.begin(), values.end(), [&](auto& kv) { return equalAscii(kv.first, key); });
-        if (it != values.end())
-            it->second = value;
-        else
-            values.emplace_back(std::string(key), value);
-    }
+  Contents c;
+  ignored_ = false;
+  if (path_.empty()) return c;
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) return c;
+  c.exists = true;
+  auto unusable = [&] {
+    c.sections.clear();
+    c.unusable = true;
+    ignored_ = true;
     return c;
+  };
+  if (!std::filesystem::is_regular_file(path_, ec)) return unusable();
+  const auto size = std::filesystem::file_size(path_, ec);
+  if (ec || size > kMaxFileSize) return unusable();
+  std::ifstream in(path_, std::ios::binary);
+  if (!in) return unusable();
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string all = text.str();
+  if (all.rfind("\xEF\xBB\xBF", 0) == 0) all.erase(0, 3);  // a byte-order mark is harmless
+  if (!validUtf8(all)) return unusable();
+  std::istringstream lines(all);
+  std::string raw;
+  while (std::getline(lines, raw)) {
+    for (char ch : raw)
+      if ((static_cast<unsigned char>(ch) < 0x20 && ch != '\t' && ch != '\r') || ch == 0x7F) return unusable();
+    const std::string_view line = trim(raw);
+    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    if (line.front() == '[') {
+      if (line.back() != ']' || line.size() < 3) return unusable();
+      const std::string_view name = trim(line.substr(1, line.size() - 2));
+      if (name.empty() || name.find(']') != std::string_view::npos) return unusable();
+      c.sections.push_back({ std::string(name), {} });
+      continue;
+    }
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos || c.sections.empty()) return unusable();
+    const std::string_view key = trim(line.substr(0, eq));
+    if (key.empty()) return unusable();
+    auto& values = c.sections.back().values;
+    const std::string value(trim(line.substr(eq + 1)));
+    auto it = std::find_if(values.begin(), values.end(), [&](auto& kv) { return equalAscii(kv.first, key); });
+    if (it != values.end())
+      it->second = value;
+    else
+      values.emplace_back(std::string(key), value);
+  }
+  return c;
 }
 
 bool INIClass::save(const Contents& c, bool moveAside) {
-    std::error_code ec;
-    const auto dir = path_.parent_path();
-    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-    std::string text;
-    for (const auto& s : c.sections) {
-        if (!text.empty()) text += '\n';
-        text += '[' + s.name + "]\n";
-        for (const auto& [k, v] : s.values) text += k + '=' + v + '\n';
+  std::error_code ec;
+  const auto dir = path_.parent_path();
+  if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+  std::string text;
+  for (const auto& s : c.sections) {
+    if (!text.empty()) text += '\n';
+    text += '[' + s.name + "]\n";
+    for (const auto& [k, v] : s.values) text += k + '=' + v + '\n';
+  }
+  static std::atomic<unsigned> counter{ 0 };
+  const auto tmp = path_.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  bool ok = true;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
     }
-    static std::atomic<unsigned> counter{0};
-    const auto tmp = path_.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && moveAside) {
-        // The unusable file is kept beside, never lost.
-        std::filesystem::rename(path_, path_.string() + ".bak", ec);
-        if (ec) ok = false;
-    }
-    if (ok) {
-        std::filesystem::rename(tmp, path_, ec);
-        if (ec) ok = false;
-    }
-    if (!ok) std::filesystem::remove(tmp, ec);
-    return ok;
+    done += static_cast<std::size_t>(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok && moveAside) {
+    // The unusable file is kept beside, never lost.
+    std::filesystem::rename(path_, path_.string() + ".bak", ec);
+    if (ec) ok = false;
+  }
+  if (ok) {
+    std::filesystem::rename(tmp, path_, ec);
+    if (ec) ok = false;
+  }
+  if (!ok) std::filesystem::remove(tmp, ec);
+  return ok;
 }
 
 std::optional<std::string> INIClass::TryFetch(std::string_view section, std::string_view key) const {
-    std::lock_guard lock(mutex_);
-    const Contents c = load();
-    for (const auto& s : c.sections) {
-        if (!equalAscii(s.name, section)) continue;
-        for (const auto& [k, v] : s.values)
-            if (equalAscii(k, key)) return v;
-    }
-    return std::nullopt;
+  std::lock_guard lock(mutex_);
+  const Contents c = load();
+  for (const auto& s : c.sections) {
+    if (!equalAscii(s.name, section)) continue;
+    for (const auto& [k, v] : s.values)
+      if (equalAscii(k, key)) return v;
+  }
+  return std::nullopt;
 }
 
 bool INIClass::Update(std::string_view section, std::string_view key, std::string_view value) {
-    return Update(section, {{std::string(key), std::string(value)}});
+  return Update(section, { { std::string(key), std::string(value) } });
 }
 
 bool INIClass::Update(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values) {
-    if (!writableName(section, "]")) return false;
-    for (const auto& [k, v] : values) {
-        if (!writableName(k, "=[")) return false;
-        if (v.find_first_of("\r\n") != std::string::npos || v.find('\0') != std::string::npos || !validUtf8(v))
-            return false;
-    }
-    std::lock_guard lock(mutex_);
-    if (path_.empty()) return false;
-    Contents c = load();
-    const bool moveAside = c.unusable && c.exists;
-    auto s = std::find_if(c.sections.begin(), c.sections.end(), [&](auto& x) { return equalAscii(x.name, section); });
-    if (s == c.sections.end()) {
-        c.sections.push_back({std::string(section), {}});
-        s = std::prev(c.sections.end());
-    }
-    for (const auto& [k, v] : values) {
-        auto it = std::find_if(s->values.begin(), s->values.end(), [&](auto& kv) { return equalAscii(kv.first, k); });
-        if (it != s->values.end())
-            it->second = std::string(trim(v));
-        else
-            s->values.emplace_back(k, std::string(trim(v)));
-    }
-    if (!save(c, moveAside)) return false;
-    ignored_ = false;  // what is there now is the file just written
-    return true;
+  if (!writableName(section, "]")) return false;
+  for (const auto& [k, v] : values) {
+    if (!writableName(k, "=[")) return false;
+    if (v.find_first_of("\r\n") != std::string::npos || v.find('\0') != std::string::npos || !validUtf8(v))
+      return false;
+  }
+  std::lock_guard lock(mutex_);
+  if (path_.empty()) return false;
+  Contents c = load();
+  const bool moveAside = c.unusable && c.exists;
+  auto s = std::find_if(c.sections.begin(), c.sections.end(), [&](auto& x) { return equalAscii(x.name, section); });
+  if (s == c.sections.end()) {
+    c.sections.push_back({ std::string(section), {} });
+    s = std::prev(c.sections.end());
+  }
+  for (const auto& [k, v] : values) {
+    auto it = std::find_if(s->values.begin(), s->values.end(), [&](auto& kv) { return equalAscii(kv.first, k); });
+    if (it != s->values.end())
+      it->second = std::string(trim(v));
+    else
+      s->values.emplace_back(k, std::string(trim(v)));
+  }
+  if (!save(c, moveAside)) return false;
+  ignored_ = false;  // what is there now is the file just written
+  return true;
 }
 
 void INIClass::Fetch(std::string_view procedure, ui::Window& window) {
-    const auto x = number(TryFetch(procedure, "XPos"));
-    const auto y = number(TryFetch(procedure, "YPos"));
-    if (!x || !y) return;
-    ui::Rect r = window.placement();
-    r.x = *x;
-    r.y = *y;
-    if (window.resource().resizable) {
-        const auto w = number(TryFetch(procedure, "Width"));
-        const auto h = number(TryFetch(procedure, "Height"));
-        if (w && h && *w > 0 && *h > 0) {
-            r.w = *w;
-            r.h = *h;
-        }
+  const auto x = number(TryFetch(procedure, "XPos"));
+  const auto y = number(TryFetch(procedure, "YPos"));
+  if (!x || !y) return;
+  ui::Rect r = window.placement();
+  r.x = *x;
+  r.y = *y;
+  if (window.resource().resizable) {
+    const auto w = number(TryFetch(procedure, "Width"));
+    const auto h = number(TryFetch(procedure, "Height"));
+    if (w && h && *w > 0 && *h > 0) {
+      r.w = *w;
+      r.h = *h;
     }
-    // Back onto the desktop: never wider or higher than it, never past an edge.
-    const ui::Rect d = window.backend().desktop(window);
-    auto fit = [](int& pos, int& size, int start, int extent, bool resizable) {
-        if (extent <= 0) return;
-        if (size > extent && resizable) size = extent;
-        const int last = start + std::max(0, extent - size);
-        pos = std::clamp(pos, start, last);
-    };
-    fit(r.x, r.w, d.x, d.w, window.resource().resizable);
-    fit(r.y, r.h, d.y, d.h, window.resource().resizable);
-    window.setPlacement(r);
+  }
+  // Back onto the desktop: never wider or higher than it, never past an edge.
+  const ui::Rect d = window.backend().desktop(window);
+  auto fit = [](int& pos, int& size, int start, int extent, bool resizable) {
+    if (extent <= 0) return;
+    if (size > extent && resizable) size = extent;
+    const int last = start + std::max(0, extent - size);
+    pos = std::clamp(pos, start, last);
+  };
+  fit(r.x, r.w, d.x, d.w, window.resource().resizable);
+  fit(r.y, r.h, d.y, d.h, window.resource().resizable);
+  window.setPlacement(r);
 }
 
 bool INIClass::Update(std::string_view procedure, ui::Window& window) {
-    ui::Rect r = window.placement();
-    const ui::WindowResource& res = window.resource();
-    if (res.centred && r.x == res.at.x && r.y == res.at.y) {
-        // Never moved: it stands centred on the desktop, which is what is kept (the design's
-        // x and y mean nothing for a centred window).
-        const ui::Rect d = window.backend().desktop(window);
-        r.x = d.x + std::max(0, (d.w - r.w) / 2);
-        r.y = d.y + std::max(0, (d.h - r.h) / 2);
-    }
-    return Update(procedure, {{"XPos", std::to_string(r.x)},
-                              {"YPos", std::to_string(r.y)},
-                              {"Width", std::to_string(r.w)},
-                              {"Height", std::to_string(r.h)}});
+  ui::Rect r = window.placement();
+  const ui::WindowResource& res = window.resource();
+  if (res.centred && r.x == res.at.x && r.y == res.at.y) {
+    // Never moved: it stands centred on the desktop, which is what is kept (the design's
+    // x and y mean nothing for a centred window).
+    const ui::Rect d = window.backend().desktop(window);
+    r.x = d.x + std::max(0, (d.w - r.w) / 2);
+    r.y = d.y + std::max(0, (d.h - r.h) / 2);
+  }
+  return Update(procedure, { { "XPos", std::to_string(r.x) },
+                             { "YPos", std::to_string(r.y) },
+                             { "Width", std::to_string(r.w) },
+                             { "Height", std::to_string(r.h) } });
 }
 
 }  // namespace kelvo::classlib

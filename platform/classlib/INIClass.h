@@ -31,54 +31,54 @@ class Window;
 namespace kelvo::classlib {
 
 class INIClass {
-public:
-    INIClass() = default;
-    virtual ~INIClass() = default;
-    INIClass(const INIClass&) = delete;
-    INIClass& operator=(const INIClass&) = delete;
+ public:
+  INIClass() = default;
+  virtual ~INIClass() = default;
+  INIClass(const INIClass&) = delete;
+  INIClass& operator=(const INIClass&) = delete;
 
-    // A bare file name ("Kelvo.INI") lives in the user's configuration directory; a name
-    // with a directory part is used as it is.
-    void Init(std::string_view fileName);
-    void Kill();
-    std::filesystem::path Path() const;
-    // $XDG_CONFIG_HOME/kelvo, else $HOME/.config/kelvo, else the current directory.
-    static std::filesystem::path ConfigDirectory();
+  // A bare file name ("Kelvo.INI") lives in the user's configuration directory; a name
+  // with a directory part is used as it is.
+  void Init(std::string_view fileName);
+  void Kill();
+  std::filesystem::path Path() const;
+  // $XDG_CONFIG_HOME/kelvo, else $HOME/.config/kelvo, else the current directory.
+  static std::filesystem::path ConfigDirectory();
 
-    // Restores the window's placement saved under the procedure's section; a placement that
-    // would fall off the back end's desktop is brought back onto it. The size is restored
-    // only for a resizable window. Nothing saved: the window stays as designed.
-    virtual void Fetch(std::string_view procedure, ui::Window& window);
-    // Saves the window's placement under the procedure's section. False when it could not
-    // be written (the settings are then simply not kept).
-    virtual bool Update(std::string_view procedure, ui::Window& window);
+  // Restores the window's placement saved under the procedure's section; a placement that
+  // would fall off the back end's desktop is brought back onto it. The size is restored
+  // only for a resizable window. Nothing saved: the window stays as designed.
+  virtual void Fetch(std::string_view procedure, ui::Window& window);
+  // Saves the window's placement under the procedure's section. False when it could not
+  // be written (the settings are then simply not kept).
+  virtual bool Update(std::string_view procedure, ui::Window& window);
 
-    // Single values. Sections and keys compare without regard to ASCII case. A section or key
-    // that cannot be written into the file (empty, a line break, "]" in a section, "=" in a
-    // key) and a value with a line break are refused (false, nothing written).
-    std::optional<std::string> TryFetch(std::string_view section, std::string_view key) const;
-    bool Update(std::string_view section, std::string_view key, std::string_view value);
-    bool Update(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values);
+  // Single values. Sections and keys compare without regard to ASCII case. A section or key
+  // that cannot be written into the file (empty, a line break, "]" in a section, "=" in a
+  // key) and a value with a line break are refused (false, nothing written).
+  std::optional<std::string> TryFetch(std::string_view section, std::string_view key) const;
+  bool Update(std::string_view section, std::string_view key, std::string_view value);
+  bool Update(std::string_view section, const std::vector<std::pair<std::string, std::string>>& values);
 
-    // True when the last read found the file unusable and ignored it.
-    bool Ignored() const;
+  // True when the last read found the file unusable and ignored it.
+  bool Ignored() const;
 
-private:
-    struct Section {
-        std::string name;
-        std::vector<std::pair<std::string, std::string>> values;
-    };
-    struct Contents {
-        std::vector<Section> sections;
-        bool exists = false;
-        bool unusable = false;
-    };
-    Contents load() const;  // with the lock held
-    bool save(const Contents& contents, bool moveAside);
+ private:
+  struct Section {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> values;
+  };
+  struct Contents {
+    std::vector<Section> sections;
+    bool exists = false;
+    bool unusable = false;
+  };
+  Contents load() const;  // with the lock held
+  bool save(const Contents& contents, bool moveAside);
 
-    mutable std::mutex mutex_;
-    std::filesystem::path path_;
-    mutable bool ignored_ = false;
+  mutable std::mutex mutex_;
+  std::filesystem::path path_;
+  mutable bool ignored_ = false;
 };
 
 }  // namespace kelvo::classlib

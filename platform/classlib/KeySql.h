@@ -19,13 +19,13 @@ namespace kelvo::classlib {
 
 // A parameter with the field type it binds as (a day number binds as a date).
 struct Bound {
-    rt::FieldType type;
-    rt::Value value;
+  rt::FieldType type;
+  rt::Value value;
 };
 
 struct SqlFragment {
-    std::string sql;
-    std::vector<Bound> binds;  // for the `?` in sql, in order
+  std::string sql;
+  std::vector<Bound> binds;  // for the `?` in sql, in order
 };
 
 // Binds each value by its type starting at parameter `first`; returns the next free number.
@@ -42,8 +42,8 @@ std::string keyOrderBy(const TableDecl& table, const KeyDecl& key, db::Engine en
 // Rows whose key is after `values` (one per key component) in key order; with inclusive,
 // also the rows equal to them. `values` as they are to be compared (clip text first for a
 // start position taken from a buffer).
-SqlFragment keyAfter(const TableDecl& table, const KeyDecl& key, const std::vector<rt::Value>& values,
-                     bool inclusive, std::string_view alias = {});
+SqlFragment keyAfter(const TableDecl& table, const KeyDecl& key, const std::vector<rt::Value>& values, bool inclusive,
+                     std::string_view alias = {});
 // The first `count` key components equal to `values` (code equality for text).
 SqlFragment keyEquals(const TableDecl& table, const KeyDecl& key, const std::vector<rt::Value>& values,
                       std::size_t count, std::string_view alias = {});

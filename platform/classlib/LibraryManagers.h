@@ -26,9 +26,9 @@ class LibraryManagers {
   INIClass* Settings() const { return settings_; }
 
  private:
-  std::atomic<ErrorClass*> errors_{nullptr};
-  std::atomic<INIClass*> settings_{nullptr};
-  std::atomic<bool> initialised_{false};
+  std::atomic<ErrorClass*> errors_{ nullptr };
+  std::atomic<INIClass*> settings_{ nullptr };
+  std::atomic<bool> initialised_{ false };
 };
 
 }  // namespace kelvo::classlib

@@ -25,54 +25,54 @@ class BrowseClass;
 struct FieldDecl;
 
 class LocatorClass {
-public:
-    virtual ~LocatorClass() = default;
+ public:
+  virtual ~LocatorClass() = default;
 
-    // control: the locator entry's control number, 0 for none; field: "NRP:N_SALIDA", a field
-    // of the list's primary table in its sort order (std::invalid_argument otherwise);
-    // noCase: upper-case the typed text first (codes of this database are upper case).
-    void Init(int control, std::string_view field, bool noCase, BrowseClass& browse);
+  // control: the locator entry's control number, 0 for none; field: "NRP:N_SALIDA", a field
+  // of the list's primary table in its sort order (std::invalid_argument otherwise);
+  // noCase: upper-case the typed text first (codes of this database are upper case).
+  void Init(int control, std::string_view field, bool noCase, BrowseClass& browse);
 
-    int Control() const { return control_; }
-    const std::string& Field() const { return field_; }
-    bool NoCase() const { return noCase_; }
-    BrowseClass* Browse() const { return browse_; }
+  int Control() const { return control_; }
+  const std::string& Field() const { return field_; }
+  bool NoCase() const { return noCase_; }
+  BrowseClass* Browse() const { return browse_; }
 
-    // What to search for once `typed` was typed on the list.
-    virtual std::string TakeTyped(std::string_view typed) = 0;
-    // The list moved some other way: a text being built up starts again.
-    virtual void Restart() {}
+  // What to search for once `typed` was typed on the list.
+  virtual std::string TakeTyped(std::string_view typed) = 0;
+  // The list moved some other way: a text being built up starts again.
+  virtual void Restart() {}
 
-    // The typed text as a value of the field; nullopt when it does not read as one.
-    static std::optional<rt::Value> ValueOf(const FieldDecl& field, std::string_view text, bool noCase);
+  // The typed text as a value of the field; nullopt when it does not read as one.
+  static std::optional<rt::Value> ValueOf(const FieldDecl& field, std::string_view text, bool noCase);
 
-private:
-    friend class BrowseClass;
-    int control_ = 0;
-    std::string field_;
-    bool noCase_ = false;
-    BrowseClass* browse_ = nullptr;
-    std::size_t fieldIndex_ = 0;  // in the primary table
+ private:
+  friend class BrowseClass;
+  int control_ = 0;
+  std::string field_;
+  bool noCase_ = false;
+  BrowseClass* browse_ = nullptr;
+  std::size_t fieldIndex_ = 0;  // in the primary table
 };
 
 // Each text typed on the list is searched for on its own.
 class StepLocatorClass : public LocatorClass {
-public:
-    std::string TakeTyped(std::string_view typed) override { return std::string(typed); }
+ public:
+  std::string TakeTyped(std::string_view typed) override { return std::string(typed); }
 };
 
 // What is typed adds to what was typed before, until the list moves some other way.
 class IncrementalLocatorClass : public LocatorClass {
-public:
-    std::string TakeTyped(std::string_view typed) override {
-        text_ += typed;
-        return text_;
-    }
-    void Restart() override { text_.clear(); }
-    const std::string& Text() const { return text_; }
+ public:
+  std::string TakeTyped(std::string_view typed) override {
+    text_ += typed;
+    return text_;
+  }
+  void Restart() override { text_.clear(); }
+  const std::string& Text() const { return text_; }
 
-private:
-    std::string text_;
+ private:
+  std::string text_;
 };
 
 }  // namespace kelvo::classlib

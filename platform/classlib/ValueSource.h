@@ -25,86 +25,85 @@ namespace kelvo::classlib {
 // A decimal of the runtime (rt::Decimal<B, P>): read as a double, stored rounding.
 template <class T>
 concept DecimalVariable = requires(T& t, const T& c, double d) {
-    { c.toDouble() } -> std::same_as<double>;
-    { t.assign(d) } -> std::same_as<bool>;
-    { c.scaled() } -> std::same_as<std::int64_t>;
+  { c.toDouble() } -> std::same_as<double>;
+  { t.assign(d) } -> std::same_as<bool>;
+  { c.scaled() } -> std::same_as<std::int64_t>;
 };
 
 template <class T>
-concept PlainVariable =
-    rt::TextField<T> || (std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char>) || std::same_as<T, double>;
+concept PlainVariable = rt::TextField<T> ||(std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char>) ||
+                        std::same_as<T, double>;
 
 // Something with rt::Value get() (and optionally bool set(const rt::Value&)).
 template <class T>
 concept ValueLike = requires(const T& t) {
-    { t.get() } -> std::same_as<rt::Value>;
-} && !std::is_pointer_v<T>;
+  { t.get() } -> std::same_as<rt::Value>;
+}
+&&!std::is_pointer_v<T>;
 
 class ValueSource {
-public:
-    ValueSource() = default;  // none: reads as NULL, refuses to be set
+ public:
+  ValueSource() = default;  // none: reads as NULL, refuses to be set
 
-    template <PlainVariable T>
-    ValueSource(T* variable)  // NOLINT: a variable is given by its address
-        : get_([variable] { return fieldValue(*variable); }),
-          set_([variable](const rt::Value& v) { return assignField(*variable, v); }) {}
-    template <PlainVariable T>
-    ValueSource(const T* variable)  // NOLINT
-        : get_([variable] { return fieldValue(*variable); }) {}
+  template <PlainVariable T>
+  ValueSource(T* variable)  // NOLINT: a variable is given by its address
+      : get_([variable] { return fieldValue(*variable); }),
+        set_([variable](const rt::Value& v) { return assignField(*variable, v); }) {}
+  template <PlainVariable T>
+  ValueSource(const T* variable)  // NOLINT
+      : get_([variable] { return fieldValue(*variable); }) {}
 
-    template <DecimalVariable T>
-    ValueSource(T* variable)  // NOLINT
-        : get_([variable] { return rt::Value{variable->toDouble()}; }),
-          set_([variable](const rt::Value& v) {
-              if (auto* d = std::get_if<double>(&v)) return variable->assign(*d);
-              if (auto* i = std::get_if<std::int64_t>(&v)) return variable->assign(static_cast<double>(*i));
-              if (std::holds_alternative<std::monostate>(v)) return variable->assign(0.0);
-              return false;
-          }) {}
+  template <DecimalVariable T>
+  ValueSource(T* variable)  // NOLINT
+      : get_([variable] { return rt::Value{ variable->toDouble() }; }), set_([variable](const rt::Value& v) {
+          if (auto* d = std::get_if<double>(&v)) return variable->assign(*d);
+          if (auto* i = std::get_if<std::int64_t>(&v)) return variable->assign(static_cast<double>(*i));
+          if (std::holds_alternative<std::monostate>(v)) return variable->assign(0.0);
+          return false;
+        }) {}
 
-    template <ValueLike T>
-    ValueSource(T reference)  // NOLINT: a by-name field reference, kept by value
-        : get_([reference] { return reference.get(); }) {
-        if constexpr (requires(T& t, const rt::Value& v) {
-                          { t.set(v) } -> std::same_as<bool>;
-                      })
-            set_ = [reference](const rt::Value& v) mutable { return reference.set(v); };
-    }
+  template <ValueLike T>
+  ValueSource(T reference)  // NOLINT: a by-name field reference, kept by value
+      : get_([reference] { return reference.get(); }) {
+    if constexpr (requires(T & t, const rt::Value& v) {
+                    { t.set(v) } -> std::same_as<bool>;
+                  })
+      set_ = [reference](const rt::Value& v) mutable { return reference.set(v); };
+  }
 
-    // Constants.
-    ValueSource(const char* text) : ValueSource(std::string(text)) {}  // NOLINT
-    ValueSource(std::string text)                                       // NOLINT
-        : get_([t = std::move(text)] { return rt::Value{t}; }) {}
-    template <std::integral I>
-        requires(!std::same_as<I, bool> && !std::same_as<I, char>)
-    ValueSource(I number)  // NOLINT
-        : get_([n = static_cast<std::int64_t>(number)] { return rt::Value{n}; }) {}
-    ValueSource(double number)  // NOLINT
-        : get_([number] { return rt::Value{number}; }) {}
+  // Constants.
+  ValueSource(const char* text) : ValueSource(std::string(text)) {}  // NOLINT
+  ValueSource(std::string text)                                      // NOLINT
+      : get_([t = std::move(text)] { return rt::Value{ t }; }) {}
+  template <std::integral I>
+  requires(!std::same_as<I, bool> && !std::same_as<I, char>) ValueSource(I number)  // NOLINT
+      : get_([n = static_cast<std::int64_t>(number)] { return rt::Value{ n }; }) {}
+  ValueSource(double number)  // NOLINT
+      : get_([number] { return rt::Value{ number }; }) {}
 
-    // Field `field` of a record buffer.
-    static ValueSource Field(RecordRef buffer, std::size_t field) {
-        ValueSource s;
-        s.get_ = [buffer, field] { return buffer.get(field); };
-        s.set_ = [buffer, field](const rt::Value& v) { return buffer.set(field, v); };
-        return s;
-    }
-    static ValueSource Function(std::function<rt::Value()> get, std::function<bool(const rt::Value&)> set = {}) {
-        ValueSource s;
-        s.get_ = std::move(get);
-        s.set_ = std::move(set);
-        return s;
-    }
+  // Field `field` of a record buffer.
+  static ValueSource Field(RecordRef buffer, std::size_t field) {
+    ValueSource s;
+    s.get_ = [buffer, field] { return buffer.get(field); };
+    s.set_ = [buffer, field](const rt::Value& v) { return buffer.set(field, v); };
+    return s;
+  }
+  static ValueSource Function(std::function<rt::Value()> get, std::function<bool(const rt::Value&)> set = {}) {
+    ValueSource s;
+    s.get_ = std::move(get);
+    s.set_ = std::move(set);
+    return s;
+  }
 
-    explicit operator bool() const { return static_cast<bool>(get_); }
-    rt::Value get() const { return get_ ? get_() : rt::Value{}; }
-    // False, nothing changed, when the source cannot be set or refuses the value.
-    bool set(const rt::Value& value) const { return set_ ? set_(value) : false; }
-    bool settable() const { return static_cast<bool>(set_); }
+  explicit operator bool() const { return static_cast<bool>(get_); }
+  rt::Value get() const { return get_ ? get_() : rt::Value{}; }
+  // False, nothing changed, when the source cannot be set or refuses the value.
+  bool set(const rt::Value& value) const { return set_ ? set_(value) : false; }
+  bool settable() const { return static_cast<bool>(set_); }
 
-private:
-    std::function<rt::Value()> get_;
-    std::function<bool(const rt::Value&)> set_;
+ private:
+  std::function<rt::Value()> get_;
+  std::function<bool(const rt::Value&)> set_;
 };
 
 }  // namespace kelvo::classlib

@@ -14,9 +14,9 @@ bool isText(rt::FieldType t) { return t == rt::FieldType::CString || t == rt::Fi
 int textChars(const FieldDecl& f) { return f.type == rt::FieldType::CString ? f.size - 1 : f.size; }
 
 std::string_view trimmed(std::string_view t) {
-    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
-    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
-    return t;
+  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+  return t;
 }
 
 std::string aliasOf(std::size_t table) { return table == 0 ? "A" : "J" + std::to_string(table); }
@@ -26,207 +26,208 @@ std::string aliasOf(std::size_t table) { return table == 0 ? "A" : "J" + std::to
 ViewManager::ViewManager(FileManager& primary) { addTable(primary, {}); }
 
 ViewManager::ViewManager(const ViewDecl& decl, TableLookup lookup) : lookup_(lookup) {
-    FileManager* primary = lookup ? lookup(decl.primary) : nullptr;
-    if (!primary) throw std::invalid_argument("Vista: tabla desconocida «" + decl.primary + "»");
-    addTable(*primary, {});
-    for (const JoinDecl& j : decl.joins) {
-        const auto colon = j.key.find(':');
-        const std::string prefix = j.key.substr(0, colon);
-        FileManager* table = colon == std::string::npos ? nullptr : lookup(prefix);
-        if (!table) throw std::invalid_argument("Vista de " + decl.primary + ": llave desconocida «" + j.key + "»");
-        Join(*table, j.key, j.from, j.fields);
-    }
+  FileManager* primary = lookup ? lookup(decl.primary) : nullptr;
+  if (!primary) throw std::invalid_argument("Vista: tabla desconocida «" + decl.primary + "»");
+  addTable(*primary, {});
+  for (const JoinDecl& j : decl.joins) {
+    const auto colon = j.key.find(':');
+    const std::string prefix = j.key.substr(0, colon);
+    FileManager* table = colon == std::string::npos ? nullptr : lookup(prefix);
+    if (!table) throw std::invalid_argument("Vista de " + decl.primary + ": llave desconocida «" + j.key + "»");
+    Join(*table, j.key, j.from, j.fields);
+  }
 }
 
 ViewManager::~ViewManager() { Close(); }
 
 void ViewManager::addTable(FileManager& file, const std::vector<std::string>& fields) {
-    for (const ViewTable& t : tables_)
-        if (t.file->Decl().prefix == file.Decl().prefix)
-            throw std::invalid_argument("Vista: la tabla " + file.Decl().prefix + " ya está en la vista");
-    ViewTable t{&file, {}, columns_.size(), nullptr, {}};
-    const TableDecl& d = file.Decl();
-    if (fields.empty()) {
-        for (std::size_t i = 0; i < d.fields.size(); ++i) t.fields.push_back(i);
-    } else {
-        for (const std::string& name : fields) {
-            std::string_view n = name;
-            if (auto colon = n.find(':'); colon != std::string_view::npos) {
-                if (n.substr(0, colon) != d.prefix)
-                    throw std::invalid_argument("Vista: el campo «" + name + "» no es de la tabla " + d.prefix);
-                n = n.substr(colon + 1);
-            }
-            const int i = d.fieldIndex(n);
-            if (i < 0) throw std::invalid_argument("Vista: la tabla " + d.prefix + " no tiene el campo «" + name + "»");
-            t.fields.push_back(static_cast<std::size_t>(i));
-        }
+  for (const ViewTable& t : tables_)
+    if (t.file->Decl().prefix == file.Decl().prefix)
+      throw std::invalid_argument("Vista: la tabla " + file.Decl().prefix + " ya está en la vista");
+  ViewTable t{ &file, {}, columns_.size(), nullptr, {} };
+  const TableDecl& d = file.Decl();
+  if (fields.empty()) {
+    for (std::size_t i = 0; i < d.fields.size(); ++i) t.fields.push_back(i);
+  } else {
+    for (const std::string& name : fields) {
+      std::string_view n = name;
+      if (auto colon = n.find(':'); colon != std::string_view::npos) {
+        if (n.substr(0, colon) != d.prefix)
+          throw std::invalid_argument("Vista: el campo «" + name + "» no es de la tabla " + d.prefix);
+        n = n.substr(colon + 1);
+      }
+      const int i = d.fieldIndex(n);
+      if (i < 0) throw std::invalid_argument("Vista: la tabla " + d.prefix + " no tiene el campo «" + name + "»");
+      t.fields.push_back(static_cast<std::size_t>(i));
     }
-    for (std::size_t f : t.fields) columns_.push_back({tables_.size(), f});
-    tables_.push_back(std::move(t));
+  }
+  for (std::size_t f : t.fields) columns_.push_back({ tables_.size(), f });
+  tables_.push_back(std::move(t));
 }
 
 ViewManager& ViewManager::Join(FileManager& table, std::string_view keyName, const std::vector<std::string>& from,
                                const std::vector<std::string>& fields) {
-    const TableDecl& d = table.Decl();
-    const KeyDecl* key = d.findKey(keyName);
-    if (!key) throw std::invalid_argument("Vista: la tabla " + d.prefix + " no tiene la llave «" + std::string(keyName) + "»");
-    if (from.size() != key->components.size())
-        throw std::invalid_argument("Vista: la llave " + key->name + " tiene " + std::to_string(key->components.size()) +
-                                    " componentes y se dieron " + std::to_string(from.size()) + " campos");
-    std::vector<std::pair<std::size_t, std::size_t>> sources;
-    for (const std::string& f : from) {
-        auto where = locate(f);
-        if (!where) throw std::invalid_argument("Vista: el campo «" + f + "» no está en la vista");
-        sources.push_back(*where);
-    }
-    addTable(table, fields);
-    tables_.back().key = key;
-    tables_.back().from = std::move(sources);
-    return *this;
+  const TableDecl& d = table.Decl();
+  const KeyDecl* key = d.findKey(keyName);
+  if (!key)
+    throw std::invalid_argument("Vista: la tabla " + d.prefix + " no tiene la llave «" + std::string(keyName) + "»");
+  if (from.size() != key->components.size())
+    throw std::invalid_argument("Vista: la llave " + key->name + " tiene " + std::to_string(key->components.size()) +
+                                " componentes y se dieron " + std::to_string(from.size()) + " campos");
+  std::vector<std::pair<std::size_t, std::size_t>> sources;
+  for (const std::string& f : from) {
+    auto where = locate(f);
+    if (!where) throw std::invalid_argument("Vista: el campo «" + f + "» no está en la vista");
+    sources.push_back(*where);
+  }
+  addTable(table, fields);
+  tables_.back().key = key;
+  tables_.back().from = std::move(sources);
+  return *this;
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> ViewManager::locate(std::string_view name) const {
-    const auto colon = name.find(':');
-    if (colon == std::string_view::npos) return std::nullopt;
-    const std::string prefix = rt::upper(name.substr(0, colon));
-    const std::string field = rt::upper(name.substr(colon + 1));
-    for (std::size_t t = 0; t < tables_.size(); ++t) {
-        const TableDecl& d = tables_[t].file->Decl();
-        if (d.prefix != prefix) continue;
-        const int i = d.fieldIndex(field);
-        if (i < 0) return std::nullopt;
-        return std::make_pair(t, static_cast<std::size_t>(i));
-    }
-    return std::nullopt;
+  const auto colon = name.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  const std::string prefix = rt::upper(name.substr(0, colon));
+  const std::string field = rt::upper(name.substr(colon + 1));
+  for (std::size_t t = 0; t < tables_.size(); ++t) {
+    const TableDecl& d = tables_[t].file->Decl();
+    if (d.prefix != prefix) continue;
+    const int i = d.fieldIndex(field);
+    if (i < 0) return std::nullopt;
+    return std::make_pair(t, static_cast<std::size_t>(i));
+  }
+  return std::nullopt;
 }
 
 std::optional<ViewManager::FieldPos> ViewManager::Find(std::string_view name) const {
-    auto where = locate(name);
-    if (!where) return std::nullopt;
-    const ViewTable& t = tables_[where->first];
-    for (std::size_t i = 0; i < t.fields.size(); ++i)
-        if (t.fields[i] == where->second) return FieldPos{where->first, where->second, t.firstColumn + i};
-    return std::nullopt;
+  auto where = locate(name);
+  if (!where) return std::nullopt;
+  const ViewTable& t = tables_[where->first];
+  for (std::size_t i = 0; i < t.fields.size(); ++i)
+    if (t.fields[i] == where->second) return FieldPos{ where->first, where->second, t.firstColumn + i };
+  return std::nullopt;
 }
 
 // ---- SQL handed to the view
 
 int ViewManager::SetSqlFilter(std::string_view condition) {
-    errorText_.clear();
-    const std::string text(trimmed(condition));
-    filter_.clear();
-    if (text.empty()) return Level::Benign;
-    try {
-        db::Connection& conn = Primary().Source().connection();
-        // Reading no row still makes the engine check every name of the condition.
-        auto probe = conn.prepare("SELECT 1 FROM " + PrimaryDecl().sqlName + " A WHERE (" + text + ") AND 1=0");
-        probe->step();
-    } catch (const db::Error& e) {
-        errorText_ = "Condición SQL no válida para " + PrimaryDecl().prefix + ": " + e.what();
-        if (e.connectionLost()) {
-            Close();
-            Primary().Source().connectionLost();
-        }
-        return Level::Fatal;
-    } catch (const std::exception& e) {
-        errorText_ = "Condición SQL no válida para " + PrimaryDecl().prefix + ": " + e.what();
-        return Level::Fatal;
+  errorText_.clear();
+  const std::string text(trimmed(condition));
+  filter_.clear();
+  if (text.empty()) return Level::Benign;
+  try {
+    db::Connection& conn = Primary().Source().connection();
+    // Reading no row still makes the engine check every name of the condition.
+    auto probe = conn.prepare("SELECT 1 FROM " + PrimaryDecl().sqlName + " A WHERE (" + text + ") AND 1=0");
+    probe->step();
+  } catch (const db::Error& e) {
+    errorText_ = "Condición SQL no válida para " + PrimaryDecl().prefix + ": " + e.what();
+    if (e.connectionLost()) {
+      Close();
+      Primary().Source().connectionLost();
     }
-    filter_ = text;
-    return Level::Benign;
+    return Level::Fatal;
+  } catch (const std::exception& e) {
+    errorText_ = "Condición SQL no válida para " + PrimaryDecl().prefix + ": " + e.what();
+    return Level::Fatal;
+  }
+  filter_ = text;
+  return Level::Benign;
 }
 
 int ViewManager::SetSqlOrder(std::string_view order) {
-    errorText_.clear();
-    sqlOrder_.clear();
-    std::vector<std::size_t> columns;
-    std::string_view rest = trimmed(order);
-    while (!rest.empty()) {
-        const auto comma = rest.find(',');
-        std::string_view term = trimmed(rest.substr(0, comma));
-        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
-        std::string t = rt::upper(term);
-        // "A.SUCURSAL", "SUCURSAL", optionally "ASC": the order must stay a column order so
-        // that the list can seek on it.
-        if (t.size() > 4 && t.compare(t.size() - 4, 4, " ASC") == 0) t = std::string(trimmed(t.substr(0, t.size() - 4)));
-        if (t.size() > 2 && t.compare(0, 2, "A.") == 0) t = t.substr(2);
-        const int field = PrimaryDecl().fieldIndex(t);
-        if (field < 0) {
-            errorText_ = "Orden SQL no válido para " + PrimaryDecl().prefix + ": «" + std::string(term) + "»";
-            return Level::Fatal;
-        }
-        bool seen = false;
-        for (std::size_t c : columns) seen = seen || c == static_cast<std::size_t>(field);
-        if (!seen) columns.push_back(static_cast<std::size_t>(field));
+  errorText_.clear();
+  sqlOrder_.clear();
+  std::vector<std::size_t> columns;
+  std::string_view rest = trimmed(order);
+  while (!rest.empty()) {
+    const auto comma = rest.find(',');
+    std::string_view term = trimmed(rest.substr(0, comma));
+    rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+    std::string t = rt::upper(term);
+    // "A.SUCURSAL", "SUCURSAL", optionally "ASC": the order must stay a column order so
+    // that the list can seek on it.
+    if (t.size() > 4 && t.compare(t.size() - 4, 4, " ASC") == 0) t = std::string(trimmed(t.substr(0, t.size() - 4)));
+    if (t.size() > 2 && t.compare(0, 2, "A.") == 0) t = t.substr(2);
+    const int field = PrimaryDecl().fieldIndex(t);
+    if (field < 0) {
+      errorText_ = "Orden SQL no válido para " + PrimaryDecl().prefix + ": «" + std::string(term) + "»";
+      return Level::Fatal;
     }
-    sqlOrder_ = std::move(columns);
-    return Level::Benign;
+    bool seen = false;
+    for (std::size_t c : columns) seen = seen || c == static_cast<std::size_t>(field);
+    if (!seen) columns.push_back(static_cast<std::size_t>(field));
+  }
+  sqlOrder_ = std::move(columns);
+  return Level::Benign;
 }
 
 // ---- reading
 
 std::string ViewManager::innerWhere(const SqlFragment& where) const {
-    std::string w = where.sql.empty() ? "1=1" : where.sql;
-    if (!filter_.empty()) w += " AND (" + filter_ + ")";
-    return w;
+  std::string w = where.sql.empty() ? "1=1" : where.sql;
+  if (!filter_.empty()) w += " AND (" + filter_ + ")";
+  return w;
 }
 
 std::string ViewManager::joinSql(db::Engine engine) const {
-    const bool lateral = engine == db::Engine::PostgreSQL;
-    std::string s;
-    for (std::size_t t = 1; t < tables_.size(); ++t) {
-        const ViewTable& j = tables_[t];
-        const TableDecl& d = j.file->Decl();
-        const std::string alias = aliasOf(t);
-        // LIMIT ALL keeps the subquery from being flattened back into a plain join.
-        s += lateral ? " LEFT JOIN LATERAL (SELECT * FROM " + d.sqlName + " " + alias + " WHERE "
-                     : " LEFT JOIN " + d.sqlName + " " + alias + " ON ";
-        for (std::size_t c = 0; c < j.key->columns.size(); ++c) {
-            const FieldDecl& kf = d.fields[j.key->columns[c]];
-            const auto [st, sf] = j.from[c];
-            const FieldDecl& from = tables_[st].file->Decl().fields[sf];
-            const std::string k = columnName(kf, alias);
-            const std::string v = columnName(from, aliasOf(st));
-            if (c) s += " AND ";
-            if (isText(kf.type) && isText(from.type)) {
-                // Codes: trailing blanks do not count. The bounds let the catalogue's key index
-                // find the candidates; RTRIM decides.
-                const std::string blanks(static_cast<std::size_t>(textChars(kf) > 0 ? textChars(kf) : 1), ' ');
-                s += "(" + k + " >= RTRIM(" + v + ") AND " + k + " <= RTRIM(" + v + ") || '" + blanks + "' AND RTRIM(" +
-                     k + ") = RTRIM(" + v + "))";
-            } else {
-                s += k + " = " + v;
-            }
-        }
-        if (lateral) s += " LIMIT ALL) " + alias + " ON TRUE";
+  const bool lateral = engine == db::Engine::PostgreSQL;
+  std::string s;
+  for (std::size_t t = 1; t < tables_.size(); ++t) {
+    const ViewTable& j = tables_[t];
+    const TableDecl& d = j.file->Decl();
+    const std::string alias = aliasOf(t);
+    // LIMIT ALL keeps the subquery from being flattened back into a plain join.
+    s += lateral ? " LEFT JOIN LATERAL (SELECT * FROM " + d.sqlName + " " + alias + " WHERE "
+                 : " LEFT JOIN " + d.sqlName + " " + alias + " ON ";
+    for (std::size_t c = 0; c < j.key->columns.size(); ++c) {
+      const FieldDecl& kf = d.fields[j.key->columns[c]];
+      const auto [st, sf] = j.from[c];
+      const FieldDecl& from = tables_[st].file->Decl().fields[sf];
+      const std::string k = columnName(kf, alias);
+      const std::string v = columnName(from, aliasOf(st));
+      if (c) s += " AND ";
+      if (isText(kf.type) && isText(from.type)) {
+        // Codes: trailing blanks do not count. The bounds let the catalogue's key index
+        // find the candidates; RTRIM decides.
+        const std::string blanks(static_cast<std::size_t>(textChars(kf) > 0 ? textChars(kf) : 1), ' ');
+        s += "(" + k + " >= RTRIM(" + v + ") AND " + k + " <= RTRIM(" + v + ") || '" + blanks + "' AND RTRIM(" + k +
+             ") = RTRIM(" + v + "))";
+      } else {
+        s += k + " = " + v;
+      }
     }
-    return s;
+    if (lateral) s += " LIMIT ALL) " + alias + " ON TRUE";
+  }
+  return s;
 }
 
 std::string ViewManager::ReadSql(const Query& q, db::Engine engine) const {
-    const TableDecl& d = PrimaryDecl();
-    std::string inner = "SELECT " + columnList(d, "A") + " FROM " + d.sqlName + " A WHERE " + innerWhere(q.where);
-    if (!q.order.empty()) inner += " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A");
-    if (q.limit) inner += " LIMIT ?";
-    if (tables_.size() == 1) return inner;
-    std::string cols;
-    for (const Column& c : columns_) {
-        if (!cols.empty()) cols += ", ";
-        cols += columnName(tables_[c.table].file->Decl().fields[c.field], aliasOf(c.table));
-    }
-    std::string s = "SELECT " + cols + " FROM (" + inner + ") A" + joinSql(engine);
-    if (!q.order.empty()) s += " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A");
-    return s;
+  const TableDecl& d = PrimaryDecl();
+  std::string inner = "SELECT " + columnList(d, "A") + " FROM " + d.sqlName + " A WHERE " + innerWhere(q.where);
+  if (!q.order.empty()) inner += " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A");
+  if (q.limit) inner += " LIMIT ?";
+  if (tables_.size() == 1) return inner;
+  std::string cols;
+  for (const Column& c : columns_) {
+    if (!cols.empty()) cols += ", ";
+    cols += columnName(tables_[c.table].file->Decl().fields[c.field], aliasOf(c.table));
+  }
+  std::string s = "SELECT " + cols + " FROM (" + inner + ") A" + joinSql(engine);
+  if (!q.order.empty()) s += " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A");
+  return s;
 }
 
 std::string ViewManager::statementKey(const std::string& sql, db::ReadHint hint) {
-    return (hint == db::ReadHint::Bounded ? "B " : "S ") + sql;
+  return (hint == db::ReadHint::Bounded ? "B " : "S ") + sql;
 }
 
 db::Statement& ViewManager::prepare(db::Connection& conn, const std::string& sql, db::ReadHint hint) {
-    auto& slot = statements_[statementKey(sql, hint)];
-    if (!slot) slot = conn.prepare(sql, hint);
-    return *slot;
+  auto& slot = statements_[statementKey(sql, hint)];
+  if (!slot) slot = conn.prepare(sql, hint);
+  return *slot;
 }
 
 namespace {
@@ -236,171 +237,170 @@ constexpr std::size_t kBoundedRows = 5000;
 }  // namespace
 
 int ViewManager::report(const std::string& text) {
-    int level = Level::Fatal;
-    if (ErrorClass* e = Primary().Errors()) {
-        const int answer = e->TakeFileError(text, PrimaryDecl().prefix);
-        if (answer != Level::Benign) level = answer;
-    }
-    return level;
+  int level = Level::Fatal;
+  if (ErrorClass* e = Primary().Errors()) {
+    const int answer = e->TakeFileError(text, PrimaryDecl().prefix);
+    if (answer != Level::Benign) level = answer;
+  }
+  return level;
 }
 
 int ViewManager::fail(const std::string& what, const db::Error& e) {
-    if (e.connectionLost()) {
-        Close();
-        Primary().Source().connectionLost();
-    }
-    if (e.interrupted() || cancelled_.load()) return Level::Fatal;  // asked for: no report
-    return report(what + ": " + e.what());
+  if (e.connectionLost()) {
+    Close();
+    Primary().Source().connectionLost();
+  }
+  if (e.interrupted() || cancelled_.load()) return Level::Fatal;  // asked for: no report
+  return report(what + ": " + e.what());
 }
 
 namespace {
 // Marks the connection of a read in progress, so that Interrupt() can reach it.
 class Running {
-public:
-    Running(std::mutex& m, db::Connection*& slot, db::Connection* conn) : m_(m), slot_(slot) {
-        std::lock_guard lock(m_);
-        previous_ = slot_;
-        slot_ = conn;
-    }
-    ~Running() {
-        std::lock_guard lock(m_);
-        slot_ = previous_;
-    }
+ public:
+  Running(std::mutex& m, db::Connection*& slot, db::Connection* conn) : m_(m), slot_(slot) {
+    std::lock_guard lock(m_);
+    previous_ = slot_;
+    slot_ = conn;
+  }
+  ~Running() {
+    std::lock_guard lock(m_);
+    slot_ = previous_;
+  }
 
-private:
-    std::mutex& m_;
-    db::Connection*& slot_;
-    db::Connection* previous_ = nullptr;
+ private:
+  std::mutex& m_;
+  db::Connection*& slot_;
+  db::Connection* previous_ = nullptr;
 };
 }  // namespace
 
 int ViewManager::Read(const Query& q, const std::function<int(const std::vector<rt::Value>&)>& row) {
-    const std::string what = "Error al leer la vista de " + PrimaryDecl().prefix;
-    if (cancelled_.load()) return Level::Fatal;
-    try {
-        db::Connection& conn = Primary().Source().connection();
-        const std::string sql = ReadSql(q, conn.engine());
-        const db::ReadHint hint =
-            q.limit > 0 && q.limit <= kBoundedRows ? db::ReadHint::Bounded : db::ReadHint::Stream;
-        // A read started from inside another one (a record check reading this view) gets a
-        // statement of its own.
-        std::unique_ptr<db::Statement> own;
-        db::Statement* st = nullptr;
-        auto it = statements_.find(statementKey(sql, hint));
-        if (it != statements_.end() && inUse_.count(it->second.get())) {
-            own = conn.prepare(sql, hint);
-            st = own.get();
-        } else {
-            st = &prepare(conn, sql, hint);
-        }
-        struct Use {
-            std::set<db::Statement*>& set;
-            db::Statement* st;
-            ~Use() { set.erase(st); }
-        } use{inUse_, st};
-        inUse_.insert(st);
-        st->reset();
-        const int next = bindAll(*st, q.where.binds);
-        if (q.limit) st->bindInt(next, static_cast<std::int64_t>(q.limit));
-        Running running(runningMutex_, running_, &conn);
-        ++queries_;
-        lastSql_ = sql;
-        std::vector<rt::Value> values(columns_.size());
-        while (st->step()) {
-            ++rowsRead_;
-            for (std::size_t c = 0; c < columns_.size(); ++c)
-                values[c] = st->getValue(static_cast<int>(c),
-                                        tables_[columns_[c].table].file->Decl().fields[columns_[c].field].type);
-            const int r = row(values);
-            if (r != Level::Benign) {
-                st->reset();
-                return r;
-            }
-            if (cancelled_.load()) {
-                st->reset();
-                return Level::Fatal;
-            }
-        }
-        st->reset();
-        return Level::Benign;
-    } catch (const db::Error& e) {
-        return fail(what, e);
-    } catch (const std::exception& e) {
-        return report(what + ": " + e.what());
+  const std::string what = "Error al leer la vista de " + PrimaryDecl().prefix;
+  if (cancelled_.load()) return Level::Fatal;
+  try {
+    db::Connection& conn = Primary().Source().connection();
+    const std::string sql = ReadSql(q, conn.engine());
+    const db::ReadHint hint = q.limit > 0 && q.limit <= kBoundedRows ? db::ReadHint::Bounded : db::ReadHint::Stream;
+    // A read started from inside another one (a record check reading this view) gets a
+    // statement of its own.
+    std::unique_ptr<db::Statement> own;
+    db::Statement* st = nullptr;
+    auto it = statements_.find(statementKey(sql, hint));
+    if (it != statements_.end() && inUse_.count(it->second.get())) {
+      own = conn.prepare(sql, hint);
+      st = own.get();
+    } else {
+      st = &prepare(conn, sql, hint);
     }
+    struct Use {
+      std::set<db::Statement*>& set;
+      db::Statement* st;
+      ~Use() { set.erase(st); }
+    } use{ inUse_, st };
+    inUse_.insert(st);
+    st->reset();
+    const int next = bindAll(*st, q.where.binds);
+    if (q.limit) st->bindInt(next, static_cast<std::int64_t>(q.limit));
+    Running running(runningMutex_, running_, &conn);
+    ++queries_;
+    lastSql_ = sql;
+    std::vector<rt::Value> values(columns_.size());
+    while (st->step()) {
+      ++rowsRead_;
+      for (std::size_t c = 0; c < columns_.size(); ++c)
+        values[c] =
+            st->getValue(static_cast<int>(c), tables_[columns_[c].table].file->Decl().fields[columns_[c].field].type);
+      const int r = row(values);
+      if (r != Level::Benign) {
+        st->reset();
+        return r;
+      }
+      if (cancelled_.load()) {
+        st->reset();
+        return Level::Fatal;
+      }
+    }
+    st->reset();
+    return Level::Benign;
+  } catch (const db::Error& e) {
+    return fail(what, e);
+  } catch (const std::exception& e) {
+    return report(what + ": " + e.what());
+  }
 }
 
 int ViewManager::Sum(const SqlFragment& where, const std::vector<std::size_t>& fields, std::vector<double>& sums,
                      std::int64_t& count) {
-    const std::string what = "Error al totalizar la vista de " + PrimaryDecl().prefix;
-    if (cancelled_.load()) return Level::Fatal;
-    try {
-        db::Connection& conn = Primary().Source().connection();
-        const TableDecl& d = PrimaryDecl();
-        std::string sql = "SELECT COUNT(*)";
-        for (std::size_t f : fields) sql += ", SUM(" + columnName(d.fields[f], "A") + ")";
-        sql += " FROM " + d.sqlName + " A WHERE " + innerWhere(where);
-        db::Statement& st = prepare(conn, sql, db::ReadHint::Bounded);  // one row
-        st.reset();
-        bindAll(st, where.binds);
-        Running running(runningMutex_, running_, &conn);
-        ++queries_;
-        lastSql_ = sql;
-        std::vector<double> out(fields.size(), 0.0);
-        std::int64_t n = 0;
-        if (st.step()) {
-            n = st.getInt(0);
-            for (std::size_t i = 0; i < fields.size(); ++i)
-                out[i] = st.isNull(static_cast<int>(i + 1)) ? 0.0 : st.getReal(static_cast<int>(i + 1));
-        }
-        st.reset();
-        sums = std::move(out);
-        count = n;
-        return Level::Benign;
-    } catch (const db::Error& e) {
-        return fail(what, e);
-    } catch (const std::exception& e) {
-        return report(what + ": " + e.what());
+  const std::string what = "Error al totalizar la vista de " + PrimaryDecl().prefix;
+  if (cancelled_.load()) return Level::Fatal;
+  try {
+    db::Connection& conn = Primary().Source().connection();
+    const TableDecl& d = PrimaryDecl();
+    std::string sql = "SELECT COUNT(*)";
+    for (std::size_t f : fields) sql += ", SUM(" + columnName(d.fields[f], "A") + ")";
+    sql += " FROM " + d.sqlName + " A WHERE " + innerWhere(where);
+    db::Statement& st = prepare(conn, sql, db::ReadHint::Bounded);  // one row
+    st.reset();
+    bindAll(st, where.binds);
+    Running running(runningMutex_, running_, &conn);
+    ++queries_;
+    lastSql_ = sql;
+    std::vector<double> out(fields.size(), 0.0);
+    std::int64_t n = 0;
+    if (st.step()) {
+      n = st.getInt(0);
+      for (std::size_t i = 0; i < fields.size(); ++i)
+        out[i] = st.isNull(static_cast<int>(i + 1)) ? 0.0 : st.getReal(static_cast<int>(i + 1));
     }
+    st.reset();
+    sums = std::move(out);
+    count = n;
+    return Level::Benign;
+  } catch (const db::Error& e) {
+    return fail(what, e);
+  } catch (const std::exception& e) {
+    return report(what + ": " + e.what());
+  }
 }
 
 int ViewManager::Load(const std::vector<rt::Value>& row, bool keep) {
-    std::vector<rt::Value> old;
-    if (keep) old.reserve(columns_.size());
-    for (std::size_t c = 0; c < columns_.size() && c < row.size(); ++c) {
-        const RecordRef& buffer = tables_[columns_[c].table].file->Buffer();
-        if (keep) old.push_back(buffer.get(columns_[c].field));
-        if (!buffer.set(columns_[c].field, row[c])) {
-            for (std::size_t b = 0; b < old.size(); ++b)
-                tables_[columns_[b].table].file->Buffer().set(columns_[b].field, old[b]);
-            const TableDecl& d = tables_[columns_[c].table].file->Decl();
-            return report("Valor fuera del rango del campo " + d.prefix + ":" + d.fields[columns_[c].field].name);
-        }
+  std::vector<rt::Value> old;
+  if (keep) old.reserve(columns_.size());
+  for (std::size_t c = 0; c < columns_.size() && c < row.size(); ++c) {
+    const RecordRef& buffer = tables_[columns_[c].table].file->Buffer();
+    if (keep) old.push_back(buffer.get(columns_[c].field));
+    if (!buffer.set(columns_[c].field, row[c])) {
+      for (std::size_t b = 0; b < old.size(); ++b)
+        tables_[columns_[b].table].file->Buffer().set(columns_[b].field, old[b]);
+      const TableDecl& d = tables_[columns_[c].table].file->Decl();
+      return report("Valor fuera del rango del campo " + d.prefix + ":" + d.fields[columns_[c].field].name);
     }
-    return Level::Benign;
+  }
+  return Level::Benign;
 }
 
 std::vector<rt::Value> ViewManager::Snapshot() const {
-    std::vector<rt::Value> out;
-    out.reserve(columns_.size());
-    for (const Column& c : columns_) out.push_back(tables_[c.table].file->Buffer().get(c.field));
-    return out;
+  std::vector<rt::Value> out;
+  out.reserve(columns_.size());
+  for (const Column& c : columns_) out.push_back(tables_[c.table].file->Buffer().get(c.field));
+  return out;
 }
 
 void ViewManager::Restore(const std::vector<rt::Value>& snapshot) const {
-    for (std::size_t c = 0; c < columns_.size() && c < snapshot.size(); ++c)
-        tables_[columns_[c].table].file->Buffer().set(columns_[c].field, snapshot[c]);
+  for (std::size_t c = 0; c < columns_.size() && c < snapshot.size(); ++c)
+    tables_[columns_[c].table].file->Buffer().set(columns_[c].field, snapshot[c]);
 }
 
 void ViewManager::Interrupt() {
-    cancelled_.store(true);
-    std::lock_guard lock(runningMutex_);
-    if (running_) running_->interrupt();
+  cancelled_.store(true);
+  std::lock_guard lock(runningMutex_);
+  if (running_) running_->interrupt();
 }
 
 void ViewManager::Close() {
-    inUse_.clear();
-    statements_.clear();
+  inUse_.clear();
+  statements_.clear();
 }
 
 }  // namespace kelvo::classlib

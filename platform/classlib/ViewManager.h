@@ -55,144 +55,144 @@
 namespace kelvo::classlib {
 
 struct JoinDecl {
-    std::string key{};                // "TPE:TPELLAVE": the joined table is the key's ("TPE")
-    std::vector<std::string> from{};  // one per key component: "MSI:PERIOD"
-    std::vector<std::string> fields{};  // the joined fields read; empty: every field
+  std::string key{};                  // "TPE:TPELLAVE": the joined table is the key's ("TPE")
+  std::vector<std::string> from{};    // one per key component: "MSI:PERIOD"
+  std::vector<std::string> fields{};  // the joined fields read; empty: every field
 };
 
 struct ViewDecl {
-    std::string primary{};  // "MSI"
-    std::vector<JoinDecl> joins{};
+  std::string primary{};  // "MSI"
+  std::vector<JoinDecl> joins{};
 };
 
 // The table manager of a prefix on the calling thread (the data module's dt40::Access).
 using TableLookup = FileManager* (*)(std::string_view prefix);
 
 class ViewManager {
-public:
-    // Throws std::invalid_argument (Spanish) when a name is not in the declarations: the
-    // view is part of the program, and a wrong name is a fault to find at once.
-    ViewManager(const ViewDecl& decl, TableLookup lookup);
-    explicit ViewManager(FileManager& primary);
-    ~ViewManager();
-    ViewManager(const ViewManager&) = delete;
-    ViewManager& operator=(const ViewManager&) = delete;
+ public:
+  // Throws std::invalid_argument (Spanish) when a name is not in the declarations: the
+  // view is part of the program, and a wrong name is a fault to find at once.
+  ViewManager(const ViewDecl& decl, TableLookup lookup);
+  explicit ViewManager(FileManager& primary);
+  ~ViewManager();
+  ViewManager(const ViewManager&) = delete;
+  ViewManager& operator=(const ViewManager&) = delete;
 
-    // Joins `table` through its key `key`, each component supplied by the field named in
-    // `from` ("MSI:PERIOD"). `fields`: the joined fields read (empty: all).
-    ViewManager& Join(FileManager& table, std::string_view key, const std::vector<std::string>& from,
-                      const std::vector<std::string>& fields = {});
+  // Joins `table` through its key `key`, each component supplied by the field named in
+  // `from` ("MSI:PERIOD"). `fields`: the joined fields read (empty: all).
+  ViewManager& Join(FileManager& table, std::string_view key, const std::vector<std::string>& from,
+                    const std::vector<std::string>& fields = {});
 
-    FileManager& Primary() const { return *tables_.front().file; }
-    // The lookup the view was declared with (nullptr for a view built by hand).
-    TableLookup Lookup() const { return lookup_; }
-    const TableDecl& PrimaryDecl() const { return Primary().Decl(); }
-    // The view's tables: 0 is the primary, then the joins in order.
-    std::size_t TableCount() const { return tables_.size(); }
-    FileManager& Table(std::size_t i) const { return *tables_.at(i).file; }
+  FileManager& Primary() const { return *tables_.front().file; }
+  // The lookup the view was declared with (nullptr for a view built by hand).
+  TableLookup Lookup() const { return lookup_; }
+  const TableDecl& PrimaryDecl() const { return Primary().Decl(); }
+  // The view's tables: 0 is the primary, then the joins in order.
+  std::size_t TableCount() const { return tables_.size(); }
+  FileManager& Table(std::size_t i) const { return *tables_.at(i).file; }
 
-    // A field of the view by its name ("MSI:F_MP"): its table, its index in the table, and
-    // its column in a row as Read() hands it. nullopt when the view does not read it.
-    struct FieldPos {
-        std::size_t table = 0;
-        std::size_t field = 0;
-        std::size_t column = 0;
-    };
-    std::optional<FieldPos> Find(std::string_view qualifiedName) const;
-    // Column of a primary field in a row (every primary field is read).
-    std::size_t PrimaryColumn(std::size_t field) const { return field; }
-    std::size_t ColumnCount() const { return columns_.size(); }
+  // A field of the view by its name ("MSI:F_MP"): its table, its index in the table, and
+  // its column in a row as Read() hands it. nullopt when the view does not read it.
+  struct FieldPos {
+    std::size_t table = 0;
+    std::size_t field = 0;
+    std::size_t column = 0;
+  };
+  std::optional<FieldPos> Find(std::string_view qualifiedName) const;
+  // Column of a primary field in a row (every primary field is read).
+  std::size_t PrimaryColumn(std::size_t field) const { return field; }
+  std::size_t ColumnCount() const { return columns_.size(); }
 
-    // ---- SQL handed to the view
-    // A condition added to every read ("A.SUCURSAL >= 'X' And ..."); "" for none. It is tried
-    // at once: when the database refuses it the condition stays empty and Level::Fatal is
-    // answered with ErrorText() set (nothing is reported: the caller shows it).
-    int SetSqlFilter(std::string_view condition);
-    const std::string& SqlFilter() const { return filter_; }
-    // An order put before the sort key ("A.SUCURSAL,A.AREA": columns of the primary table,
-    // each optionally followed by ASC); "" for none. Anything else is refused the same way.
-    int SetSqlOrder(std::string_view order);
-    const std::vector<std::size_t>& SqlOrder() const { return sqlOrder_; }
-    const std::string& ErrorText() const { return errorText_; }
+  // ---- SQL handed to the view
+  // A condition added to every read ("A.SUCURSAL >= 'X' And ..."); "" for none. It is tried
+  // at once: when the database refuses it the condition stays empty and Level::Fatal is
+  // answered with ErrorText() set (nothing is reported: the caller shows it).
+  int SetSqlFilter(std::string_view condition);
+  const std::string& SqlFilter() const { return filter_; }
+  // An order put before the sort key ("A.SUCURSAL,A.AREA": columns of the primary table,
+  // each optionally followed by ASC); "" for none. Anything else is refused the same way.
+  int SetSqlOrder(std::string_view order);
+  const std::vector<std::size_t>& SqlOrder() const { return sqlOrder_; }
+  const std::string& ErrorText() const { return errorText_; }
 
-    // ---- reading (the lists call these)
-    struct Query {
-        std::vector<std::size_t> order;  // primary fields, unique together
-        keyset::Direction direction = keyset::Direction::Forward;
-        SqlFragment where;               // on the primary table ("A."); the SQL filter is added here
-        std::size_t limit = 0;           // 0: no limit
-    };
-    // Each row's values (one per column, NULL as monostate) go to `row`, in order; `row`
-    // answers Level::Benign to go on, anything else stops the read and is answered.
-    // Answers Level::Benign when the rows ran out (or `row` stopped it with Benign...),
-    // Level::Fatal on a read error (reported) or a cancel.
-    int Read(const Query& query, const std::function<int(const std::vector<rt::Value>& row)>& row);
-    // SUM of each of `fields` (primary, numeric) and COUNT(*) over the rows of `where`.
-    int Sum(const SqlFragment& where, const std::vector<std::size_t>& fields, std::vector<double>& sums,
-            std::int64_t& count);
-    // Puts a row (as Read handed it) into the record buffers of the view's tables. A value
-    // that does not fit its field answers Level::Fatal (reported) and, with `keep`, leaves
-    // every buffer as it was (without it the caller puts them right itself).
-    int Load(const std::vector<rt::Value>& row, bool keep = true);
-    // The buffers' current values in row form (what Load would put back).
-    std::vector<rt::Value> Snapshot() const;
-    void Restore(const std::vector<rt::Value>& snapshot) const;
+  // ---- reading (the lists call these)
+  struct Query {
+    std::vector<std::size_t> order;  // primary fields, unique together
+    keyset::Direction direction = keyset::Direction::Forward;
+    SqlFragment where;      // on the primary table ("A."); the SQL filter is added here
+    std::size_t limit = 0;  // 0: no limit
+  };
+  // Each row's values (one per column, NULL as monostate) go to `row`, in order; `row`
+  // answers Level::Benign to go on, anything else stops the read and is answered.
+  // Answers Level::Benign when the rows ran out (or `row` stopped it with Benign...),
+  // Level::Fatal on a read error (reported) or a cancel.
+  int Read(const Query& query, const std::function<int(const std::vector<rt::Value>& row)>& row);
+  // SUM of each of `fields` (primary, numeric) and COUNT(*) over the rows of `where`.
+  int Sum(const SqlFragment& where, const std::vector<std::size_t>& fields, std::vector<double>& sums,
+          std::int64_t& count);
+  // Puts a row (as Read handed it) into the record buffers of the view's tables. A value
+  // that does not fit its field answers Level::Fatal (reported) and, with `keep`, leaves
+  // every buffer as it was (without it the caller puts them right itself).
+  int Load(const std::vector<rt::Value>& row, bool keep = true);
+  // The buffers' current values in row form (what Load would put back).
+  std::vector<rt::Value> Snapshot() const;
+  void Restore(const std::vector<rt::Value>& snapshot) const;
 
-    // Any thread: cancels the read running now and makes the read loops of the list stop.
-    void Interrupt();
-    // The window thread: start of an operation a cancel may stop (clears an old cancel).
-    void ClearInterrupt() { cancelled_.store(false); }
-    bool Interrupted() const { return cancelled_.load(); }
+  // Any thread: cancels the read running now and makes the read loops of the list stop.
+  void Interrupt();
+  // The window thread: start of an operation a cancel may stop (clears an old cancel).
+  void ClearInterrupt() { cancelled_.store(false); }
+  bool Interrupted() const { return cancelled_.load(); }
 
-    // Drops the prepared statements (the thread's connection is about to go). The view can
-    // still be used afterwards.
-    void Close();
+  // Drops the prepared statements (the thread's connection is about to go). The view can
+  // still be used afterwards.
+  void Close();
 
-    // The SQL of a read, for tests and diagnostics.
-    std::string ReadSql(const Query& query, db::Engine engine) const;
-    // What the view has asked of the database so far: statements run, rows stepped, and the
-    // last statement's SQL.
-    std::size_t Queries() const { return queries_; }
-    std::size_t RowsRead() const { return rowsRead_; }
-    const std::string& LastSql() const { return lastSql_; }
+  // The SQL of a read, for tests and diagnostics.
+  std::string ReadSql(const Query& query, db::Engine engine) const;
+  // What the view has asked of the database so far: statements run, rows stepped, and the
+  // last statement's SQL.
+  std::size_t Queries() const { return queries_; }
+  std::size_t RowsRead() const { return rowsRead_; }
+  const std::string& LastSql() const { return lastSql_; }
 
-private:
-    struct ViewTable {
-        FileManager* file;
-        std::vector<std::size_t> fields;  // fields read, in column order
-        std::size_t firstColumn = 0;
-        // join: key components' fields, each supplied by (table, field)
-        const KeyDecl* key = nullptr;
-        std::vector<std::pair<std::size_t, std::size_t>> from;
-    };
-    struct Column {
-        std::size_t table, field;
-    };
+ private:
+  struct ViewTable {
+    FileManager* file;
+    std::vector<std::size_t> fields;  // fields read, in column order
+    std::size_t firstColumn = 0;
+    // join: key components' fields, each supplied by (table, field)
+    const KeyDecl* key = nullptr;
+    std::vector<std::pair<std::size_t, std::size_t>> from;
+  };
+  struct Column {
+    std::size_t table, field;
+  };
 
-    void addTable(FileManager& file, const std::vector<std::string>& fields);
-    std::optional<std::pair<std::size_t, std::size_t>> locate(std::string_view qualifiedName) const;
-    std::string innerWhere(const SqlFragment& where) const;
-    std::string joinSql(db::Engine engine) const;
-    // Statements are kept per SQL text and read hint.
-    db::Statement& prepare(db::Connection& conn, const std::string& sql, db::ReadHint hint);
-    static std::string statementKey(const std::string& sql, db::ReadHint hint);
-    int fail(const std::string& what, const db::Error& e);
-    int report(const std::string& text);
+  void addTable(FileManager& file, const std::vector<std::string>& fields);
+  std::optional<std::pair<std::size_t, std::size_t>> locate(std::string_view qualifiedName) const;
+  std::string innerWhere(const SqlFragment& where) const;
+  std::string joinSql(db::Engine engine) const;
+  // Statements are kept per SQL text and read hint.
+  db::Statement& prepare(db::Connection& conn, const std::string& sql, db::ReadHint hint);
+  static std::string statementKey(const std::string& sql, db::ReadHint hint);
+  int fail(const std::string& what, const db::Error& e);
+  int report(const std::string& text);
 
-    TableLookup lookup_ = nullptr;
-    std::vector<ViewTable> tables_;
-    std::vector<Column> columns_;
-    std::string filter_;
-    std::vector<std::size_t> sqlOrder_;
-    std::string errorText_;
-    std::size_t queries_ = 0, rowsRead_ = 0;
-    std::string lastSql_;
-    std::map<std::string, std::unique_ptr<db::Statement>> statements_;  // by statementKey()
-    std::set<db::Statement*> inUse_;  // statements of reads in progress
+  TableLookup lookup_ = nullptr;
+  std::vector<ViewTable> tables_;
+  std::vector<Column> columns_;
+  std::string filter_;
+  std::vector<std::size_t> sqlOrder_;
+  std::string errorText_;
+  std::size_t queries_ = 0, rowsRead_ = 0;
+  std::string lastSql_;
+  std::map<std::string, std::unique_ptr<db::Statement>> statements_;  // by statementKey()
+  std::set<db::Statement*> inUse_;                                    // statements of reads in progress
 
-    std::mutex runningMutex_;
-    db::Connection* running_ = nullptr;  // the connection of the read in progress
-    std::atomic<bool> cancelled_{false};
+  std::mutex runningMutex_;
+  db::Connection* running_ = nullptr;  // the connection of the read in progress
+  std::atomic<bool> cancelled_{ false };
 };
 
 }  // namespace kelvo::classlib

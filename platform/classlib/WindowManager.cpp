@@ -9,123 +9,123 @@ namespace kelvo::classlib {
 void WindowManager::AddItem(int control, int response) { items_[control] = response; }
 
 void WindowManager::AddItem(WindowComponent& component) {
-    component.Manager = this;
-    for (WindowComponent* c : components_)
-        if (c == &component) return;
-    components_.push_back(&component);
+  component.Manager = this;
+  for (WindowComponent* c : components_)
+    if (c == &component) return;
+  components_.push_back(&component);
 }
 
 void WindowManager::AddProcedure(std::function<int(int)> procedure) { procedures_.push_back(std::move(procedure)); }
 
 int WindowManager::Run() {
-    if (Init() == Level::Benign) {
-        if (!window_->isOpen()) Open();
-        Ask();
-    }
-    Kill();
-    return response_ == 0 ? RequestCancelled : response_;
+  if (Init() == Level::Benign) {
+    if (!window_->isOpen()) Open();
+    Ask();
+  }
+  Kill();
+  return response_ == 0 ? RequestCancelled : response_;
 }
 
 int WindowManager::Run(int number, int request) {
-    if (number < 1 || static_cast<std::size_t>(number) > procedures_.size() || !procedures_[number - 1])
-        return RequestCancelled;
-    return procedures_[static_cast<std::size_t>(number) - 1](request);
+  if (number < 1 || static_cast<std::size_t>(number) > procedures_.size() || !procedures_[number - 1])
+    return RequestCancelled;
+  return procedures_[static_cast<std::size_t>(number) - 1](request);
 }
 
 int WindowManager::Init() {
-    dead_ = false;
-    opened_ = false;
-    response_ = 0;
-    return window_ ? Level::Benign : Level::Fatal;
+  dead_ = false;
+  opened_ = false;
+  response_ = 0;
+  return window_ ? Level::Benign : Level::Fatal;
 }
 
 int WindowManager::Kill() {
-    if (dead_) return Level::Notify;
-    dead_ = true;
-    for (auto it = components_.rbegin(); it != components_.rend(); ++it) (*it)->Kill();
-    return Level::Benign;
+  if (dead_) return Level::Notify;
+  dead_ = true;
+  for (auto it = components_.rbegin(); it != components_.rend(); ++it) (*it)->Kill();
+  return Level::Benign;
 }
 
 void WindowManager::Open() {
-    if (!window_ || window_->isOpen()) return;
-    if (translator_) translator_->TranslateWindow(*window_);
-    window_->open();
-    opened_ = true;
+  if (!window_ || window_->isOpen()) return;
+  if (translator_) translator_->TranslateWindow(*window_);
+  window_->open();
+  opened_ = true;
 }
 
 void WindowManager::Ask() {
-    if (dead_ || !window_) return;
-    for (;;) {
-        try {
-            event_ = window_->waitEvent();
-        } catch (const ui::WindowAborted&) {
-            if (response_ == 0) response_ = RequestCancelled;
-            return;
-        }
-        if (TakeEvent() == Level::Fatal) return;
+  if (dead_ || !window_) return;
+  for (;;) {
+    try {
+      event_ = window_->waitEvent();
+    } catch (const ui::WindowAborted&) {
+      if (response_ == 0) response_ = RequestCancelled;
+      return;
     }
+    if (TakeEvent() == Level::Fatal) return;
+  }
 }
 
 int WindowManager::TakeEvent() {
-    if (toolbar_) toolbar_->TakeEvent(event_);
-    for (WindowComponent* c : components_) {
-        const int level = c->TakeEvent(event_);
-        if (level != Level::Benign) return level;
-    }
-    return event_.control == 0 ? TakeWindowEvent() : TakeFieldEvent();
+  if (toolbar_) toolbar_->TakeEvent(event_);
+  for (WindowComponent* c : components_) {
+    const int level = c->TakeEvent(event_);
+    if (level != Level::Benign) return level;
+  }
+  return event_.control == 0 ? TakeWindowEvent() : TakeFieldEvent();
 }
 
 int WindowManager::TakeWindowEvent() {
-    switch (event_.kind) {
-        case ui::Event::Kind::OpenWindow:
-            if (firstField_ > 0 && firstField_ <= window_->controlCount()) window_->setFocus(firstField_);
-            Reset(true);
-            return Level::Benign;
-        case ui::Event::Kind::CloseWindow:
-            return TakeCloseEvent();
-        default:
-            return Level::Benign;
-    }
+  switch (event_.kind) {
+    case ui::Event::Kind::OpenWindow:
+      if (firstField_ > 0 && firstField_ <= window_->controlCount()) window_->setFocus(firstField_);
+      Reset(true);
+      return Level::Benign;
+    case ui::Event::Kind::CloseWindow:
+      return TakeCloseEvent();
+    default:
+      return Level::Benign;
+  }
 }
 
 int WindowManager::TakeFieldEvent() {
-    switch (event_.kind) {
-        case ui::Event::Kind::Accepted:
-            return TakeAccepted();
-        case ui::Event::Kind::NewSelection:
-            return TakeNewSelection();
-        default:
-            return Level::Benign;
-    }
+  switch (event_.kind) {
+    case ui::Event::Kind::Accepted:
+      return TakeAccepted();
+    case ui::Event::Kind::NewSelection:
+      return TakeNewSelection();
+    default:
+      return Level::Benign;
+  }
 }
 
 int WindowManager::TakeAccepted() {
-    auto it = items_.find(event_.control);
-    if (it != items_.end()) SetResponse(it->second);
-    return Level::Benign;
+  auto it = items_.find(event_.control);
+  if (it != items_.end()) SetResponse(it->second);
+  return Level::Benign;
 }
 
 int WindowManager::TakeNewSelection() { return Level::Benign; }
 
 int WindowManager::TakeCloseEvent() {
-    if (response_ == 0) response_ = RequestCancelled;
-    return Level::Fatal;
+  if (response_ == 0) response_ = RequestCancelled;
+  return Level::Fatal;
 }
 
 void WindowManager::SetResponse(int response) {
-    response_ = response;
-    if (window_ && window_->isOpen()) window_->post(ui::Event{ui::Event::Kind::CloseWindow});
+  response_ = response;
+  if (window_ && window_->isOpen()) window_->post(ui::Event{ ui::Event::Kind::CloseWindow });
 }
 
 bool WindowManager::Update() {
-    const bool ok = window_ ? window_->update() : true;
-    for (WindowComponent* c : components_) c->Update();
-    return ok;
+  const bool ok = window_ ? window_->update() : true;
+  for (WindowComponent* c : components_) c->Update();
+  return ok;
 }
 
 void WindowManager::Reset(bool force) {
-    for (WindowComponent* c : components_) c->Reset(force);
-    if (window_ && window_->isOpen()) window_->display();
+  for (WindowComponent* c : components_) c->Reset(force);
+  if (window_ && window_->isOpen()) window_->display();
 }
 
 }  // namespace kelvo::classlib

@@ -35,110 +35,110 @@ inline constexpr int ViewRecord = 6;
 
 // Something the window manager drives beside its window: the lists of the window.
 class WindowComponent {
-public:
-    virtual ~WindowComponent() = default;
-    // Sees every event before the window manager does; Level::Notify: handled here, the
-    // manager does nothing more with it; Level::Fatal ends the window.
-    virtual int TakeEvent(const ui::Event& event) {
-        (void)event;
-        return Level::Benign;
-    }
-    // The update step: typed values and the selected row back into the record buffers.
-    virtual void Update() {}
-    // Redisplay; re-read always when forced, otherwise only if what it shows changed.
-    virtual void Reset(bool force) { (void)force; }
-    virtual void Kill() {}
+ public:
+  virtual ~WindowComponent() = default;
+  // Sees every event before the window manager does; Level::Notify: handled here, the
+  // manager does nothing more with it; Level::Fatal ends the window.
+  virtual int TakeEvent(const ui::Event& event) {
+    (void)event;
+    return Level::Benign;
+  }
+  // The update step: typed values and the selected row back into the record buffers.
+  virtual void Update() {}
+  // Redisplay; re-read always when forced, otherwise only if what it shows changed.
+  virtual void Reset(bool force) { (void)force; }
+  virtual void Kill() {}
 
-    WindowManager* Manager = nullptr;  // set by WindowManager::AddItem
+  WindowManager* Manager = nullptr;  // set by WindowManager::AddItem
 };
 
 class WindowManager {
-public:
-    WindowManager() = default;
-    virtual ~WindowManager() = default;
-    WindowManager(const WindowManager&) = delete;
-    WindowManager& operator=(const WindowManager&) = delete;
+ public:
+  WindowManager() = default;
+  virtual ~WindowManager() = default;
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
 
-    // ---- set-up, before Run
-    void SetWindow(ui::Window& window) { window_ = &window; }
-    ui::Window* Window() const { return window_; }
-    // The control that gets the focus when the window opens (0: the window's choice).
-    void SetFirstField(int control) { firstField_ = control; }
-    int FirstField() const { return firstField_; }
-    // The caller's request, as the window was called with it.
-    void SetRequest(int request) { request_ = request; }
-    int Request() const { return request_; }
-    void SetErrors(ErrorClass& errors) { errors_ = &errors; }
-    ErrorClass* Errors() const { return errors_; }
-    // Toolbar navigation is asked through this variable (the data module's VCRRequest).
-    void SetVCRRequest(rt::Long& request) { vcrRequest_ = &request; }
-    rt::Long* VCRRequest() const { return vcrRequest_; }
-    // A control that, when accepted, ends the window with `response` (the close button: 2).
-    void AddItem(int control, int response);
-    void AddItem(ToolbarClass& toolbar) { toolbar_ = &toolbar; }
-    void AddItem(TranslatorClass& translator) { translator_ = &translator; }
-    void AddItem(WindowComponent& component);
-    ToolbarClass* Toolbar() const { return toolbar_; }
-    TranslatorClass* Translator() const { return translator_; }
-    // Procedure number n (1-based, in the order added) for Run(n, request): it runs with the
-    // request and answers its response.
-    void AddProcedure(std::function<int(int request)> procedure);
+  // ---- set-up, before Run
+  void SetWindow(ui::Window& window) { window_ = &window; }
+  ui::Window* Window() const { return window_; }
+  // The control that gets the focus when the window opens (0: the window's choice).
+  void SetFirstField(int control) { firstField_ = control; }
+  int FirstField() const { return firstField_; }
+  // The caller's request, as the window was called with it.
+  void SetRequest(int request) { request_ = request; }
+  int Request() const { return request_; }
+  void SetErrors(ErrorClass& errors) { errors_ = &errors; }
+  ErrorClass* Errors() const { return errors_; }
+  // Toolbar navigation is asked through this variable (the data module's VCRRequest).
+  void SetVCRRequest(rt::Long& request) { vcrRequest_ = &request; }
+  rt::Long* VCRRequest() const { return vcrRequest_; }
+  // A control that, when accepted, ends the window with `response` (the close button: 2).
+  void AddItem(int control, int response);
+  void AddItem(ToolbarClass& toolbar) { toolbar_ = &toolbar; }
+  void AddItem(TranslatorClass& translator) { translator_ = &translator; }
+  void AddItem(WindowComponent& component);
+  ToolbarClass* Toolbar() const { return toolbar_; }
+  TranslatorClass* Translator() const { return translator_; }
+  // Procedure number n (1-based, in the order added) for Run(n, request): it runs with the
+  // request and answers its response.
+  void AddProcedure(std::function<int(int request)> procedure);
 
-    // ---- life
-    // The whole window: Init; if it answered 0, the run loop; then Kill. Answers the
-    // response (RequestCancelled when none was set).
-    int Run();
-    // Runs procedure `number` with `request` and answers its response; RequestCancelled
-    // when there is no such procedure.
-    virtual int Run(int number, int request);
+  // ---- life
+  // The whole window: Init; if it answered 0, the run loop; then Kill. Answers the
+  // response (RequestCancelled when none was set).
+  int Run();
+  // Runs procedure `number` with `request` and answers its response; RequestCancelled
+  // when there is no such procedure.
+  virtual int Run(int number, int request);
 
-    virtual int Init();
-    virtual int Kill();
-    // The run loop: takes events until a handler answers Level::Fatal (the window closes).
-    // A window its back end gave up on (ui::WindowAborted) ends as cancelled.
-    virtual void Ask();
-    // Shows the window (texts through the translator first).
-    void Open();
-    bool Opened() const { return opened_; }
-    bool Dead() const { return dead_; }
+  virtual int Init();
+  virtual int Kill();
+  // The run loop: takes events until a handler answers Level::Fatal (the window closes).
+  // A window its back end gave up on (ui::WindowAborted) ends as cancelled.
+  virtual void Ask();
+  // Shows the window (texts through the translator first).
+  void Open();
+  bool Opened() const { return opened_; }
+  bool Dead() const { return dead_; }
 
-    // ---- events; CurrentEvent() is the one being handled
-    const ui::Event& CurrentEvent() const { return event_; }
-    virtual int TakeEvent();
-    virtual int TakeWindowEvent();  // events of the window itself (control 0)
-    virtual int TakeFieldEvent();   // events of a control
-    virtual int TakeAccepted();
-    virtual int TakeNewSelection();
-    virtual int TakeCloseEvent();
+  // ---- events; CurrentEvent() is the one being handled
+  const ui::Event& CurrentEvent() const { return event_; }
+  virtual int TakeEvent();
+  virtual int TakeWindowEvent();  // events of the window itself (control 0)
+  virtual int TakeFieldEvent();   // events of a control
+  virtual int TakeAccepted();
+  virtual int TakeNewSelection();
+  virtual int TakeCloseEvent();
 
-    // Ends the window with `response`.
-    void SetResponse(int response);
-    void PostCompleted() { SetResponse(RequestCompleted); }
-    int Response() const { return response_; }
+  // Ends the window with `response`.
+  void SetResponse(int response);
+  void PostCompleted() { SetResponse(RequestCompleted); }
+  int Response() const { return response_; }
 
-    // ---- steps the windows call around opening another window
-    // The update step: every entry's typed text into its variable, every list's selected row
-    // into its record buffers. False when some typed text was refused (it stays typed).
-    bool Update();
-    // Redisplays the controls and lets every list re-read: always when forced, otherwise
-    // where a range value or the sort order changed.
-    void Reset(bool force = false);
+  // ---- steps the windows call around opening another window
+  // The update step: every entry's typed text into its variable, every list's selected row
+  // into its record buffers. False when some typed text was refused (it stays typed).
+  bool Update();
+  // Redisplays the controls and lets every list re-read: always when forced, otherwise
+  // where a range value or the sort order changed.
+  void Reset(bool force = false);
 
-private:
-    ui::Window* window_ = nullptr;
-    int firstField_ = 0;
-    int request_ = 0;
-    int response_ = 0;
-    bool dead_ = false;
-    bool opened_ = false;
-    ErrorClass* errors_ = nullptr;
-    rt::Long* vcrRequest_ = nullptr;
-    ToolbarClass* toolbar_ = nullptr;
-    TranslatorClass* translator_ = nullptr;
-    std::map<int, int> items_;  // control -> response
-    std::vector<WindowComponent*> components_;
-    std::vector<std::function<int(int)>> procedures_;
-    ui::Event event_{};
+ private:
+  ui::Window* window_ = nullptr;
+  int firstField_ = 0;
+  int request_ = 0;
+  int response_ = 0;
+  bool dead_ = false;
+  bool opened_ = false;
+  ErrorClass* errors_ = nullptr;
+  rt::Long* vcrRequest_ = nullptr;
+  ToolbarClass* toolbar_ = nullptr;
+  TranslatorClass* translator_ = nullptr;
+  std::map<int, int> items_;  // control -> response
+  std::vector<WindowComponent*> components_;
+  std::vector<std::function<int(int)>> procedures_;
+  ui::Event event_{};
 };
 
 }  // namespace kelvo::classlib

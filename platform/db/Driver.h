@@ -69,7 +69,7 @@ class Statement {
   virtual void bindInt(int param, std::int64_t value) = 0;
   virtual void bindReal(int param, double value) = 0;
   virtual void bindText(int param, std::string_view value) = 0;  // PostgreSQL refuses NUL in text
-  virtual void bindDate(int param, rt::Date value) = 0;  // 0 (no date) binds NULL
+  virtual void bindDate(int param, rt::Date value) = 0;          // 0 (no date) binds NULL
   // monostate -> NULL, int64 -> bindInt, double -> bindReal, string -> bindText.
   // A day number inside a Value is an int64: bind it with bindDate.
   void bindValue(int param, const rt::Value& value);

@@ -26,9 +26,9 @@ const std::vector<RelationDecl>& relations();
 const KeyDecl* findKey(std::string_view qualifiedName);
 // "MSI:F_MP" -> the table and the field; nullptrs when unknown.
 struct FieldLocation {
-    const TableDecl* table = nullptr;
-    const FieldDecl* field = nullptr;
-    int index = -1;  // into table->fields
+  const TableDecl* table = nullptr;
+  const FieldDecl* field = nullptr;
+  int index = -1;  // into table->fields
 };
 FieldLocation findField(std::string_view qualifiedName);
 

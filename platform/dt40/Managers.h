@@ -19,9 +19,9 @@ namespace kelvo::dt40 {
 classlib::FileManager* Access(std::string_view prefix);
 classlib::RelationManager* Relate(std::string_view prefix);
 
-#define TABLE(P)                        \
-    classlib::FileManager& Access##P(); \
-    classlib::RelationManager& Relate##P();
+#define TABLE(P)                      \
+  classlib::FileManager& Access##P(); \
+  classlib::RelationManager& Relate##P();
 #define ALIAS(P, OF) TABLE(P)
 #include "platform/dt40/Tables.def"
 

@@ -20,7 +20,9 @@ namespace kelvo::dt40 {
 #define TABLE(P) struct P##Record {
 #define ALIAS(P, OF) using P##Record = OF##Record;
 #define FIELD(P, NUMBER, NAME, TYPE, SIZE) DT40_CTYPE_##TYPE(SIZE) NAME{};
-#define END_TABLE(P) };
+#define END_TABLE(P) \
+  }                  \
+  ;
 #include "platform/dt40/Tables.def"
 
 // The calling thread's buffer of each table: MSIRecord& MSI(), MAQRecord& A_MAQ(), ...

@@ -21,19 +21,21 @@ enum TableIndex : std::size_t {
 #define TABLE(P) P##_index,
 #define ALIAS(P, OF) P##_index,
 #include "platform/dt40/Tables.def"
-    table_count
+  table_count
 };
 
 // Field accessors of each record struct, in declaration order.
 #define TABLE(P) constexpr classlib::FieldAccessor P##Fields[] = {
 #define ALIAS(P, OF) constexpr const classlib::FieldAccessor* P##Fields = OF##Fields;
 #define FIELD(P, NUMBER, NAME, TYPE, SIZE) classlib::accessorOf<P##Record, &P##Record::NAME>(),
-#define END_TABLE(P) };
+#define END_TABLE(P) \
+  }                  \
+  ;
 #include "platform/dt40/Tables.def"
 
 template <class R>
 void clearRecord(void* r) {
-    *static_cast<R*>(r) = R{};
+  *static_cast<R*>(r) = R{};
 }
 
 struct Buffers {
@@ -43,153 +45,153 @@ struct Buffers {
 };
 
 std::vector<classlib::RecordRef> recordRefs(Buffers& b) {
-    std::vector<classlib::RecordRef> refs(table_count);
+  std::vector<classlib::RecordRef> refs(table_count);
 #define TABLE(P) refs[P##_index] = classlib::RecordRef(&tables()[P##_index], &b.P, P##Fields, &clearRecord<P##Record>);
 #define ALIAS(P, OF) TABLE(P)
 #include "platform/dt40/Tables.def"
-    return refs;
+  return refs;
 }
 
 std::mutex urlMutex;
 std::string databaseUrl;
-std::atomic<unsigned> urlGeneration{0};  // lets a thread see a change without taking the lock
+std::atomic<unsigned> urlGeneration{ 0 };  // lets a thread see a change without taking the lock
 
 std::size_t indexOf(std::string_view prefix) {
-    const auto& all = tables();
-    for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i].prefix == prefix) return i;
-    return table_count;
+  const auto& all = tables();
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (all[i].prefix == prefix) return i;
+  return table_count;
 }
 
 struct ThreadData final : classlib::ConnectionSource {
-    std::unique_ptr<db::Connection> conn;  // declared first: destroyed after the managers
-    std::string connUrl;
-    unsigned connGeneration = ~0u;
-    bool lost = false;
+  std::unique_ptr<db::Connection> conn;  // declared first: destroyed after the managers
+  std::string connUrl;
+  unsigned connGeneration = ~0u;
+  bool lost = false;
 
-    Buffers buffers;
-    rt::Byte globalRequest = 0, globalResponse = 0;
-    rt::Long vcrRequest = 0;
-    GLOVariables glo;
-    QCLEntry qcl;
-    GRDVariables grd;
+  Buffers buffers;
+  rt::Byte globalRequest = 0, globalResponse = 0;
+  rt::Long vcrRequest = 0;
+  GLOVariables glo;
+  QCLEntry qcl;
+  GRDVariables grd;
 
-    std::vector<std::unique_ptr<classlib::FileManager>> access;
-    std::vector<std::unique_ptr<classlib::RelationManager>> relate;
+  std::vector<std::unique_ptr<classlib::FileManager>> access;
+  std::vector<std::unique_ptr<classlib::RelationManager>> relate;
 
-    ThreadData() {
-        if (tables().size() != table_count) std::abort();  // Tables.def and tables() disagree
-        auto refs = recordRefs(buffers);
-        for (std::size_t i = 0; i < table_count; ++i) {
-            access.push_back(std::make_unique<classlib::FileManager>(tables()[i], refs[i], *this));
-            relate.push_back(std::make_unique<classlib::RelationManager>(*access.back()));
-        }
-        for (const auto& r : relations()) {
-            auto& parent = *relate[indexOf(r.parent)];
-            auto& child = *relate[indexOf(r.child)];
-            parent.AddRelation(r, child, true);
-            child.AddRelation(r, parent, false);
-        }
+  ThreadData() {
+    if (tables().size() != table_count) std::abort();  // Tables.def and tables() disagree
+    auto refs = recordRefs(buffers);
+    for (std::size_t i = 0; i < table_count; ++i) {
+      access.push_back(std::make_unique<classlib::FileManager>(tables()[i], refs[i], *this));
+      relate.push_back(std::make_unique<classlib::RelationManager>(*access.back()));
     }
-    ~ThreadData() override {
-        relate.clear();
-        access.clear();
-        conn.reset();
+    for (const auto& r : relations()) {
+      auto& parent = *relate[indexOf(r.parent)];
+      auto& child = *relate[indexOf(r.child)];
+      parent.AddRelation(r, child, true);
+      child.AddRelation(r, parent, false);
     }
+  }
+  ~ThreadData() override {
+    relate.clear();
+    access.clear();
+    conn.reset();
+  }
 
-    bool anyOpen() const {
-        for (const auto& a : access)
-            if (a->IsOpen()) return true;
-        return false;
-    }
-    void dropStatements() {
-        for (auto& a : access) a->ResetStatements();
-    }
+  bool anyOpen() const {
+    for (const auto& a : access)
+      if (a->IsOpen()) return true;
+    return false;
+  }
+  void dropStatements() {
+    for (auto& a : access) a->ResetStatements();
+  }
 
-    db::Connection& connection() override {
-        if (conn && !lost && connGeneration == urlGeneration.load()) return *conn;
-        const unsigned generation = urlGeneration.load();  // before the URL: a later change is seen next time
-        std::string url = database();
-        if (conn && (lost || (url != connUrl && !anyOpen()))) {
-            dropStatements();
-            conn.reset();
-        }
-        lost = false;
-        if (!conn) {
-            if (url.empty()) throw db::Error("No se ha indicado la base de datos");
-            conn = db::Connection::open(url, db::Access::ReadOnly);
-            connUrl = url;
-        }
-        // With tables still open on the old database the thread stays there until they close.
-        if (url == connUrl) connGeneration = generation;
-        return *conn;
+  db::Connection& connection() override {
+    if (conn && !lost && connGeneration == urlGeneration.load()) return *conn;
+    const unsigned generation = urlGeneration.load();  // before the URL: a later change is seen next time
+    std::string url = database();
+    if (conn && (lost || (url != connUrl && !anyOpen()))) {
+      dropStatements();
+      conn.reset();
     }
-    void connectionLost() override { lost = true; }
+    lost = false;
+    if (!conn) {
+      if (url.empty()) throw db::Error("No se ha indicado la base de datos");
+      conn = db::Connection::open(url, db::Access::ReadOnly);
+      connUrl = url;
+    }
+    // With tables still open on the old database the thread stays there until they close.
+    if (url == connUrl) connGeneration = generation;
+    return *conn;
+  }
+  void connectionLost() override { lost = true; }
 };
 
 ThreadData& thread() {
-    thread_local ThreadData data;
-    return data;
+  thread_local ThreadData data;
+  return data;
 }
 
 }  // namespace
 
 void setDatabase(std::string_view url) {
-    std::lock_guard lock(urlMutex);
-    databaseUrl = std::string(url);
-    urlGeneration.fetch_add(1);
+  std::lock_guard lock(urlMutex);
+  databaseUrl = std::string(url);
+  urlGeneration.fetch_add(1);
 }
 
 std::string database() {
-    std::lock_guard lock(urlMutex);
-    return databaseUrl;
+  std::lock_guard lock(urlMutex);
+  return databaseUrl;
 }
 
 db::Connection& connection() { return thread().connection(); }
 
 void closeThreadTables() {
-    ThreadData& t = thread();
-    for (auto& r : t.relate) {
-        while (r->File().IsOpen()) r->Close();
-    }
-    t.dropStatements();
-    t.conn.reset();
-    t.connUrl.clear();
-    t.connGeneration = ~0u;
+  ThreadData& t = thread();
+  for (auto& r : t.relate) {
+    while (r->File().IsOpen()) r->Close();
+  }
+  t.dropStatements();
+  t.conn.reset();
+  t.connUrl.clear();
+  t.connGeneration = ~0u;
 }
 
 classlib::FileManager* Access(std::string_view prefix) {
-    std::size_t i = indexOf(prefix);
-    return i < table_count ? thread().access[i].get() : nullptr;
+  std::size_t i = indexOf(prefix);
+  return i < table_count ? thread().access[i].get() : nullptr;
 }
 
 classlib::RelationManager* Relate(std::string_view prefix) {
-    std::size_t i = indexOf(prefix);
-    return i < table_count ? thread().relate[i].get() : nullptr;
+  std::size_t i = indexOf(prefix);
+  return i < table_count ? thread().relate[i].get() : nullptr;
 }
 
 void forEachAccess(const std::function<void(classlib::FileManager&)>& visit) {
-    for (auto& a : thread().access) visit(*a);
+  for (auto& a : thread().access) visit(*a);
 }
 
 void SetErrorsAll(classlib::ErrorClass* errors) {
-    classlib::FileManager::SetDefaultErrors(errors);
-    for (auto& a : thread().access) a->SetErrors(errors);
+  classlib::FileManager::SetDefaultErrors(errors);
+  for (auto& a : thread().access) a->SetErrors(errors);
 }
 
-#define TABLE(P)                                                              \
-    P##Record& P() { return thread().buffers.P; }                             \
-    classlib::FileManager& Access##P() { return *thread().access[P##_index]; } \
-    classlib::RelationManager& Relate##P() { return *thread().relate[P##_index]; }
+#define TABLE(P)                                                             \
+  P##Record& P() { return thread().buffers.P; }                              \
+  classlib::FileManager& Access##P() { return *thread().access[P##_index]; } \
+  classlib::RelationManager& Relate##P() { return *thread().relate[P##_index]; }
 #define ALIAS(P, OF) TABLE(P)
 #include "platform/dt40/Tables.def"
 
 namespace keys {
-#define KEY(P, NAME, COMPONENTS) \
-    const KeyDecl& P##_##NAME() {                                     \
-        static const KeyDecl& key = *tables()[P##_index].findKey(#P ":" #NAME); \
-        return key;                                                   \
-    }
+#define KEY(P, NAME, COMPONENTS)                                            \
+  const KeyDecl& P##_##NAME() {                                             \
+    static const KeyDecl& key = *tables()[P##_index].findKey(#P ":" #NAME); \
+    return key;                                                             \
+  }
 #include "platform/dt40/Tables.def"
 }  // namespace keys
 

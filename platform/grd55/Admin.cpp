@@ -49,15 +49,15 @@ bool exists(db::Connection& db, std::string_view sql, std::initializer_list<std:
 // The parents are checked here rather than left to foreign keys, which SQLite does not
 // enforce by default: both engines refuse the same rows, with the same message.
 void requireApplication(db::Connection& db, const std::string& app) {
-  if (!exists(db, "SELECT 1 FROM GRD_APLICACION WHERE APLICACION = ?", {app}))
+  if (!exists(db, "SELECT 1 FROM GRD_APLICACION WHERE APLICACION = ?", { app }))
     throw std::invalid_argument("La aplicación " + app + " no está definida en la seguridad.");
 }
 void requireGroup(db::Connection& db, const std::string& group) {
-  if (!exists(db, "SELECT 1 FROM GRD_GRUPO WHERE GRUPO = ?", {group}))
+  if (!exists(db, "SELECT 1 FROM GRD_GRUPO WHERE GRUPO = ?", { group }))
     throw std::invalid_argument("El grupo " + group + " no está definido en la seguridad.");
 }
 void requireProcedure(db::Connection& db, const std::string& app, const std::string& proc) {
-  if (!exists(db, "SELECT 1 FROM GRD_PROCEDIMIENTO WHERE APLICACION = ? AND PROCESO_NORM = ?", {app, proc}))
+  if (!exists(db, "SELECT 1 FROM GRD_PROCEDIMIENTO WHERE APLICACION = ? AND PROCESO_NORM = ?", { app, proc }))
     throw std::invalid_argument("El procedimiento " + proc + " no está definido en la aplicación " + app + ".");
 }
 
@@ -72,7 +72,7 @@ void SecurityWriter::putApplication(std::string_view code, std::string_view name
   run(db_,
       exists->step() ? "UPDATE GRD_APLICACION SET NOMBRE = ?, CNFOPCION = ? WHERE APLICACION = ?"
                      : "INSERT INTO GRD_APLICACION (NOMBRE, CNFOPCION, APLICACION) VALUES (?, ?, ?)",
-      {n, c, key});
+      { n, c, key });
 }
 
 void SecurityWriter::putGroup(std::string_view code, std::string_view description) {
@@ -83,7 +83,7 @@ void SecurityWriter::putGroup(std::string_view code, std::string_view descriptio
   run(db_,
       exists->step() ? "UPDATE GRD_GRUPO SET DESCRIPCION = ? WHERE GRUPO = ?"
                      : "INSERT INTO GRD_GRUPO (DESCRIPCION, GRUPO) VALUES (?, ?)",
-      {d, key});
+      { d, key });
 }
 
 void SecurityWriter::putUser(std::string_view login, std::string_view name, std::string_view password,
@@ -95,7 +95,7 @@ void SecurityWriter::putUser(std::string_view login, std::string_view name, std:
   const auto c = checkedText("Compañía del usuario", company, 20);
   requireGroup(db_, g);
   const std::string hash = hashPassword(password);
-  run(db_, "DELETE FROM GRD_USUARIO WHERE USUARIO_NORM = ?", {key});
+  run(db_, "DELETE FROM GRD_USUARIO WHERE USUARIO_NORM = ?", { key });
   auto st = db_.prepare(
       "INSERT INTO GRD_USUARIO (USUARIO_NORM, USUARIO, NOMBRE, CLAVE_HASH, GRUPO, COMPANIA, ACTIVO)"
       " VALUES (?, ?, ?, ?, ?, ?, ?)");
@@ -121,10 +121,11 @@ void SecurityWriter::putProcedure(std::string_view application, std::string_view
   exists->bindText(1, app);
   exists->bindText(2, key);
   run(db_,
-      exists->step()
-          ? "UPDATE GRD_PROCEDIMIENTO SET PROCESO = ?, TITULO = ?, SPRESTADO = ? WHERE APLICACION = ? AND PROCESO_NORM = ?"
-          : "INSERT INTO GRD_PROCEDIMIENTO (PROCESO, TITULO, SPRESTADO, APLICACION, PROCESO_NORM) VALUES (?, ?, ?, ?, ?)",
-      {shown, t, flag, app, key});
+      exists->step() ? "UPDATE GRD_PROCEDIMIENTO SET PROCESO = ?, TITULO = ?, SPRESTADO = ? WHERE APLICACION = ? AND "
+                       "PROCESO_NORM = ?"
+                     : "INSERT INTO GRD_PROCEDIMIENTO (PROCESO, TITULO, SPRESTADO, APLICACION, PROCESO_NORM) VALUES "
+                       "(?, ?, ?, ?, ?)",
+      { shown, t, flag, app, key });
 }
 
 void SecurityWriter::ensureProcedure(std::string_view application, std::string_view name) {
@@ -132,17 +133,17 @@ void SecurityWriter::ensureProcedure(std::string_view application, std::string_v
   const auto key = checkedKey("Procedimiento", name, 25);
   const auto shown = checkedText("Procedimiento", name, 25);
   requireApplication(db_, app);
-  if (exists(db_, "SELECT 1 FROM GRD_PROCEDIMIENTO WHERE APLICACION = ? AND PROCESO_NORM = ?", {app, key})) return;
+  if (exists(db_, "SELECT 1 FROM GRD_PROCEDIMIENTO WHERE APLICACION = ? AND PROCESO_NORM = ?", { app, key })) return;
   run(db_,
       "INSERT INTO GRD_PROCEDIMIENTO (PROCESO, TITULO, SPRESTADO, APLICACION, PROCESO_NORM) VALUES (?, '', '0', ?, ?)",
-      {shown, app, key});
+      { shown, app, key });
 }
 
 void SecurityWriter::setControlRightsActive(std::string_view application, std::string_view procedure, bool active) {
   const auto app = checkedKey("Aplicación", application, 12);
   const auto key = checkedKey("Procedimiento", procedure, 25);
   run(db_, "UPDATE GRD_PROCEDIMIENTO SET SPRESTADO = ? WHERE APLICACION = ? AND PROCESO_NORM = ?",
-      {active ? "1" : "0", app, key});
+      { active ? "1" : "0", app, key });
 }
 
 void SecurityWriter::putRight(std::string_view application, std::string_view procedure, Subject subject,
@@ -154,7 +155,7 @@ void SecurityWriter::putRight(std::string_view application, std::string_view pro
   requireProcedure(db_, app, key);
   if (subject == Subject::Group) requireGroup(db_, sujeto);
   run(db_, "DELETE FROM GRD_DERECHO WHERE APLICACION = ? AND PROCESO_NORM = ? AND TIPO = ? AND SUJETO = ?",
-      {app, key, tipo, sujeto});
+      { app, key, tipo, sujeto });
   auto st = db_.prepare(
       "INSERT INTO GRD_DERECHO (APLICACION, PROCESO_NORM, TIPO, SUJETO, PERMITIDO, A_ADI, A_MOD, A_BOR, A_VERONLY)"
       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -187,26 +188,26 @@ void SecurityWriter::putControlRule(std::string_view application, std::string_vi
   requireGroup(db_, g);
   requireProcedure(db_, app, proc);
   run(db_, "DELETE FROM GRD_CONTROL WHERE APLICACION = ? AND GRUPO = ? AND PROCESO_NORM = ? AND CONTROL_NORM = ?",
-      {app, g, proc, key});
+      { app, g, proc, key });
   if (noExec == ' ' && view == ' ') return;
   run(db_,
       "INSERT INTO GRD_CONTROL (APLICACION, GRUPO, PROCESO_NORM, CONTROL_NORM, CONTROL, SCCNOEJEC, SCCVER)"
       " VALUES (?, ?, ?, ?, ?, ?, ?)",
-      {app, g, proc, key, shown, std::string_view(&noExec, 1), std::string_view(&view, 1)});
+      { app, g, proc, key, shown, std::string_view(&noExec, 1), std::string_view(&view, 1) });
 }
 
 void SecurityWriter::removeApplication(std::string_view code) {
   const auto app = checkedKey("Aplicación", code, 12);
-  run(db_, "DELETE FROM GRD_CONTROL WHERE APLICACION = ?", {app});
-  run(db_, "DELETE FROM GRD_DERECHO WHERE APLICACION = ?", {app});
-  run(db_, "DELETE FROM GRD_PROCEDIMIENTO WHERE APLICACION = ?", {app});
-  run(db_, "DELETE FROM GRD_APLICACION WHERE APLICACION = ?", {app});
+  run(db_, "DELETE FROM GRD_CONTROL WHERE APLICACION = ?", { app });
+  run(db_, "DELETE FROM GRD_DERECHO WHERE APLICACION = ?", { app });
+  run(db_, "DELETE FROM GRD_PROCEDIMIENTO WHERE APLICACION = ?", { app });
+  run(db_, "DELETE FROM GRD_APLICACION WHERE APLICACION = ?", { app });
 }
 
 void SecurityWriter::removeUser(std::string_view login) {
   const auto key = checkedKey("Usuario", login, 20);
-  run(db_, "DELETE FROM GRD_DERECHO WHERE TIPO = 'U' AND SUJETO = ?", {key});
-  run(db_, "DELETE FROM GRD_USUARIO WHERE USUARIO_NORM = ?", {key});
+  run(db_, "DELETE FROM GRD_DERECHO WHERE TIPO = 'U' AND SUJETO = ?", { key });
+  run(db_, "DELETE FROM GRD_USUARIO WHERE USUARIO_NORM = ?", { key });
 }
 
 Transaction::Transaction(db::Connection& connection) : db_(connection) { db_.begin(); }

@@ -46,7 +46,7 @@ std::vector<EditorRow>& ControlRightsEditor::load(const std::string& group) {
   const auto rules = reader.controlRules(application_, group, procedure_);
   std::vector<EditorRow> rows;
   for (const auto& label : labels_) {
-    EditorRow r{label};
+    EditorRow r{ label };
     const std::string key = securityKey(label);
     for (const auto& rule : rules)
       if (securityKey(rule.label) == key) {

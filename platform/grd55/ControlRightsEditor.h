@@ -27,8 +27,8 @@ class ControlRightsEditor {
   // Labels are taken trimmed, in the order given; blank ones and repeats (ignoring case) are
   // dropped. Reads the groups, the procedure's flag and the first group's rules; throws
   // db::Error when the tables cannot be read.
-  ControlRightsEditor(std::unique_ptr<db::Connection> writer, std::string_view application,
-                      std::string_view procedure, const std::vector<std::string>& labels);
+  ControlRightsEditor(std::unique_ptr<db::Connection> writer, std::string_view application, std::string_view procedure,
+                      const std::vector<std::string>& labels);
 
   const std::string& application() const { return application_; }
   const std::string& procedure() const { return procedure_; }

@@ -99,7 +99,7 @@ void closeThreadConnection() { dt40::closeThreadTables(); }
 
 LoginResult login(std::string_view user, std::string_view password, std::string_view application) {
   db::Connection* c = readConnection();
-  if (c == nullptr) return {false, "No se pudo abrir la base de datos para comprobar el usuario.", {}};
+  if (c == nullptr) return { false, "No se pudo abrir la base de datos para comprobar el usuario.", {} };
   LoginResult r = checkLogin(*c, user, password, application);
   if (r.ok) {
     setLoginState(r.state);

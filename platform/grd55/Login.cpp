@@ -25,7 +25,7 @@ LoginResult checkLogin(db::Connection& connection, std::string_view user, std::s
       return result;
     }
     result.ok = true;
-    result.state = {u->login, app->code, u->group, app->configuration, u->company};
+    result.state = { u->login, app->code, u->group, app->configuration, u->company };
   } catch (const std::exception& e) {
     result = {};
     result.message = std::string("No se pudo comprobar el usuario: ") + e.what();

@@ -21,9 +21,8 @@ std::string hashPassword(std::string_view password) {
   initSodium();
   if (password.empty()) throw std::invalid_argument("La contraseña no puede estar vacía.");
   std::array<char, crypto_pwhash_STRBYTES> out{};
-  if (crypto_pwhash_str_alg(out.data(), password.data(), password.size(),
-                            crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                            crypto_pwhash_ALG_ARGON2ID13) != 0)
+  if (crypto_pwhash_str_alg(out.data(), password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                            crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
     throw std::runtime_error("No se pudo calcular el resumen de la contraseña (memoria insuficiente).");
   return std::string(out.data());
 }

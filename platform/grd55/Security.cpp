@@ -40,16 +40,16 @@ std::optional<ApplicationRecord> SecurityReader::application(std::string_view co
   auto st = db_.prepare("SELECT APLICACION, NOMBRE, CNFOPCION FROM GRD_APLICACION WHERE APLICACION = ?");
   st->bindText(1, securityKey(code));
   if (!st->step()) return std::nullopt;
-  return ApplicationRecord{st->getText(0), st->getText(1), st->getText(2)};
+  return ApplicationRecord{ st->getText(0), st->getText(1), st->getText(2) };
 }
 
 std::optional<ProcedureRecord> SecurityReader::procedure(std::string_view application, std::string_view name) {
-  auto st = db_.prepare(
-      "SELECT PROCESO, TITULO, SPRESTADO FROM GRD_PROCEDIMIENTO WHERE APLICACION = ? AND PROCESO_NORM = ?");
+  auto st =
+      db_.prepare("SELECT PROCESO, TITULO, SPRESTADO FROM GRD_PROCEDIMIENTO WHERE APLICACION = ? AND PROCESO_NORM = ?");
   st->bindText(1, securityKey(application));
   st->bindText(2, securityKey(name));
   if (!st->step()) return std::nullopt;
-  return ProcedureRecord{st->getText(0), st->getText(1), st->getText(2) == "1"};
+  return ProcedureRecord{ st->getText(0), st->getText(1), st->getText(2) == "1" };
 }
 
 Access SecurityReader::access(std::string_view procedure, std::string_view application, std::string_view login) {
@@ -76,7 +76,7 @@ Access SecurityReader::access(std::string_view procedure, std::string_view appli
   while (st->step()) {
     Access a;
     a.allowed = !st->isNull(1) && st->getInt(1) != 0;
-    if (a.allowed) a.rights = {flag(st->getInt(2)), flag(st->getInt(3)), flag(st->getInt(4)), flag(st->getInt(5))};
+    if (a.allowed) a.rights = { flag(st->getInt(2)), flag(st->getInt(3)), flag(st->getInt(4)), flag(st->getInt(5)) };
     (st->getText(0) == "U" ? forUser : forGroup) = a;
   }
   if (forUser) return *forUser;
@@ -99,7 +99,7 @@ std::string SecurityReader::controlRule(std::string_view group, std::string_view
   st->bindText(3, securityKey(procedure));
   st->bindText(4, securityKey(label));
   if (!st->step()) return "  ";
-  return std::string{firstChar(st->getText(0)), firstChar(st->getText(1))};
+  return std::string{ firstChar(st->getText(0)), firstChar(st->getText(1)) };
 }
 
 std::vector<ControlRule> SecurityReader::controlRules(std::string_view application, std::string_view group,
@@ -111,7 +111,7 @@ std::vector<ControlRule> SecurityReader::controlRules(std::string_view applicati
   st->bindText(2, securityKey(group));
   st->bindText(3, securityKey(procedure));
   std::vector<ControlRule> rules;
-  while (st->step()) rules.push_back({st->getText(0), firstChar(st->getText(1)), firstChar(st->getText(2))});
+  while (st->step()) rules.push_back({ st->getText(0), firstChar(st->getText(1)), firstChar(st->getText(2)) });
   // Sorted here rather than by ORDER BY so that both engines give the same order whatever
   // the server's collation.
   std::sort(rules.begin(), rules.end(),

@@ -29,7 +29,7 @@ struct Access {
 };
 
 struct UserRecord {
-  std::string login;    // as written when it was created
+  std::string login;  // as written when it was created
   std::string name;
   std::string hash;     // argon2id text
   std::string group;    // group code

@@ -37,15 +37,15 @@ std::string TechnicalSheet::text() const {
     add("Acceso: denegado");
   } else {
     add("Acceso: permitido");
-    add("Derechos: agregar " + yesNo(access.rights.add) + ", modificar " + yesNo(access.rights.change) +
-        ", borrar " + yesNo(access.rights.erase) + ", sólo ver " + yesNo(access.rights.viewOnly));
+    add("Derechos: agregar " + yesNo(access.rights.add) + ", modificar " + yesNo(access.rights.change) + ", borrar " +
+        yesNo(access.rights.erase) + ", sólo ver " + yesNo(access.rights.viewOnly));
   }
   if (controls.empty()) {
     add("Controles: sin reglas para el grupo");
   } else {
     add(std::string("Controles del grupo (reglas ") + (controlRightsActive ? "activas" : "inactivas") + "):");
     for (const auto& c : controls)
-      add("   " + line(c.label) + "  " + std::string{c.noExec} + std::string{c.view} + "  " +
+      add("   " + line(c.label) + "  " + std::string{ c.noExec } + std::string{ c.view } + "  " +
           ruleEffect(c.noExec, c.view));
   }
   return t;
@@ -54,8 +54,7 @@ std::string TechnicalSheet::text() const {
 std::string TechnicalSheet::caption() const { return "Ficha técnica - " + line(procedure); }
 
 TechnicalSheet buildTechnicalSheet(db::Connection* connection, std::string_view procedure, std::string_view module,
-                                   std::string_view application, std::string_view sheetName,
-                                   const LoginState& login) {
+                                   std::string_view application, std::string_view sheetName, const LoginState& login) {
   TechnicalSheet s;
   s.procedure = std::string(rt::clip(procedure));
   s.module = std::string(rt::clip(module));

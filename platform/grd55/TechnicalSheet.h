@@ -20,10 +20,10 @@ struct TechnicalSheet {
   bool known = false;       // the application knows the procedure
   std::string title;        // its title, when known
   std::string user, group;
-  Access access;                     // the user's access and rights on the procedure
-  bool controlRightsActive = false;  // LEERSPR would answer "1"
+  Access access;                      // the user's access and rights on the procedure
+  bool controlRightsActive = false;   // LEERSPR would answer "1"
   std::vector<ControlRule> controls;  // the group's rules on the procedure
-  std::string error;                 // set when the security tables could not be read
+  std::string error;                  // set when the security tables could not be read
 
   // The message text, lines separated by "|" as message boxes take them.
   std::string text() const;
@@ -33,7 +33,6 @@ struct TechnicalSheet {
 
 // Never throws: a read error is reported in `error` and the sheet shows it.
 TechnicalSheet buildTechnicalSheet(db::Connection* connection, std::string_view procedure, std::string_view module,
-                                   std::string_view application, std::string_view sheetName,
-                                   const LoginState& login);
+                                   std::string_view application, std::string_view sheetName, const LoginState& login);
 
 }  // namespace kelvo::grd55

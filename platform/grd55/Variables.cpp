@@ -42,9 +42,9 @@ void adoptLogin() { publish(loginState()); }
 
 LoginState threadLogin() {
   const auto& g = dt40::GRD();
-  return {std::string(rt::clip(g.USUARIO.view())), std::string(rt::clip(g.APLICACION.view())),
-          std::string(rt::clip(g.GRUPO.view())), std::string(rt::clip(g.CNFOPCION.view())),
-          std::string(rt::clip(dt40::GLO().CIAUSR.view()))};
+  return { std::string(rt::clip(g.USUARIO.view())), std::string(rt::clip(g.APLICACION.view())),
+           std::string(rt::clip(g.GRUPO.view())), std::string(rt::clip(g.CNFOPCION.view())),
+           std::string(rt::clip(dt40::GLO().CIAUSR.view())) };
 }
 
 std::string currentProcedure() { return std::string(rt::clip(dt40::GRD().PROCESO.view())); }
@@ -52,7 +52,7 @@ void setCurrentProcedure(std::string_view name) { dt40::GRD().PROCESO.assign(rt:
 
 Rights currentRights() {
   const auto& g = dt40::GRD();
-  return {g.A_ADI, g.A_MOD, g.A_BOR, g.A_VERONLY};
+  return { g.A_ADI, g.A_MOD, g.A_BOR, g.A_VERONLY };
 }
 
 void setCurrentRights(const Rights& r) {

@@ -27,7 +27,7 @@ Ymd civilFromDays(long long z) {
   const unsigned mp = (5 * doy + 2) / 153;
   const unsigned d = doy - (153 * mp + 2) / 5 + 1;
   const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-  return {static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
+  return { static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d) };
 }
 
 const long long kOrigin = daysFromCivil(1800, 12, 31);
@@ -35,7 +35,7 @@ const long long kOrigin = daysFromCivil(1800, 12, 31);
 bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 int daysInMonth(int y, int m) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  static constexpr int kDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
   return m == 2 && isLeap(y) ? 29 : kDays[m - 1];
 }
 
@@ -62,8 +62,7 @@ std::tm localNow() {
 Date dateFromYmd(int year, int month, int day) {
   if (year < 1801 || year > 9999 || month < 1 || month > 12) return 0;
   if (day < 1 || day > daysInMonth(year, month)) return 0;
-  return static_cast<Date>(daysFromCivil(year, static_cast<unsigned>(month),
-                                         static_cast<unsigned>(day)) - kOrigin);
+  return static_cast<Date>(daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kOrigin);
 }
 
 bool isValidDate(Date date) { return date >= kFirstDate && date <= kLastDate; }
@@ -82,10 +81,10 @@ std::string isoFromDate(Date date) {
 }
 
 std::optional<Date> dateFromIso(std::string_view text) {
-  if (text.empty()) return Date{0};
+  if (text.empty()) return Date{ 0 };
   int y = 0, m = 0, d = 0;
-  if (!digitsAt(text, 0, 4, y) || text.size() < 10 || text[4] != '-' || !digitsAt(text, 5, 2, m) ||
-      text[7] != '-' || !digitsAt(text, 8, 2, d))
+  if (!digitsAt(text, 0, 4, y) || text.size() < 10 || text[4] != '-' || !digitsAt(text, 5, 2, m) || text[7] != '-' ||
+      !digitsAt(text, 8, 2, d))
     return std::nullopt;
   if (text.size() > 10 && text[10] != 'T' && text[10] != ' ') return std::nullopt;
   const Date date = dateFromYmd(y, m, d);
@@ -105,8 +104,8 @@ int dayOfWeek(Date date) {
 }
 
 Time timeFromHms(int hour, int minute, int second, int hundredths) {
-  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
-      hundredths < 0 || hundredths > 99)
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || hundredths < 0 ||
+      hundredths > 99)
     return 0;
   return ((hour * 60 + minute) * 60 + second) * 100 + hundredths + 1;
 }
@@ -135,10 +134,9 @@ std::string isoFromTime(Time time) {
 }
 
 std::optional<Time> timeFromIso(std::string_view text) {
-  if (text.empty()) return Time{0};
+  if (text.empty()) return Time{ 0 };
   int h = 0, m = 0, s = 0, f = 0;
-  if (!digitsAt(text, 0, 2, h) || text.size() < 5 || text[2] != ':' || !digitsAt(text, 3, 2, m))
-    return std::nullopt;
+  if (!digitsAt(text, 0, 2, h) || text.size() < 5 || text[2] != ':' || !digitsAt(text, 3, 2, m)) return std::nullopt;
   std::size_t pos = 5;
   if (pos < text.size()) {
     if (text[pos] != ':' || !digitsAt(text, pos + 1, 2, s)) return std::nullopt;

@@ -14,8 +14,8 @@
 
 namespace kelvo::rt {
 
-inline constexpr Date kFirstDate = 1;        // 1801-01-01
-inline constexpr Date kLastDate = 2994623;   // 9999-12-31
+inline constexpr Date kFirstDate = 1;       // 1801-01-01
+inline constexpr Date kLastDate = 2994623;  // 9999-12-31
 
 struct Ymd {
   int year = 0;

@@ -37,8 +37,10 @@ std::string roundedDigits(double value, int places) {
   if (roundDigit >= '5') {
     std::size_t i = out.size();
     while (i > 0 && out[i - 1] == '9') out[--i] = '0';
-    if (i == 0) out.insert(out.begin(), '1');
-    else ++out[i - 1];
+    if (i == 0)
+      out.insert(out.begin(), '1');
+    else
+      ++out[i - 1];
   }
   const auto first = out.find_first_not_of('0');
   return first == std::string::npos ? "0" : out.substr(first);
@@ -63,8 +65,7 @@ std::string formatFixed(double value, int places) {
 }
 
 std::optional<std::int64_t> scaledFromDouble(double value, int places, int digits) {
-  if (!std::isfinite(value) || places < 0 || digits < 1 || digits > kMaxDecimalDigits ||
-      places > digits)
+  if (!std::isfinite(value) || places < 0 || digits < 1 || digits > kMaxDecimalDigits || places > digits)
     return std::nullopt;
   const std::string d = roundedDigits(value, places);
   if (d.size() > static_cast<std::size_t>(digits)) return std::nullopt;

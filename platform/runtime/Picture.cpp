@@ -60,7 +60,7 @@ bool splitNumber(std::string_view s, TypedNumber& n) {
   return i == s.size() && !(n.intDigits.empty() && n.fracDigits.empty());
 }
 
-Picture::Parsed refused(std::string error) { return {false, {}, std::move(error)}; }
+Picture::Parsed refused(std::string error) { return { false, {}, std::move(error) }; }
 
 }  // namespace
 
@@ -124,9 +124,12 @@ std::string Picture::format(const Value& value) const {
   switch (kind_) {
     case Kind::Text: {
       std::string text;
-      if (auto* str = std::get_if<std::string>(&value)) text = *str;
-      else if (auto* i = std::get_if<std::int64_t>(&value)) text = std::to_string(*i);
-      else text = shortestText(std::get<double>(value));
+      if (auto* str = std::get_if<std::string>(&value))
+        text = *str;
+      else if (auto* i = std::get_if<std::int64_t>(&value))
+        text = std::to_string(*i);
+      else
+        text = shortestText(std::get<double>(value));
       return std::string(clip(utf8Left(text, static_cast<std::size_t>(width_))));
     }
 
@@ -147,8 +150,10 @@ std::string Picture::format(const Value& value) const {
       if (text.empty()) return hashes(width_);  // NaN, infinity
       if (text.size() > static_cast<std::size_t>(width_)) return hashes(width_);
       const std::size_t pad = static_cast<std::size_t>(width_) - text.size();
-      if (zeroFill_) text.insert(text.front() == '-' ? 1 : 0, pad, '0');
-      else text.insert(0, pad, ' ');
+      if (zeroFill_)
+        text.insert(text.front() == '-' ? 1 : 0, pad, '0');
+      else
+        text.insert(0, pad, ' ');
       return text;
     }
 
@@ -203,11 +208,11 @@ std::string Picture::format(const Value& value) const {
 Picture::Parsed Picture::read(std::string_view typed) const {
   switch (kind_) {
     case Kind::Text:
-      return {true, std::string(clip(utf8Left(typed, static_cast<std::size_t>(width_)))), {}};
+      return { true, std::string(clip(utf8Left(typed, static_cast<std::size_t>(width_)))), {} };
 
     case Kind::Number: {
       const std::string_view t = trim(typed);
-      if (t.empty()) return decimals_ == 0 ? Parsed{true, std::int64_t{0}, {}} : Parsed{true, 0.0, {}};
+      if (t.empty()) return decimals_ == 0 ? Parsed{ true, std::int64_t{ 0 }, {} } : Parsed{ true, 0.0, {} };
       TypedNumber n;
       if (!splitNumber(t, n)) return refused("Número inválido: " + std::string(t));
 
@@ -218,8 +223,10 @@ Picture::Parsed Picture::read(std::string_view typed) const {
       if (n.fracDigits.size() > places && n.fracDigits[places] >= '5') {
         std::size_t i = digits.size();
         while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-        if (i == 0) digits.insert(digits.begin(), '1');
-        else ++digits[i - 1];
+        if (i == 0)
+          digits.insert(digits.begin(), '1');
+        else
+          ++digits[i - 1];
       }
       const auto first = digits.find_first_not_of('0');
       digits = first == std::string::npos ? "" : digits.substr(first);
@@ -234,16 +241,16 @@ Picture::Parsed Picture::read(std::string_view typed) const {
       std::int64_t scaled = 0;
       if (!digits.empty()) std::from_chars(digits.data(), digits.data() + digits.size(), scaled);
       if (negative) scaled = -scaled;
-      if (decimals_ == 0) return {true, scaled, {}};
-      return {true, doubleFromScaled(scaled, decimals_), {}};
+      if (decimals_ == 0) return { true, scaled, {} };
+      return { true, doubleFromScaled(scaled, decimals_), {} };
     }
 
     case Kind::Date: {
       const std::string_view t = trim(typed);
-      if (t.empty()) return {true, std::int64_t{0}, {}};
+      if (t.empty()) return { true, std::int64_t{ 0 }, {} };
       const std::string error = "Fecha inválida: " + std::string(t);
-      int parts[3] = {0, 0, 0};
-      std::size_t lens[3] = {0, 0, 0};
+      int parts[3] = { 0, 0, 0 };
+      std::size_t lens[3] = { 0, 0, 0 };
       char sep = 0;
       std::size_t pos = 0;
       for (int k = 0; k < 3; ++k) {
@@ -257,18 +264,17 @@ Picture::Parsed Picture::read(std::string_view typed) const {
         }
         if (!number(t, pos, parts[k], lens[k])) return refused(error);
       }
-      if (pos != t.size() || lens[0] > 2 || lens[1] > 2 || (lens[2] != 2 && lens[2] != 4))
-        return refused(error);
+      if (pos != t.size() || lens[0] > 2 || lens[1] > 2 || (lens[2] != 2 && lens[2] != 4)) return refused(error);
       int year = parts[2];
       if (lens[2] == 2) year += year < 50 ? 2000 : 1900;  // the two-digit-year pivot
       const Date date = dateFromYmd(year, parts[1], parts[0]);
       if (date == 0) return refused(error);
-      return {true, std::int64_t{date}, {}};
+      return { true, std::int64_t{ date }, {} };
     }
 
     case Kind::Time: {
       const std::string_view t = trim(typed);
-      if (t.empty()) return {true, std::int64_t{0}, {}};
+      if (t.empty()) return { true, std::int64_t{ 0 }, {} };
       const std::string error = "Hora inválida: " + std::string(t);
       int h = 0, m = 0, sec = 0;
       std::size_t pos = 0, len = 0;
@@ -282,7 +288,7 @@ Picture::Parsed Picture::read(std::string_view typed) const {
       if (pos != t.size()) return refused(error);
       const Time time = timeFromHms(h, m, sec);
       if (time == 0) return refused(error);
-      return {true, std::int64_t{time}, {}};
+      return { true, std::int64_t{ time }, {} };
     }
   }
   return refused("Formato desconocido: " + text_);

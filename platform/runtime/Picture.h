@@ -67,7 +67,7 @@ class Picture {
   // Characters the picture shows: N for text, W for numbers, 8 / 10 for dates, 5 for times.
   int width() const { return width_; }
   int decimals() const { return decimals_; }
-  bool signShown() const { return sign_; }   // '-' in a number picture
+  bool signShown() const { return sign_; }  // '-' in a number picture
   bool zeroFilled() const { return zeroFill_; }
   bool fourDigitYear() const { return fourDigitYear_; }
   char separator() const { return separator_; }

@@ -25,8 +25,7 @@ class Queue {
   // Inserts in key order, after the entries that compare equal (so adding in arrival order
   // keeps arrival order among equals); returns the new entry's position.
   template <class Less>
-    requires std::predicate<Less&, const Entry&, const Entry&>
-  std::size_t add(const Entry& entry, Less less) {
+  requires std::predicate<Less&, const Entry&, const Entry&> std::size_t add(const Entry& entry, Less less) {
     auto at = std::upper_bound(entries_.begin(), entries_.end(), entry, less);
     at = entries_.insert(at, entry);
     return static_cast<std::size_t>(at - entries_.begin()) + 1;
@@ -56,8 +55,8 @@ class Queue {
 
   // Position of the first entry that satisfies `match`, 0 when none does.
   template <class Match>
-    requires std::predicate<Match&, const Entry&>
-  std::size_t find(Match match) const {
+  requires std::predicate<Match&, const Entry&> std::size_t find(Match match)
+  const {
     auto it = std::find_if(entries_.begin(), entries_.end(), match);
     return it == entries_.end() ? 0 : static_cast<std::size_t>(it - entries_.begin()) + 1;
   }
@@ -66,10 +65,8 @@ class Queue {
   bool empty() const { return entries_.empty(); }
   // Stable: equal entries keep their order.
   template <class Less>
-    requires std::predicate<Less&, const Entry&, const Entry&>
-  void sort(Less less) {
-    std::stable_sort(entries_.begin(), entries_.end(), less);
-  }
+  requires std::predicate<Less&, const Entry&, const Entry&>
+  void sort(Less less) { std::stable_sort(entries_.begin(), entries_.end(), less); }
   // Empties the queue.
   void free() { entries_.clear(); }
 

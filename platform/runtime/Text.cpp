@@ -11,10 +11,14 @@ std::size_t charBytes(std::string_view s, std::size_t i) {
   const auto c = static_cast<unsigned char>(s[i]);
   std::size_t need = 0;
   if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) need = 1;
-  else if (c >= 0xE0 && c <= 0xEF) need = 2;
-  else if (c >= 0xF0 && c <= 0xF4) need = 3;
-  else return 1;
+  if (c >= 0xC2 && c <= 0xDF)
+    need = 1;
+  else if (c >= 0xE0 && c <= 0xEF)
+    need = 2;
+  else if (c >= 0xF0 && c <= 0xF4)
+    need = 3;
+  else
+    return 1;
   if (i + need >= s.size()) return 1;  // truncated at the end of the text
   for (std::size_t k = 1; k <= need; ++k)
     if (!isContinuation(static_cast<unsigned char>(s[i + k]))) return 1;

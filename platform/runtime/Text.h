@@ -41,8 +41,8 @@ class CString {
   static constexpr std::size_t capacity = N - 1;  // characters
 
   CString() = default;
-  CString(std::string_view text) { assign(text); }  // NOLINT: implicit like a field assignment
-  CString(const char* text) { assign(text); }       // NOLINT
+  CString(std::string_view text) { assign(text); }    // NOLINT: implicit like a field assignment
+  CString(const char* text) { assign(text); }         // NOLINT
   CString(const std::string& text) { assign(text); }  // NOLINT
   CString& operator=(std::string_view text) {
     assign(text);
@@ -85,8 +85,8 @@ class String {
   static constexpr std::size_t capacity = N;  // characters
 
   String() { assign({}); }
-  String(std::string_view text) { assign(text); }  // NOLINT: implicit like a field assignment
-  String(const char* text) { assign(text); }       // NOLINT
+  String(std::string_view text) { assign(text); }    // NOLINT: implicit like a field assignment
+  String(const char* text) { assign(text); }         // NOLINT
   String(const std::string& text) { assign(text); }  // NOLINT
   String& operator=(std::string_view text) {
     assign(text);

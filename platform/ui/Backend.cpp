@@ -9,21 +9,31 @@ namespace kelvo::ui {
 
 std::string_view buttonName(Button b) {
   switch (b) {
-    case kOk: return "ok";
-    case kYes: return "yes";
-    case kNo: return "no";
-    case kCancel: return "cancel";
-    default: return "";
+    case kOk:
+      return "ok";
+    case kYes:
+      return "yes";
+    case kNo:
+      return "no";
+    case kCancel:
+      return "cancel";
+    default:
+      return "";
   }
 }
 
 std::string_view iconName(Icon icon) {
   switch (icon) {
-    case Icon::None: return "";
-    case Icon::Exclamation: return "exclamation";
-    case Icon::Question: return "question";
-    case Icon::Information: return "information";
-    case Icon::Stop: return "stop";
+    case Icon::None:
+      return "";
+    case Icon::Exclamation:
+      return "exclamation";
+    case Icon::Question:
+      return "question";
+    case Icon::Information:
+      return "information";
+    case Icon::Stop:
+      return "stop";
   }
   return "";
 }
@@ -51,11 +61,11 @@ void Backend::waitForInput(Window& window) { window.inputs().waitNonEmpty(); }
 
 void Backend::standardAction(Window&, StdAction) {}
 
-Rect Backend::desktop(const Window&) const { return {0, 0, 1280, 800}; }
+Rect Backend::desktop(const Window&) const { return { 0, 0, 1280, 800 }; }
 
 namespace {
 
-std::atomic<Backend*> g_current{nullptr};
+std::atomic<Backend*> g_current{ nullptr };
 
 Backend& defaultBackend() {
   static HeadlessBackend headless;
@@ -75,9 +85,7 @@ namespace {
 Backend& backendOf(Window* owner) { return owner ? owner->backend() : currentBackend(); }
 }  // namespace
 
-Button messageBox(const Message& message, Window* owner) {
-  return backendOf(owner).message(owner, message);
-}
+Button messageBox(const Message& message, Window* owner) { return backendOf(owner).message(owner, message); }
 
 void stopDialog(std::string_view text, Window* owner) { backendOf(owner).stop(owner, text); }
 

@@ -63,11 +63,11 @@ enum class TextDelivery {
 // What changed in a window model, for a back end to redraw.
 struct Change {
   enum class What {
-    Control,    // hide / disable / required / text / font of `control`
-    Value,      // the text shown by `control` (variable redisplayed, typed text)
-    Rows,       // the rows or the selected row of list `control`
-    Tab,        // the selected tab of sheet `control`
-    Focus,      // the focus moved to `control`
+    Control,  // hide / disable / required / text / font of `control`
+    Value,    // the text shown by `control` (variable redisplayed, typed text)
+    Rows,     // the rows or the selected row of list `control`
+    Tab,      // the selected tab of sheet `control`
+    Focus,    // the focus moved to `control`
     Title,
     Placement,  // the window's position or size
     Alerts,
@@ -103,8 +103,7 @@ class Backend {
   // A pop-up menu over control `control` of `owner` (a list: at the mouse, or at its selected
   // row when asked for from the keyboard): the index of the chosen item in `items`, or nullopt
   // when the person chose none. A disabled item cannot be chosen.
-  virtual std::optional<std::size_t> popup(Window& owner, int control,
-                                           const std::vector<PopupItem>& items) = 0;
+  virtual std::optional<std::size_t> popup(Window& owner, int control, const std::vector<PopupItem>& items) = 0;
   // Hands text to the person: Copy puts it on the clipboard, Export asks for a file and writes
   // it there (UTF-8, replacing the file only once the whole text is written). `text` makes the
   // text on the window's thread, only once it has somewhere to go, so a long text is not made

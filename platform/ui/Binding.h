@@ -89,7 +89,7 @@ class VariableBinding : public Binding {
 
   rt::Value get() const override {
     if constexpr (std::is_same_v<T, bool>) {
-      return std::int64_t{var_ ? 1 : 0};
+      return std::int64_t{ var_ ? 1 : 0 };
     } else if constexpr (std::is_integral_v<T>) {
       return static_cast<std::int64_t>(var_);
     } else if constexpr (std::is_floating_point_v<T>) {
@@ -122,8 +122,7 @@ class VariableBinding : public Binding {
         return false;
       }
       if (whole < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-          (whole > 0 && static_cast<std::uint64_t>(whole) >
-                            static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
+          (whole > 0 && static_cast<std::uint64_t>(whole) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
         return false;
       var_ = static_cast<T>(whole);
       return true;
@@ -155,9 +154,9 @@ class VariableBinding : public Binding {
 // floating point, std::string, rt::CString<N> / rt::String<N>, rt::Decimal<B, P>.
 // The variable must outlive the window.
 template <class T>
-  requires std::is_integral_v<T> || std::is_floating_point_v<T> ||
-           std::is_same_v<T, std::string> || detail::TextVariable<T> || detail::DecimalVariable<T>
-std::unique_ptr<Binding> bindVariable(T& var) {
+requires std::is_integral_v<T> || std::is_floating_point_v<T> || std::is_same_v<T, std::string> ||
+    detail::TextVariable<T> || detail::DecimalVariable<T>
+        std::unique_ptr<Binding> bindVariable(T& var) {
   return std::make_unique<detail::VariableBinding<T>>(var);
 }
 

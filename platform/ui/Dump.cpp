@@ -57,7 +57,7 @@ nlohmann::ordered_json dumpJson(const Window& window) {
         std::string group;
         if (col.group >= 1 && col.group <= static_cast<int>(format.groups.size()))
           group = format.groups[static_cast<std::size_t>(col.group - 1)].heading;
-        columns.push_back({{"group", group}, {"heading", col.heading}});
+        columns.push_back({ { "group", group }, { "heading", col.heading } });
       }
       const ListPage page = window.listPage(s.number);
       c["columns"] = std::move(columns);

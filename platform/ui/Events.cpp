@@ -4,27 +4,42 @@ namespace kelvo::ui {
 
 std::string_view scrollName(ScrollAction action) {
   switch (action) {
-    case ScrollAction::Up: return "up";
-    case ScrollAction::Down: return "down";
-    case ScrollAction::PageUp: return "pageup";
-    case ScrollAction::PageDown: return "pagedown";
-    case ScrollAction::Top: return "top";
-    case ScrollAction::Bottom: return "bottom";
+    case ScrollAction::Up:
+      return "up";
+    case ScrollAction::Down:
+      return "down";
+    case ScrollAction::PageUp:
+      return "pageup";
+    case ScrollAction::PageDown:
+      return "pagedown";
+    case ScrollAction::Top:
+      return "top";
+    case ScrollAction::Bottom:
+      return "bottom";
   }
   return "?";
 }
 
 std::string_view eventName(Event::Kind kind) {
   switch (kind) {
-    case Event::Kind::OpenWindow: return "openwindow";
-    case Event::Kind::Accepted: return "accepted";
-    case Event::Kind::NewSelection: return "newselection";
-    case Event::Kind::AlertKey: return "alertkey";
-    case Event::Kind::CloseWindow: return "closewindow";
-    case Event::Kind::Scroll: return "scroll";
-    case Event::Kind::Locate: return "locate";
-    case Event::Kind::Popup: return "popup";
-    case Event::Kind::Timer: return "timer";
+    case Event::Kind::OpenWindow:
+      return "openwindow";
+    case Event::Kind::Accepted:
+      return "accepted";
+    case Event::Kind::NewSelection:
+      return "newselection";
+    case Event::Kind::AlertKey:
+      return "alertkey";
+    case Event::Kind::CloseWindow:
+      return "closewindow";
+    case Event::Kind::Scroll:
+      return "scroll";
+    case Event::Kind::Locate:
+      return "locate";
+    case Event::Kind::Popup:
+      return "popup";
+    case Event::Kind::Timer:
+      return "timer";
   }
   return "?";
 }

@@ -115,7 +115,7 @@ class InputQueue {
   void push(Input input);
   void pushFront(Input input);
   std::optional<Input> tryPop();
-  Input pop();  // blocks until an input arrives
+  Input pop();                // blocks until an input arrives
   void waitNonEmpty() const;  // blocks until an input is queued, taking none
   bool empty() const;
   std::size_t size() const;

@@ -8,8 +8,7 @@
 
 namespace kelvo::ui {
 
-MemoryListSource::MemoryListSource(std::vector<Row> rows, std::size_t pageSize,
-                                   std::size_t locateColumn)
+MemoryListSource::MemoryListSource(std::vector<Row> rows, std::size_t pageSize, std::size_t locateColumn)
     : pageSize_(pageSize), locateColumn_(locateColumn) {
   setRows(std::move(rows));
 }
@@ -114,12 +113,10 @@ RowFormatter::RowFormatter(const ListFormat& format) {
   columns_.reserve(format.columns.size());
   for (std::size_t i = 0; i < format.columns.size(); ++i) {
     const ColumnDef& c = format.columns[i];
-    Column col{c.field > 0 ? static_cast<std::size_t>(c.field - 1) : i, std::nullopt};
+    Column col{ c.field > 0 ? static_cast<std::size_t>(c.field - 1) : i, std::nullopt };
     if (!c.picture.empty()) {
       col.picture = rt::Picture::parse(c.picture);
-      if (!col.picture)
-        throw std::invalid_argument("Columna «" + c.heading +
-                                    "»: formato desconocido: " + c.picture);
+      if (!col.picture) throw std::invalid_argument("Columna «" + c.heading + "»: formato desconocido: " + c.picture);
     }
     columns_.push_back(std::move(col));
   }

@@ -25,7 +25,7 @@ namespace kelvo::ui {
 using Row = std::vector<std::string>;
 
 struct ListPage {
-  std::vector<Row> rows{};     // the rows on view now
+  std::vector<Row> rows{};   // the rows on view now
   std::size_t selected = 0;  // 1-based among `rows`; 0: none
   bool atTop = true;         // no rows above the first shown
   bool atBottom = true;      // no rows below the last shown
@@ -74,8 +74,7 @@ class ListSource {
 // start of column `locateColumn` (0-based), ignoring case.
 class MemoryListSource : public ListSource {
  public:
-  explicit MemoryListSource(std::vector<Row> rows = {}, std::size_t pageSize = 0,
-                            std::size_t locateColumn = 0);
+  explicit MemoryListSource(std::vector<Row> rows = {}, std::size_t pageSize = 0, std::size_t locateColumn = 0);
 
   void setRows(std::vector<Row> rows);  // keeps the selection when it still exists
   const std::vector<Row>& rows() const { return rows_; }

@@ -80,7 +80,7 @@ struct Rect {
 
 struct Font {
   std::string face{};  // empty: the window's font (for a window: the platform's dialog font)
-  int size = 0;      // points; 0: the window's (or 8)
+  int size = 0;        // points; 0: the window's (or 8)
   bool bold = false;
   bool italic = false;
   bool underline = false;
@@ -99,11 +99,11 @@ struct ColumnGroup {
 
 struct ColumnDef {
   std::string heading{};  // empty: no heading of its own
-  int width = 0;        // dialog units; 0: the column is not shown
+  int width = 0;          // dialog units; 0: the column is not shown
   Align align = Align::Left;
   std::string picture{};  // without the leading @ ("s20", "n6.1", "D5.")
-  int group = 0;        // 1-based index into ListFormat::groups; 0 = no group
-  int indent = 0;       // dialog units from the aligned edge
+  int group = 0;          // 1-based index into ListFormat::groups; 0 = no group
+  int indent = 0;         // dialog units from the aligned edge
   Align headingAlign = Align::Left;
   bool resizable = true;
   bool rightBorder = true;
@@ -122,32 +122,32 @@ struct ListFormat {
 struct ControlDef {
   std::string use{};  // use label ("?BROWSE:1", "?Select:2", "?Close"); may be empty
   Kind kind = Kind::Label;
-  std::string text{};  // caption ("&Seleccionar"); for a Radio, its caption
+  std::string text{};     // caption ("&Seleccionar"); for a Radio, its caption
   std::string picture{};  // entries, displays, spins: without the leading @
   Rect at{};
-  std::string icon{};    // icon file ("select.ico")
+  std::string icon{};  // icon file ("select.ico")
   std::string tip{};
   std::string status{};  // status-bar text while the control has the focus
   Font font{};           // empty face / 0 size: the window's
   bool bold = false;
   bool required = false;
-  bool hidden = false;    // initially hidden
-  bool disabled = false;  // initially disabled
+  bool hidden = false;     // initially hidden
+  bool disabled = false;   // initially disabled
   bool isDefault = false;  // default button (Enter)
-  std::string parent{};  // use label: a Tab's sheet, a control's tab, an Item's menu, a Radio's option
+  std::string parent{};    // use label: a Tab's sheet, a control's tab, an Item's menu, a Radio's option
   Align align = Align::Left;
   StdAction std = StdAction::None;
-  ListFormat list{};    // List only
-  std::string value{};  // Radio: the value it stores into its option group's variable
+  ListFormat list{};                // List only
+  std::string value{};              // Radio: the value it stores into its option group's variable
   int low = 0, high = 0, step = 1;  // Spin: range (low == high: none) and step
-  bool readOnly = false;  // Entry shown but not editable
+  bool readOnly = false;            // Entry shown but not editable
 };
 
 struct WindowResource {
   std::string name{};   // "Kelvo$Kelvo025"
   std::string label{};  // "P1$QUICKWINDOW"
   std::string title{};
-  Rect at{};            // dialog units; x, y ignored when centred
+  Rect at{};  // dialog units; x, y ignored when centred
   bool centred = false;
   Font font{};
   std::string icon{};
@@ -155,9 +155,9 @@ struct WindowResource {
   bool systemMenu = true;
   bool resizable = false;
   bool maximizable = false;
-  bool frame = false;      // an application frame: menu bar, background picture, status bar
-  std::string wallpaper{};   // background picture file
-  std::vector<int> statusBar{};  // widths of the status bar's parts (dialog units); empty: none
+  bool frame = false;                  // an application frame: menu bar, background picture, status bar
+  std::string wallpaper{};             // background picture file
+  std::vector<int> statusBar{};        // widths of the status bar's parts (dialog units); empty: none
   std::vector<ControlDef> controls{};  // in resource order: control n is controls[n - 1]
 };
 

@@ -16,15 +16,22 @@ namespace {
 std::string reason(int error) {
   switch (error) {
     case EACCES:
-    case EPERM: return "no tiene permiso para escribir allí";
+    case EPERM:
+      return "no tiene permiso para escribir allí";
     case ENOENT:
-    case ENOTDIR: return "la carpeta no existe";
-    case EISDIR: return "es una carpeta";
+    case ENOTDIR:
+      return "la carpeta no existe";
+    case EISDIR:
+      return "es una carpeta";
     case ENOSPC:
-    case EDQUOT: return "no queda espacio en el disco";
-    case EROFS: return "el disco es de solo lectura";
-    case ENAMETOOLONG: return "el nombre es demasiado largo";
-    default: return "error del sistema " + std::to_string(error) + " (" + std::strerror(error) + ")";
+    case EDQUOT:
+      return "no queda espacio en el disco";
+    case EROFS:
+      return "el disco es de solo lectura";
+    case ENAMETOOLONG:
+      return "el nombre es demasiado largo";
+    default:
+      return "error del sistema " + std::to_string(error) + " (" + std::strerror(error) + ")";
   }
 }
 
@@ -43,9 +50,7 @@ bool writeAll(int fd, std::string_view text) {
 }  // namespace
 
 std::string writeTextFile(const std::string& path, std::string_view text) {
-  const auto failed = [&](int error) {
-    return "No se pudo guardar el archivo «" + path + "»: " + reason(error) + ".";
-  };
+  const auto failed = [&](int error) { return "No se pudo guardar el archivo «" + path + "»: " + reason(error) + "."; };
   if (path.empty()) return "No se indicó el nombre del archivo.";
   if (path.find('\0') != std::string::npos) return failed(EINVAL);
   const std::filesystem::path target(path);

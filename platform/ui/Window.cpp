@@ -33,13 +33,9 @@ struct Window::Control {
 
 namespace {
 
-bool editable(Kind k) {
-  return k == Kind::Entry || k == Kind::Text || k == Kind::Spin || k == Kind::Combo;
-}
+bool editable(Kind k) { return k == Kind::Entry || k == Kind::Text || k == Kind::Spin || k == Kind::Combo; }
 
-bool bindable(Kind k) {
-  return editable(k) || k == Kind::String || k == Kind::Check || k == Kind::Option;
-}
+bool bindable(Kind k) { return editable(k) || k == Kind::String || k == Kind::Check || k == Kind::Option; }
 
 bool truthy(const rt::Value& v) {
   if (auto* i = std::get_if<std::int64_t>(&v)) return *i != 0;
@@ -104,14 +100,11 @@ Window::~Window() {
 
 Window::Control& Window::at(int control) {
   if (control < 1 || control > controlCount())
-    throw std::out_of_range("Ventana " + procedure_ + ": no existe el control " +
-                            std::to_string(control));
+    throw std::out_of_range("Ventana " + procedure_ + ": no existe el control " + std::to_string(control));
   return *controls_[static_cast<std::size_t>(control - 1)];
 }
 
-const Window::Control& Window::at(int control) const {
-  return const_cast<Window*>(this)->at(control);
-}
+const Window::Control& Window::at(int control) const { return const_cast<Window*>(this)->at(control); }
 
 void Window::setProcedure(std::string procedure) { procedure_ = std::move(procedure); }
 
@@ -290,8 +283,7 @@ void Window::bind(int control, std::unique_ptr<Binding> binding) {
     std::lock_guard lock(mutex_);
     Control& c = at(control);
     if (binding && !bindable(c.def->kind))
-      throw std::invalid_argument("Ventana " + procedure_ + ": el control " + c.def->use +
-                                  " no muestra variables");
+      throw std::invalid_argument("Ventana " + procedure_ + ": el control " + c.def->use + " no muestra variables");
     c.binding = std::move(binding);
     c.hasValue = false;
     c.pending = false;
@@ -410,8 +402,7 @@ void Window::bindList(int control, ListSource* source) {
     std::lock_guard lock(mutex_);
     Control& c = at(control);
     if (c.def->kind != Kind::List)
-      throw std::invalid_argument("Ventana " + procedure_ + ": el control " + c.def->use +
-                                  " no es una lista");
+      throw std::invalid_argument("Ventana " + procedure_ + ": el control " + c.def->use + " no es una lista");
     c.source = source;
     c.page = ListPage{};
   }
@@ -560,7 +551,7 @@ void Window::open() {
     std::lock_guard lock(mutex_);
     open_ = true;
     aborted_.clear();
-    posted_.push_front(Event{Event::Kind::OpenWindow});
+    posted_.push_front(Event{ Event::Kind::OpenWindow });
   }
   backend_->attach(*this);
 }
@@ -581,7 +572,7 @@ bool Window::isOpen() const {
 
 void Window::notify(Change::What what, int control) {
   if (!isOpen()) return;
-  backend_->changed(*this, Change{what, control});
+  backend_->changed(*this, Change{ what, control });
 }
 
 // ---- events
@@ -621,12 +612,12 @@ std::optional<Event> Window::apply(Input in) {
     case K::Wake:
       return std::nullopt;
     case K::Close:
-      return Event{Event::Kind::CloseWindow};
+      return Event{ Event::Kind::CloseWindow };
     case K::Timer:
-      if (timer() > 0) return Event{Event::Kind::Timer};
+      if (timer() > 0) return Event{ Event::Kind::Timer };
       return std::nullopt;
     case K::Key:
-      if (alerted(in.number)) return Event{Event::Kind::AlertKey, 0, in.number};
+      if (alerted(in.number)) return Event{ Event::Kind::AlertKey, 0, in.number };
       return std::nullopt;
     case K::Move: {
       std::lock_guard lock(mutex_);
@@ -661,16 +652,16 @@ std::optional<Event> Window::apply(Input in) {
     case K::Accept: {
       if (editable(d.kind)) {
         if (!takeText(n)) return std::nullopt;
-        return Event{Event::Kind::Accepted, n};
+        return Event{ Event::Kind::Accepted, n };
       }
       if (d.kind == Kind::Check) {
         Control& c = at(n);
         if (c.binding) {
           const bool on = truthy(c.binding->get());
-          c.binding->set(std::int64_t{on ? 0 : 1});
+          c.binding->set(std::int64_t{ on ? 0 : 1 });
           refreshValue(n);
         }
-        return Event{Event::Kind::Accepted, n};
+        return Event{ Event::Kind::Accepted, n };
       }
       if (d.kind == Kind::Radio) {
         const int group = parent(n);
@@ -680,23 +671,22 @@ std::optional<Event> Window::apply(Input in) {
             refreshValue(group);
           }
           notify(Change::What::Value, n);
-          return Event{Event::Kind::Accepted, group};
+          return Event{ Event::Kind::Accepted, group };
         }
-        return Event{Event::Kind::Accepted, n};
+        return Event{ Event::Kind::Accepted, n };
       }
-      if (d.std == StdAction::Close) return Event{Event::Kind::CloseWindow};
+      if (d.std == StdAction::Close) return Event{ Event::Kind::CloseWindow };
       if (d.std != StdAction::None) {
         backend_->standardAction(*this, d.std);
         return std::nullopt;
       }
-      return Event{Event::Kind::Accepted, n};
+      return Event{ Event::Kind::Accepted, n };
     }
     case K::Select: {
       if (d.kind != Kind::List) return std::nullopt;
-      if (in.number < 1 || static_cast<std::size_t>(in.number) > listPage(n).rows.size())
-        return std::nullopt;
+      if (in.number < 1 || static_cast<std::size_t>(in.number) > listPage(n).rows.size()) return std::nullopt;
       select(n, static_cast<std::size_t>(in.number));
-      return Event{Event::Kind::NewSelection, n};
+      return Event{ Event::Kind::NewSelection, n };
     }
     case K::Tab: {
       if (d.kind != Kind::Sheet) return std::nullopt;
@@ -705,7 +695,7 @@ std::optional<Event> Window::apply(Input in) {
       if (!usable(t[static_cast<std::size_t>(in.number - 1)])) return std::nullopt;
       if (selectedTab(n) == in.number) return std::nullopt;
       selectTab(n, in.number);
-      return Event{Event::Kind::NewSelection, n};
+      return Event{ Event::Kind::NewSelection, n };
     }
     case K::Scroll: {
       if (d.kind != Kind::List) return std::nullopt;
@@ -713,20 +703,20 @@ std::optional<Event> Window::apply(Input in) {
         s->scroll(in.scroll);
         refreshList(n);
       }
-      Event e{Event::Kind::Scroll, n};
+      Event e{ Event::Kind::Scroll, n };
       e.scroll = in.scroll;
       return e;
     }
     case K::Popup:
       if (d.kind != Kind::List) return std::nullopt;
-      return Event{Event::Kind::Popup, n};
+      return Event{ Event::Kind::Popup, n };
     case K::Locate: {
       if (d.kind != Kind::List) return std::nullopt;
       if (ListSource* s = listSource(n)) {
         s->locate(in.text);
         refreshList(n);
       }
-      Event e{Event::Kind::Locate, n};
+      Event e{ Event::Kind::Locate, n };
       e.text = std::move(in.text);
       return e;
     }
@@ -773,9 +763,7 @@ Button Window::message(const Message& message) { return backend_->message(this, 
 
 void Window::stop(std::string_view text) { backend_->stop(this, text); }
 
-std::optional<rt::Date> Window::pickDate(rt::Date current) {
-  return backend_->pickDate(this, current);
-}
+std::optional<rt::Date> Window::pickDate(rt::Date current) { return backend_->pickDate(this, current); }
 
 void Window::waitCursor(bool on) { backend_->waitCursor(this, on); }
 

@@ -45,15 +45,15 @@ struct ControlState {
   int number = 0;
   Kind kind = Kind::Label;
   std::string use;
-  int parent = 0;  // control number of the sheet / tab / menu / option it stands on; 0: none
+  int parent = 0;         // control number of the sheet / tab / menu / option it stands on; 0: none
   bool hidden = false;    // its own property
   bool disabled = false;  // its own property
   bool visible = false;   // not hidden, nor any parent
   bool enabled = false;   // not disabled, nor any parent
   bool required = false;
-  std::string text;   // its caption (settable)
-  std::string shown;  // what the person sees: an entry's typed text or its variable through
-                      // its picture, a display's variable through its picture, else the caption
+  std::string text;      // its caption (settable)
+  std::string shown;     // what the person sees: an entry's typed text or its variable through
+                         // its picture, a display's variable through its picture, else the caption
   bool pending = false;  // typed text not yet taken into the variable
   int tab = 0;           // a sheet: its selected tab, 1-based among its tabs; 0: none
   bool checked = false;  // a check box whose variable is not 0; a radio whose value its group holds
@@ -127,10 +127,10 @@ class Window {
   std::vector<Row> allRows(int list);
 
   // ---- sheets
-  std::vector<int> tabs(int sheet) const;  // control numbers of its tabs, in order
-  int selectedTab(int sheet) const;        // 1-based among its tabs; 0: none
-  int selectedTabControl(int sheet) const; // control number of the selected tab; 0: none
-  void selectTab(int sheet, int n);        // the program chooses; no event
+  std::vector<int> tabs(int sheet) const;   // control numbers of its tabs, in order
+  int selectedTab(int sheet) const;         // 1-based among its tabs; 0: none
+  int selectedTabControl(int sheet) const;  // control number of the selected tab; 0: none
+  void selectTab(int sheet, int n);         // the program chooses; no event
 
   // ---- focus, placement, alerts, timer
   int focus() const;

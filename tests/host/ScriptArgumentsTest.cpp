@@ -42,25 +42,37 @@ TEST_P(ScriptArguments, areReadAsTheUsageSays) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptArguments,
     ::testing::Values(
-        Case{"everything", {"--db", "x.db", "--settings", "k.ini", "--user", "admin", "s.txt"}, "pw", true,
-             "admin", "pw", "s.txt", "x.db", ""},
-        Case{"stdinByDash", {"--user", "taller", "-"}, "pw", true, "taller", "pw", "", "", ""},
-        Case{"stdinByDefault", {"--user", "taller"}, "", true, "taller", "", "", "", ""},
-        Case{"noUser", {"s.txt"}, "pw", false, "", "", "", "", "Falta el usuario"},
-        Case{"noPassword", {"--user", "admin"}, std::nullopt, false, "", "", "", "", "KELVO_PASSWORD"},
-        Case{"optionWithoutValue", {"--user"}, "pw", false, "", "", "", "", "Falta el valor de --user"},
-        Case{"unknownOption", {"--user", "a", "--fast"}, "pw", false, "", "", "", "", "--fast"},
-        Case{"twoScripts", {"--user", "a", "one", "two"}, "pw", false, "", "", "", "", "two"},
-        Case{"unreadablePasswordFile", {"--user", "a", "--password-file", "/nonexistent/pw"}, "pw", false, "",
-             "", "", "", "/nonexistent/pw"}),
+        Case{ "everything",
+              { "--db", "x.db", "--settings", "k.ini", "--user", "admin", "s.txt" },
+              "pw",
+              true,
+              "admin",
+              "pw",
+              "s.txt",
+              "x.db",
+              "" },
+        Case{ "stdinByDash", { "--user", "taller", "-" }, "pw", true, "taller", "pw", "", "", "" },
+        Case{ "stdinByDefault", { "--user", "taller" }, "", true, "taller", "", "", "", "" },
+        Case{ "noUser", { "s.txt" }, "pw", false, "", "", "", "", "Falta el usuario" },
+        Case{ "noPassword", { "--user", "admin" }, std::nullopt, false, "", "", "", "", "KELVO_PASSWORD" },
+        Case{ "optionWithoutValue", { "--user" }, "pw", false, "", "", "", "", "Falta el valor de --user" },
+        Case{ "unknownOption", { "--user", "a", "--fast" }, "pw", false, "", "", "", "", "--fast" },
+        Case{ "twoScripts", { "--user", "a", "one", "two" }, "pw", false, "", "", "", "", "two" },
+        Case{ "unreadablePasswordFile",
+              { "--user", "a", "--password-file", "/nonexistent/pw" },
+              "pw",
+              false,
+              "",
+              "",
+              "",
+              "",
+              "/nonexistent/pw" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptArgumentsFile, passwordFileWinsOverTheEnvironmentAndLosesItsLineEnd) {
   const auto path = std::filesystem::temp_directory_path() / ("kelvo-pw-" + std::to_string(::getpid()));
-  {
-    std::ofstream(path) << "secreto con blancos\r\nsegunda linea\n";
-  }
-  auto r = parseScriptArguments({"--user", "admin", "--password-file", path.string()}, std::string("otra"));
+  { std::ofstream(path) << "secreto con blancos\r\nsegunda linea\n"; }
+  auto r = parseScriptArguments({ "--user", "admin", "--password-file", path.string() }, std::string("otra"));
   std::filesystem::remove(path);
   ASSERT_TRUE(r.options) << r.error;
   EXPECT_EQ(r.options->password, "secreto con blancos");
@@ -82,7 +94,9 @@ TEST(WatchdogDeathTest, endsARunThatDoesNotEndWithItsOwnStatusAfterSayingWhy) {
 
 TEST(Watchdog, disarmedInTimeLetsTheRunGoOn) {
   bool fired = false;
-  { kelvo::host::Watchdog w(std::chrono::seconds(600), [&] { fired = true; }); }
+  {
+    kelvo::host::Watchdog w(std::chrono::seconds(600), [&] { fired = true; });
+  }
   EXPECT_FALSE(fired);
 }
 

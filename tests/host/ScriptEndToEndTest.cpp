@@ -108,24 +108,24 @@ std::string* KelvoScript::password_ = nullptr;
 std::string* KelvoScript::setupError_ = nullptr;
 
 TEST_F(KelvoScript, runsAScriptAndPrintsJsonLines) {
-  Result r = run(
-      "# variables by name\n"
-      "set GLO:FECHA_D 2024-01-31\n"
-      "print GLO:FECHA_D\n"
-      "set GLO:FECHA_H 0\n"
-      "print GLO:FECHA_H\n"
-      "set GlobalRequest 4\n"
-      "print GlobalRequest\n"
-      "call MCONSULTA\n"
-      "  expect mconsulta\n"
-      "  dump\n"
-      "  close\n"
-      "end\n");
+  Result r =
+      run("# variables by name\n"
+          "set GLO:FECHA_D 2024-01-31\n"
+          "print GLO:FECHA_D\n"
+          "set GLO:FECHA_H 0\n"
+          "print GLO:FECHA_H\n"
+          "set GlobalRequest 4\n"
+          "print GlobalRequest\n"
+          "call MCONSULTA\n"
+          "  expect mconsulta\n"
+          "  dump\n"
+          "  close\n"
+          "end\n");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   ASSERT_EQ(r.lines.size(), 5u) << r.out;
-  EXPECT_EQ(r.lines[0], (Json{{"print", "GLO:FECHA_D"}, {"value", "2024-01-31"}}));
-  EXPECT_EQ(r.lines[1], (Json{{"print", "GLO:FECHA_H"}, {"value", 0}}));
-  EXPECT_EQ(r.lines[2], (Json{{"print", "GlobalRequest"}, {"value", 4}}));
+  EXPECT_EQ(r.lines[0], (Json{ { "print", "GLO:FECHA_D" }, { "value", "2024-01-31" } }));
+  EXPECT_EQ(r.lines[1], (Json{ { "print", "GLO:FECHA_H" }, { "value", 0 } }));
+  EXPECT_EQ(r.lines[2], (Json{ { "print", "GlobalRequest" }, { "value", 4 } }));
   EXPECT_EQ(r.lines[3]["window"], "mconsulta");
   EXPECT_TRUE(r.lines[3]["controls"].is_array());
   EXPECT_EQ(r.lines[4]["call"], "MCONSULTA");
@@ -189,7 +189,7 @@ TEST_P(KelvoScriptOn, aDemoDatabaseOfTheEngineReadByARoleThatMaySelectOnly) {
   fs::remove_all(dir, ec);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   ASSERT_EQ(r.lines.size(), 2u) << r.out;
-  EXPECT_EQ(r.lines[0], (Json{{"print", "GRD:USUARIO"}, {"value", "consulta"}}));
+  EXPECT_EQ(r.lines[0], (Json{ { "print", "GRD:USUARIO" }, { "value", "consulta" } }));
   EXPECT_EQ(r.lines[1]["call"], "MCONSULTA");
 }
 

@@ -35,24 +35,24 @@ TEST_P(ScriptLine, becomesTheCommandItSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptLine,
-    ::testing::Values(
-        Case{"set GLO:FECHA_D 2024-01-31", Kind::Set, "GLO:FECHA_D", "2024-01-31", ""},
-        Case{"  set   MSI:DESCRIPCION \"dos  palabras\"  ", Kind::Set, "MSI:DESCRIPCION", "dos  palabras", ""},
-        Case{"set X \"con \\\"comillas\\\"\"", Kind::Set, "X", "con \"comillas\"", ""},
-        Case{"SET GlobalRequest 4 # cuatro: seleccionar", Kind::Set, "GlobalRequest", "4", ""},
-        Case{"print \"GLO:NRO_MAQUINA\"", Kind::Print, "GLO:NRO_MAQUINA", "", ""},
-        Case{"print GlobalResponse\t# tras un blanco", Kind::Print, "GlobalResponse", "", ""},
-        Case{"set X \"#no es comentario\"", Kind::Set, "X", "#no es comentario", ""},
-        Case{"frobnicate X", Kind::Error, "", "", "verbo desconocido «frobnicate»"},
-        Case{"dump", Kind::Error, "", "", "no hay ninguna ventana abierta"},
-        Case{"select ?BROWSE:1 1", Kind::Error, "", "", "no hay ninguna ventana abierta"},
-        Case{"popup ?BROWSE:1 copiar", Kind::Error, "", "", "no hay ninguna ventana abierta"},
-        Case{"end", Kind::Error, "", "", "«end» sin «call»"},
-        Case{"set X", Kind::Error, "", "", "set NOMBRE VALOR"},
-        Case{"print", Kind::Error, "", "", "print NOMBRE"},
-        Case{"set X \"sin cerrar", Kind::Error, "", "", "comillas"},
-        Case{"call KEVLO:SLCARE\ndump", Kind::Error, "", "", "falta «end»"},
-        Case{"call\nend", Kind::Error, "", "", "call ENTRADA"}));
+    ::testing::Values(Case{ "set GLO:FECHA_D 2024-01-31", Kind::Set, "GLO:FECHA_D", "2024-01-31", "" },
+                      Case{ "  set   MSI:DESCRIPCION \"dos  palabras\"  ", Kind::Set, "MSI:DESCRIPCION",
+                            "dos  palabras", "" },
+                      Case{ "set X \"con \\\"comillas\\\"\"", Kind::Set, "X", "con \"comillas\"", "" },
+                      Case{ "SET GlobalRequest 4 # cuatro: seleccionar", Kind::Set, "GlobalRequest", "4", "" },
+                      Case{ "print \"GLO:NRO_MAQUINA\"", Kind::Print, "GLO:NRO_MAQUINA", "", "" },
+                      Case{ "print GlobalResponse\t# tras un blanco", Kind::Print, "GlobalResponse", "", "" },
+                      Case{ "set X \"#no es comentario\"", Kind::Set, "X", "#no es comentario", "" },
+                      Case{ "frobnicate X", Kind::Error, "", "", "verbo desconocido «frobnicate»" },
+                      Case{ "dump", Kind::Error, "", "", "no hay ninguna ventana abierta" },
+                      Case{ "select ?BROWSE:1 1", Kind::Error, "", "", "no hay ninguna ventana abierta" },
+                      Case{ "popup ?BROWSE:1 copiar", Kind::Error, "", "", "no hay ninguna ventana abierta" },
+                      Case{ "end", Kind::Error, "", "", "«end» sin «call»" },
+                      Case{ "set X", Kind::Error, "", "", "set NOMBRE VALOR" },
+                      Case{ "print", Kind::Error, "", "", "print NOMBRE" },
+                      Case{ "set X \"sin cerrar", Kind::Error, "", "", "comillas" },
+                      Case{ "call KEVLO:SLCARE\ndump", Kind::Error, "", "", "falta «end»" },
+                      Case{ "call\nend", Kind::Error, "", "", "call ENTRADA" }));
 
 TEST(ScriptParser, blankAndCommentLinesGiveNothing) {
   EXPECT_TRUE(parseScript("\n   \n# solo un comentario\n\t# otro\r\n").empty());
@@ -75,7 +75,7 @@ TEST(ScriptParser, callTakesTheLinesUpToItsEndAsWritten) {
   // The body is the back end's to parse: kept as written, bad lines included, so that their
   // error comes at their turn.
   EXPECT_EQ(commands[1].body,
-            (std::vector<std::string>{"  expect Kevlo:SlcARE", "  type ?LOC:X \"a b\"", "  bogus verb"}));
+            (std::vector<std::string>{ "  expect Kevlo:SlcARE", "  type ?LOC:X \"a b\"", "  bogus verb" }));
   EXPECT_EQ(commands[2].kind, Kind::Print);
   EXPECT_EQ(commands[2].line, 7);
 }

@@ -18,21 +18,21 @@ namespace ui = kelvo::ui;
 using Json = nlohmann::json;
 
 const ui::WindowResource& outerResource() {
-  static const ui::WindowResource r{
-      .name = "Test$Outer",
-      .title = "Exterior",
-      .controls = {{.use = "?Nombre", .kind = ui::Kind::Entry, .picture = "s10"},
-                   {.use = "?Abrir", .kind = ui::Kind::Button, .text = "&Abrir"},
-                   {.use = "?Preguntar", .kind = ui::Kind::Button, .text = "&Preguntar"},
-                   {.use = "?Close", .kind = ui::Kind::Button, .text = "&Cerrar"}}};
+  static const ui::WindowResource r{ .name = "Test$Outer",
+                                     .title = "Exterior",
+                                     .controls = {
+                                         { .use = "?Nombre", .kind = ui::Kind::Entry, .picture = "s10" },
+                                         { .use = "?Abrir", .kind = ui::Kind::Button, .text = "&Abrir" },
+                                         { .use = "?Preguntar", .kind = ui::Kind::Button, .text = "&Preguntar" },
+                                         { .use = "?Close", .kind = ui::Kind::Button, .text = "&Cerrar" } } };
   return r;
 }
 
 const ui::WindowResource& innerResource() {
-  static const ui::WindowResource r{
-      .name = "Test$Inner",
-      .title = "Interior",
-      .controls = {{.use = "?Select", .kind = ui::Kind::Button, .text = "&Seleccionar"}}};
+  static const ui::WindowResource r{ .name = "Test$Inner",
+                                     .title = "Interior",
+                                     .controls = {
+                                         { .use = "?Select", .kind = ui::Kind::Button, .text = "&Seleccionar" } } };
   return r;
 }
 
@@ -40,7 +40,7 @@ const ui::WindowResource& innerResource() {
 // thread and whose ?Preguntar asks a question) and a variable table.
 class FakeTarget : public ScriptTarget {
  public:
-  std::map<std::string, Json> vars{{"GlobalRequest", 0}, {"GlobalResponse", 0}, {"NOMBRE", ""}};
+  std::map<std::string, Json> vars{ { "GlobalRequest", 0 }, { "GlobalResponse", 0 }, { "NOMBRE", "" } };
   std::string name;  // what ?Nombre holds
   int answeredYes = 0;
 
@@ -55,8 +55,8 @@ class FakeTarget : public ScriptTarget {
   }
   Read get(std::string_view n) const override {
     auto it = vars.find(std::string(n));
-    if (it == vars.end()) return Read{false, {}, "variable o campo desconocido"};
-    return Read{true, it->second, {}};
+    if (it == vars.end()) return Read{ false, {}, "variable o campo desconocido" };
+    return Read{ true, it->second, {} };
   }
   std::string set(std::string_view n, std::string_view value) override {
     auto it = vars.find(std::string(n));
@@ -89,8 +89,9 @@ class FakeTarget : public ScriptTarget {
         if (vars["GlobalResponse"] == 1) response = 1;
       }
       if (e.control == w.find("?Preguntar")) {
-        ui::Message m{.text = "¿Seguro?|Diga", .caption = "KELVO", .icon = ui::Icon::Question,
-                      .buttons = ui::kYes | ui::kCancel};
+        ui::Message m{
+          .text = "¿Seguro?|Diga", .caption = "KELVO", .icon = ui::Icon::Question, .buttons = ui::kYes | ui::kCancel
+        };
         if (w.message(m) == ui::kYes) ++answeredYes;
       }
     }
@@ -145,39 +146,39 @@ TEST(ScriptRunner, setAndPrintGoThroughTheTargetsVariables) {
   Outcome r = play(t, "set GlobalRequest 4\nprint GlobalRequest\nset NOMBRE \"dos palabras\"\nprint NOMBRE\n");
   ASSERT_TRUE(r.ok) << r.error();
   ASSERT_EQ(r.lines.size(), 2u);
-  EXPECT_EQ(r.lines[0], (Json{{"print", "GlobalRequest"}, {"value", 4}}));
-  EXPECT_EQ(r.lines[1], (Json{{"print", "NOMBRE"}, {"value", "dos palabras"}}));
+  EXPECT_EQ(r.lines[0], (Json{ { "print", "GlobalRequest" }, { "value", 4 } }));
+  EXPECT_EQ(r.lines[1], (Json{ { "print", "NOMBRE" }, { "value", "dos palabras" } }));
 }
 
 TEST(ScriptRunner, aCallDrivesItsWindowAndPrintsTheProtocolVariables) {
   FakeTarget t;
   Outcome r = play(t,
-               "call TEST:OUTER\n"
-               "  expect test:outer\n"
-               "  type ?nombre Ana\n"
-               "  accept ?Nombre\n"
-               "  dump\n"
-               "  press ?close\n"
-               "end\n"
-               "print NOMBRE\n");
+                   "call TEST:OUTER\n"
+                   "  expect test:outer\n"
+                   "  type ?nombre Ana\n"
+                   "  accept ?Nombre\n"
+                   "  dump\n"
+                   "  press ?close\n"
+                   "end\n"
+                   "print NOMBRE\n");
   ASSERT_TRUE(r.ok) << r.error();
   ASSERT_EQ(r.lines.size(), 3u);
   EXPECT_EQ(r.lines[0]["window"], "Test:Outer");
   EXPECT_EQ(r.lines[0]["controls"][0]["text"], "Ana");
-  EXPECT_EQ(r.lines[1], (Json{{"call", "TEST:OUTER"}, {"GlobalResponse", 2}, {"GlobalRequest", 0}}));
+  EXPECT_EQ(r.lines[1], (Json{ { "call", "TEST:OUTER" }, { "GlobalResponse", 2 }, { "GlobalRequest", 0 } }));
   EXPECT_EQ(r.lines[2]["value"], "Ana");
 }
 
 TEST(ScriptRunner, theLinesOfACallDriveNestedWindowsInOrder) {
   FakeTarget t;
   Outcome r = play(t,
-               "call TEST:OUTER\n"
-               "  press ?Abrir\n"
-               "  expect Test:Inner\n"
-               "  press ?Select\n"
-               "  expect Test:Outer\n"
-               "  close\n"
-               "end\n");
+                   "call TEST:OUTER\n"
+                   "  press ?Abrir\n"
+                   "  expect Test:Inner\n"
+                   "  press ?Select\n"
+                   "  expect Test:Outer\n"
+                   "  close\n"
+                   "end\n");
   ASSERT_TRUE(r.ok) << r.error();
   ASSERT_EQ(r.lines.size(), 1u);
   EXPECT_EQ(r.lines[0]["GlobalResponse"], 1);
@@ -189,7 +190,7 @@ TEST(ScriptRunner, aMessageBoxIsPrintedAndAnsweredByTheScript) {
   ASSERT_TRUE(r.ok) << r.error();
   ASSERT_EQ(r.lines.size(), 2u);
   EXPECT_EQ(r.lines[0]["message"]["caption"], "KELVO");
-  EXPECT_EQ(r.lines[0]["message"]["buttons"], (Json{"yes", "cancel"}));
+  EXPECT_EQ(r.lines[0]["message"]["buttons"], (Json{ "yes", "cancel" }));
   EXPECT_EQ(t.answeredYes, 1);
 }
 
@@ -217,19 +218,19 @@ TEST_P(FailingScript, endsWithOneErrorAndRunsNothingAfterIt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailingScript,
     ::testing::Values(
-        Failing{"windowLeftOpen", "call TEST:OUTER\n dump\nend\n", "ventana abierta"},
-        Failing{"nestedWindowLeftOpen", "call TEST:OUTER\n press ?Abrir\nend\n", "ventana abierta"},
-        Failing{"unknownVerbInCall", "call TEST:OUTER\n wiggle\n close\nend\n", "wiggle"},
-        Failing{"unknownControl", "call TEST:OUTER\n press ?NoExiste\n close\nend\n", "?NoExiste"},
-        Failing{"actionAfterTheWindowClosed", "call TEST:OUTER\n close\n dump\nend\n", "sin ventana abierta"},
-        Failing{"actionWhenNoWindowOpens", "call TEST:NOTHING\n dump\nend\n", "sin ventana abierta"},
-        Failing{"actionOutsideACall", "dump\n", "no hay ninguna ventana abierta"},
-        Failing{"unknownVerb", "hello\n", "verbo desconocido"},
-        Failing{"unknownEntry", "call TEST:NADA\nend\n", "entrada desconocida"},
-        Failing{"unknownVariable", "print NADA\n", "desconocido"},
-        Failing{"valueThatDoesNotFit", "set GlobalRequest muchos\n", "no es un número"},
-        Failing{"messageLeftUnanswered", "call TEST:OUTER\n press ?Preguntar\nend\n", "mensaje abierto"},
-        Failing{"failedExpect", "call TEST:OUTER\n expect Test:Inner\n close\nend\n", "Test:Inner"}),
+        Failing{ "windowLeftOpen", "call TEST:OUTER\n dump\nend\n", "ventana abierta" },
+        Failing{ "nestedWindowLeftOpen", "call TEST:OUTER\n press ?Abrir\nend\n", "ventana abierta" },
+        Failing{ "unknownVerbInCall", "call TEST:OUTER\n wiggle\n close\nend\n", "wiggle" },
+        Failing{ "unknownControl", "call TEST:OUTER\n press ?NoExiste\n close\nend\n", "?NoExiste" },
+        Failing{ "actionAfterTheWindowClosed", "call TEST:OUTER\n close\n dump\nend\n", "sin ventana abierta" },
+        Failing{ "actionWhenNoWindowOpens", "call TEST:NOTHING\n dump\nend\n", "sin ventana abierta" },
+        Failing{ "actionOutsideACall", "dump\n", "no hay ninguna ventana abierta" },
+        Failing{ "unknownVerb", "hello\n", "verbo desconocido" },
+        Failing{ "unknownEntry", "call TEST:NADA\nend\n", "entrada desconocida" },
+        Failing{ "unknownVariable", "print NADA\n", "desconocido" },
+        Failing{ "valueThatDoesNotFit", "set GlobalRequest muchos\n", "no es un número" },
+        Failing{ "messageLeftUnanswered", "call TEST:OUTER\n press ?Preguntar\nend\n", "mensaje abierto" },
+        Failing{ "failedExpect", "call TEST:OUTER\n expect Test:Inner\n close\nend\n", "Test:Inner" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptRunner, anEmptyCallOfAWindowThatShowsNothingSucceeds) {

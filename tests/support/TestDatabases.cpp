@@ -13,7 +13,7 @@ namespace kelvo::test {
 namespace {
 
 std::string randomText(std::size_t length, std::string_view alphabet) {
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  static thread_local std::mt19937_64 rng{ std::random_device{}() };
   std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
   std::string out;
   for (std::size_t i = 0; i < length; ++i) out += alphabet[pick(rng)];
@@ -24,7 +24,7 @@ std::string randomText(std::size_t length, std::string_view alphabet) {
 std::pair<std::size_t, std::size_t> authority(const std::string& url) {
   const std::size_t start = url.find("://") + 3;
   const std::size_t end = url.find_first_of("/?", start);
-  return {start, end == std::string::npos ? url.size() : end};
+  return { start, end == std::string::npos ? url.size() : end };
 }
 
 std::string withDatabase(const std::string& url, const std::string& database) {
@@ -52,7 +52,7 @@ std::string percentEncode(std::string_view text) {
 
 }  // namespace
 
-std::vector<db::Engine> allEngines() { return {db::Engine::SQLite, db::Engine::PostgreSQL}; }
+std::vector<db::Engine> allEngines() { return { db::Engine::SQLite, db::Engine::PostgreSQL }; }
 
 std::optional<std::string> postgresAdminUrl() {
   const char* url = std::getenv("KELVO_TEST_PG_URL");
@@ -60,14 +60,12 @@ std::optional<std::string> postgresAdminUrl() {
   return std::string(url);
 }
 
-bool engineAvailable(db::Engine engine) {
-  return engine == db::Engine::SQLite || postgresAdminUrl().has_value();
-}
+bool engineAvailable(db::Engine engine) { return engine == db::Engine::SQLite || postgresAdminUrl().has_value(); }
 
 std::string engineName(db::Engine engine) { return engine == db::Engine::SQLite ? "sqlite" : "postgresql"; }
 
 std::string uniqueName(std::string_view prefix) {
-  static std::atomic<unsigned> counter{0};
+  static std::atomic<unsigned> counter{ 0 };
   return std::string(prefix) + "_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + "_" +
          randomText(6, "abcdefghijklmnopqrstuvwxyz0123456789");
 }
@@ -95,7 +93,7 @@ ScratchDatabase::ScratchDatabase(db::Engine engine) : engine_(engine) {
 ScratchDatabase::~ScratchDatabase() {
   if (engine_ == db::Engine::SQLite) {
     std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(name_ + suffix, ec);
+    for (const char* suffix : { "", "-wal", "-shm", "-journal" }) std::filesystem::remove(name_ + suffix, ec);
     return;
   }
   try {
@@ -125,7 +123,8 @@ std::string ScratchDatabase::urlAs(std::string_view user, std::string_view passw
 }
 
 void ScratchDatabase::dropRoleAtEnd(std::string role) {
-  const bool plain = !role.empty() && role.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
+  const bool plain =
+      !role.empty() && role.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
   if (!plain) throw std::invalid_argument("Nombre de rol no válido: " + role);
   roles_.push_back(std::move(role));
 }

@@ -11,8 +11,8 @@
 //   KELVO_INSTANTIATE_ENGINES(MyTest);   // MyTest/sqlite, MyTest/postgresql
 
 #include <memory>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +31,7 @@ std::string engineName(db::Engine engine);
 
 // Name generator for INSTANTIATE_TEST_SUITE_P over engines.
 struct EngineParamName {
-  std::string operator()(const ::testing::TestParamInfo<db::Engine>& info) const {
-    return engineName(info.param);
-  }
+  std::string operator()(const ::testing::TestParamInfo<db::Engine>& info) const { return engineName(info.param); }
 };
 
 // The admin URL from KELVO_TEST_PG_URL, if set and not empty.
@@ -96,14 +94,14 @@ inline void PrintTo(Engine engine, std::ostream* out) { *out << ::kelvo::test::e
 }  // namespace kelvo::db
 
 // Skips the current test (from the test body or SetUp) when the engine is not available.
-#define KELVO_REQUIRE_ENGINE(engine)                                                 \
-  do {                                                                               \
-    if (!::kelvo::test::engineAvailable(engine)) {                                   \
-      GTEST_SKIP() << "PostgreSQL no disponible: defina KELVO_TEST_PG_URL";          \
-    }                                                                                \
+#define KELVO_REQUIRE_ENGINE(engine)                                        \
+  do {                                                                      \
+    if (!::kelvo::test::engineAvailable(engine)) {                          \
+      GTEST_SKIP() << "PostgreSQL no disponible: defina KELVO_TEST_PG_URL"; \
+    }                                                                       \
   } while (0)
 
 // INSTANTIATE_TEST_SUITE_P over allEngines(), cases named by engine.
-#define KELVO_INSTANTIATE_ENGINES(Suite)                                             \
+#define KELVO_INSTANTIATE_ENGINES(Suite)                                                     \
   INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::ValuesIn(::kelvo::test::allEngines()), \
                            ::kelvo::test::EngineParamName{})

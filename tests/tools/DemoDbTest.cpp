@@ -63,7 +63,7 @@ TEST_P(GenerateTest, demoUsersLogInWithThePasswordGivenAndNoOther) {
   tools::makeDemoDatabase(request);
 
   auto conn = scratch().openReadOnly();
-  for (const char* user : {"admin", "consulta", "taller", "restringido"}) {
+  for (const char* user : { "admin", "consulta", "taller", "restringido" }) {
     EXPECT_TRUE(grd55::checkLogin(*conn, user, password, "KELVO").ok) << user;
     EXPECT_FALSE(grd55::checkLogin(*conn, user, password + "x", "KELVO").ok) << user;
   }
@@ -238,10 +238,16 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1); else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   }
   ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1); else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:
@@ -270,10 +276,10 @@ TEST(DisplayUrl, hidesThePasswordOnly) {
     const char* url;
     const char* shown;
   } cases[] = {
-      {"postgresql://ana:s3cr3t@db.local:5432/planta", "postgresql://ana:***@db.local:5432/planta"},
-      {"postgres://ana@db.local/planta", "postgres://ana@db.local/planta"},
-      {"postgresql://db.local/planta", "postgresql://db.local/planta"},
-      {"/var/lib/kelvo/demo.db", "/var/lib/kelvo/demo.db"},
+    { "postgresql://ana:s3cr3t@db.local:5432/planta", "postgresql://ana:***@db.local:5432/planta" },
+    { "postgres://ana@db.local/planta", "postgres://ana@db.local/planta" },
+    { "postgresql://db.local/planta", "postgresql://db.local/planta" },
+    { "/var/lib/kelvo/demo.db", "/var/lib/kelvo/demo.db" },
   };
   for (const auto& c : cases) EXPECT_EQ(tools::displayUrl(c.url), c.shown);
 }

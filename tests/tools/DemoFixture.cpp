@@ -28,8 +28,7 @@ class DemoDatabases : public ::testing::Environment {
   std::map<db::Engine, std::unique_ptr<ScratchDatabase>> made;
 };
 
-DemoDatabases* const databases =
-    static_cast<DemoDatabases*>(::testing::AddGlobalTestEnvironment(new DemoDatabases));
+DemoDatabases* const databases = static_cast<DemoDatabases*>(::testing::AddGlobalTestEnvironment(new DemoDatabases));
 
 }  // namespace
 
@@ -72,8 +71,12 @@ std::uint64_t contentDigest(db::Connection& conn) {
         std::string value;
         switch (table.fields[i].type) {
           case rt::FieldType::CString:
-          case rt::FieldType::String: value = "t" + q->getText(c); break;
-          case rt::FieldType::Date: value = "d" + std::to_string(q->getDate(c)); break;
+          case rt::FieldType::String:
+            value = "t" + q->getText(c);
+            break;
+          case rt::FieldType::Date:
+            value = "d" + std::to_string(q->getDate(c));
+            break;
           case rt::FieldType::Real:
           case rt::FieldType::Decimal: {
             char text[40];
@@ -81,7 +84,9 @@ std::uint64_t contentDigest(db::Connection& conn) {
             value = text;
             break;
           }
-          default: value = "i" + std::to_string(q->getInt(c)); break;
+          default:
+            value = "i" + std::to_string(q->getInt(c));
+            break;
         }
         row = fnv(row, value);
         row = fnv(row, "|");

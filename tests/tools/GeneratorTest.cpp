@@ -2,8 +2,8 @@
 // and scale grows the plant in proportion.
 
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ TEST(Generator, scaleGrowsThePlantInProportion) {
   auto config = fixtureConfig(5);
   config.scale = 4;
   const auto four = generate(config);
-  for (const char* table : {"MAQ", "MSI", "CUA", "INS", "MAT", "HMP", "HCD", "HIN", "HMT", "UOM", "NOC"}) {
+  for (const char* table : { "MAQ", "MSI", "CUA", "INS", "MAT", "HMP", "HCD", "HIN", "HMT", "UOM", "NOC" }) {
     SCOPED_TRACE(table);
     const double ratio = static_cast<double>(four.rows.at(table)) / static_cast<double>(one.rows.at(table));
     EXPECT_GT(ratio, 3.0);
@@ -103,9 +103,16 @@ TEST(Utf8, acceptsWellFormedTextOnly) {
     std::string text;
     bool valid;
   } cases[] = {
-      {"", true},         {"Compresor", true},  {"Ñandú ó €", true}, {"\xF0\x9F\x94\xA7", true},
-      {"\xC3", false},    {"\xC3.", false},    {"\x80", false},     {"\xC0\xAF", false},
-      {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false},
+    { "", true },
+    { "Compresor", true },
+    { "Ñandú ó €", true },
+    { "\xF0\x9F\x94\xA7", true },
+    { "\xC3", false },
+    { "\xC3.", false },
+    { "\x80", false },
+    { "\xC0\xAF", false },
+    { "\xED\xA0\x80", false },
+    { "\xF4\x90\x80\x80", false },
   };
   for (const auto& c : cases) EXPECT_EQ(tools::isValidUtf8(c.text), c.valid) << c.text;
 }
@@ -128,12 +135,12 @@ TEST(Random, isTheSameSequenceEverywhere) {
 TEST(Model, aScaleOrDateOutOfRangeIsRefused) {
   auto config = fixtureConfig();
   config.scale = 0;
-  EXPECT_THROW(tools::Model{config}, std::invalid_argument);
+  EXPECT_THROW(tools::Model{ config }, std::invalid_argument);
   config.scale = tools::kMaxScale + 1;
-  EXPECT_THROW(tools::Model{config}, std::invalid_argument);
+  EXPECT_THROW(tools::Model{ config }, std::invalid_argument);
   config = fixtureConfig();
   config.today = 0;
-  EXPECT_THROW(tools::Model{config}, std::invalid_argument);
+  EXPECT_THROW(tools::Model{ config }, std::invalid_argument);
 }
 
 }  // namespace

@@ -61,10 +61,10 @@ struct Session {
   PGcancel* cancel = nullptr;
   std::uint64_t epoch = 1;  // bumped by a reconnect: server-side statements and cursors are gone
   enum class Txn { None, Implicit, Explicit } txn = Txn::None;
-  bool dirty = false;                // a writer changed data inside the implicit transaction
-  std::set<PgStatement*> cursors;    // statements with a declared cursor
+  bool dirty = false;              // a writer changed data inside the implicit transaction
+  std::set<PgStatement*> cursors;  // statements with a declared cursor
   std::uint64_t names = 0;
-  std::optional<Error> pending;      // a commit that failed where it could not be thrown
+  std::optional<Error> pending;  // a commit that failed where it could not be thrown
 
   ~Session();
 
@@ -87,7 +87,7 @@ struct Session {
     PQreset(conn);
     if (PQstatus(conn) != CONNECTION_OK) {
       throw Error("No se pudo restablecer la conexión con la base de datos", trimmed(PQerrorMessage(conn)),
-                  {.connectionLost = true});
+                  { .connectionLost = true });
     }
     ++epoch;
     txn = Txn::None;
@@ -100,10 +100,10 @@ struct Session {
     std::string engine = primary ? std::string(primary) : trimmed(PQerrorMessage(conn));
     if (r && PQresultStatus(r) == PGRES_EMPTY_QUERY) return Error("La sentencia SQL está vacía");
     if (PQstatus(conn) == CONNECTION_BAD) {
-      return Error("Se perdió la conexión con la base de datos", engine, {.connectionLost = true});
+      return Error("Se perdió la conexión con la base de datos", engine, { .connectionLost = true });
     }
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-    if (state && std::strcmp(state, "57014") == 0) return Error("Consulta cancelada", engine, {.interrupted = true});
+    if (state && std::strcmp(state, "57014") == 0) return Error("Consulta cancelada", engine, { .interrupted = true });
     return Error(context, engine);
   }
 
@@ -127,8 +127,8 @@ struct Session {
       if (succeeded(wrap(PQexec(conn, "ROLLBACK TO SAVEPOINT kelvo_sp; RELEASE SAVEPOINT kelvo_sp")).get())) return;
     }
     if (txn == Txn::Implicit) {
-      abortImplicit(Error("La consulta se anuló por un error en otra sentencia de la misma conexión",
-                          e.engineText(), {.connectionLost = e.connectionLost(), .interrupted = e.interrupted()}));
+      abortImplicit(Error("La consulta se anuló por un error en otra sentencia de la misma conexión", e.engineText(),
+                          { .connectionLost = e.connectionLost(), .interrupted = e.interrupted() }));
     } else if (txn == Txn::Explicit) {
       invalidateCursors(Error("La transacción se anuló por un error anterior", e.engineText()));
     }
@@ -139,8 +139,7 @@ struct Session {
   template <class Send>
   Result exec(Send send, const std::string& context, PgStatement* self = nullptr, bool copy = false) {
     const std::size_t others = cursors.size() - (self && cursors.count(self) ? 1 : 0);
-    const bool savepoint =
-        !copy && txn == Txn::Implicit && others > 0 && PQtransactionStatus(conn) == PQTRANS_INTRANS;
+    const bool savepoint = !copy && txn == Txn::Implicit && others > 0 && PQtransactionStatus(conn) == PQTRANS_INTRANS;
     if (savepoint) {
       Result r = wrap(PQexec(conn, "SAVEPOINT kelvo_sp"));
       if (!succeeded(r.get())) fail(r.get(), context, false);
@@ -270,12 +269,15 @@ class PgStatement final : public Statement {
 
   bool step() override {
     switch (state_) {
-      case State::Done: return false;
-      case State::Failed: throw *failure_;
+      case State::Done:
+        return false;
+      case State::Failed:
+        throw *failure_;
       case State::Idle:
         guard([&] { start(); });
         break;
-      case State::Open: break;
+      case State::Open:
+        break;
     }
     while (true) {
       if (result_ && row_ + 1 < PQntuples(result_.get())) {
@@ -376,9 +378,12 @@ class PgStatement final : public Statement {
       const std::string name = s.nextName("kelvo_c");
       const std::string declare = "DECLARE " + name + " NO SCROLL CURSOR FOR " + sql_;
       try {
-        s.exec([&] { return PQexecParams(s.conn, declare.c_str(), paramCount_, types_.data(), values.data(),
-                                         nullptr, nullptr, 0); },
-               "Error en la consulta SQL", this);
+        s.exec(
+            [&] {
+              return PQexecParams(s.conn, declare.c_str(), paramCount_, types_.data(), values.data(), nullptr, nullptr,
+                                  0);
+            },
+            "Error en la consulta SQL", this);
       } catch (const Error&) {
         s.endImplicitIfIdle(true);
         throw;
@@ -394,9 +399,9 @@ class PgStatement final : public Statement {
     if (own) s.beginImplicit();
     if (s.access != Access::ReadOnly && s.txn == Session::Txn::Implicit) s.dirty = true;
     preparePlan();
-    Result r = s.exec([&] { return PQexecPrepared(s.conn, preparedName_.c_str(), paramCount_, values.data(),
-                                                  nullptr, nullptr, 0); },
-                      "Error al ejecutar la sentencia SQL", this);
+    Result r = s.exec(
+        [&] { return PQexecPrepared(s.conn, preparedName_.c_str(), paramCount_, values.data(), nullptr, nullptr, 0); },
+        "Error al ejecutar la sentencia SQL", this);
     if (own) s.endImplicitIfIdle(false);
     result_ = std::move(r);
     state_ = State::Open;
@@ -412,9 +417,11 @@ class PgStatement final : public Statement {
     if (own) s.beginImplicit();
     try {
       preparePlan();
-      result_ = s.exec([&] { return PQexecPrepared(s.conn, preparedName_.c_str(), paramCount_, values.data(),
-                                                   nullptr, nullptr, 0); },
-                       "Error en la consulta SQL", this);
+      result_ = s.exec(
+          [&] {
+            return PQexecPrepared(s.conn, preparedName_.c_str(), paramCount_, values.data(), nullptr, nullptr, 0);
+          },
+          "Error en la consulta SQL", this);
     } catch (const Error&) {
       if (own) s.endImplicitIfIdle(true);
       throw;
@@ -514,8 +521,8 @@ class PgStatement final : public Statement {
                             static_cast<std::size_t>(PQgetlength(result_.get(), row_, col)));
   }
   Error notA(const char* what, int col) {
-    return Error("El valor '" + std::string(text(col)) + "' de la columna " + PQfname(result_.get(), col) +
-                 " no es " + what);
+    return Error("El valor '" + std::string(text(col)) + "' de la columna " + PQfname(result_.get(), col) + " no es " +
+                 what);
   }
 
   std::shared_ptr<Session> s_;
@@ -530,14 +537,14 @@ class PgStatement final : public Statement {
   std::string preparedName_;
   std::uint64_t preparedEpoch_ = 0;
   std::vector<Oid> preparedTypes_;
-  Result description_{nullptr, &PQclear};
+  Result description_{ nullptr, &PQclear };
   std::uint64_t descriptionEpoch_ = 0;
 
   State state_ = State::Idle;
   std::optional<Error> failure_;
   std::string cursor_;  // declared and open while not empty
   bool lastBatch_ = false;
-  Result result_{nullptr, &PQclear};
+  Result result_{ nullptr, &PQclear };
   int row_ = -1;
 };
 
@@ -559,7 +566,8 @@ Session::~Session() {
 
 // A transaction-control statement would end the READ ONLY transaction around it.
 bool isTransactionControl(std::string_view sql) {
-  static const char* const words[] = {"BEGIN", "START", "COMMIT", "END", "ROLLBACK", "ABORT", "SAVEPOINT", "RELEASE", "PREPARE"};
+  static const char* const words[] = { "BEGIN", "START",     "COMMIT",  "END",    "ROLLBACK",
+                                       "ABORT", "SAVEPOINT", "RELEASE", "PREPARE" };
   const std::string k = sql::firstKeyword(sql);
   for (const char* w : words) {
     if (k == w) return true;
@@ -574,12 +582,22 @@ void appendCopyField(std::string& out, const std::optional<std::string>& value) 
   }
   for (char c : *value) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\0': throw Error("Un valor de la carga contiene un carácter nulo");
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\0':
+        throw Error("Un valor de la carga contiene un carácter nulo");
+      default:
+        out += c;
     }
   }
 }
@@ -598,8 +616,7 @@ class PgConnection final : public Connection {
     }
     int count = 0;
     std::string numbered = sql::numberPlaceholders(text, count);
-    return std::make_unique<PgStatement>(s_, std::move(numbered), sql::isQuery(text), hint == ReadHint::Bounded,
-                                         count);
+    return std::make_unique<PgStatement>(s_, std::move(numbered), sql::isQuery(text), hint == ReadHint::Bounded, count);
   }
 
   void execute(std::string_view text) override {
@@ -615,7 +632,7 @@ class PgConnection final : public Connection {
       const bool own = s.txn == Session::Txn::None;
       s.beginImplicit();
       s.exec([&] { return PQexecParams(s.conn, command.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0); },
-                        "Error al ejecutar la sentencia SQL");
+             "Error al ejecutar la sentencia SQL");
       if (own) s.endImplicitIfIdle(false);
       return;
     }
@@ -675,8 +692,8 @@ class PgConnection final : public Connection {
     }
     command += ") FROM STDIN";
     if (s.txn == Session::Txn::Implicit) s.dirty = true;
-    Result started = s.exec([&] { return PQexec(s.conn, command.c_str()); }, "No se pudo iniciar la carga",
-                            nullptr, true);
+    Result started =
+        s.exec([&] { return PQexec(s.conn, command.c_str()); }, "No se pudo iniciar la carga", nullptr, true);
     if (PQresultStatus(started.get()) != PGRES_COPY_IN) throw Error("No se pudo iniciar la carga");
 
     auto finish = [&](const char* abortReason) {
@@ -797,7 +814,8 @@ std::unique_ptr<Connection> open(std::string_view urlView, Access access) {
   if (PQstatus(session->conn) != CONNECTION_OK) {
     throw Error("No se pudo conectar con la base de datos PostgreSQL " + where, trimmed(PQerrorMessage(session->conn)));
   }
-  PQsetNoticeProcessor(session->conn, [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(
+      session->conn, [](void*, const char*) {}, nullptr);
   const char* scs = PQparameterStatus(session->conn, "standard_conforming_strings");
   if (!scs || std::strcmp(scs, "on") != 0) {
     throw Error("El servidor PostgreSQL no acepta standard_conforming_strings=on");

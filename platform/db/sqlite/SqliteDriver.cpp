@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -28,7 +28,7 @@ std::string engineMessage(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out o
 [[noreturn]] void fail(sqlite3* db, int rc, const std::string& message) {
   const int primary = rc & 0xff;
   if (primary == SQLITE_INTERRUPT) {
-    throw Error("Consulta cancelada", engineMessage(db), {.interrupted = true});
+    throw Error("Consulta cancelada", engineMessage(db), { .interrupted = true });
   }
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
     throw Error("La base de datos está ocupada por otro proceso", engineMessage(db));
@@ -49,9 +49,10 @@ int readOnlyAuthorizer(void*, int action, const char* arg1, const char* arg2, co
       return SQLITE_DENY;
     case SQLITE_PRAGMA: {
       if (arg2 == nullptr) return SQLITE_OK;
-      static const char* const reporting[] = {"table_info",  "table_xinfo",      "index_info",      "index_xinfo",
-                                              "index_list",  "foreign_key_list", "foreign_key_check", "integrity_check",
-                                              "quick_check", "function_list",    "pragma_list",     "collation_list"};
+      static const char* const reporting[] = { "table_info",        "table_xinfo",     "index_info",
+                                               "index_xinfo",       "index_list",      "foreign_key_list",
+                                               "foreign_key_check", "integrity_check", "quick_check",
+                                               "function_list",     "pragma_list",     "collation_list" };
       for (const char* name : reporting) {
         if (sqlite3_stricmp(arg1, name) == 0) return SQLITE_OK;
       }
@@ -82,8 +83,8 @@ bool onlyTrailing(sqlite3* db, const char* tail) {
 // Prepares one statement of sql (from *tail on), applying the read-only checks.
 sqlite3_stmt* prepareOne(const Session& s, std::string_view sql, const char** tail) {
   sqlite3_stmt* st = nullptr;
-  const int rc = sqlite3_prepare_v3(s.db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                    &st, tail);
+  const int rc =
+      sqlite3_prepare_v3(s.db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, tail);
   if (rc != SQLITE_OK) {
     if (st) sqlite3_finalize(st);
     fail(s.db, rc, "Error en la sentencia SQL");
@@ -159,8 +160,10 @@ class SqliteStatement final : public Statement {
 
   std::int64_t getInt(int col) override {
     switch (type(col)) {
-      case SQLITE_NULL: return 0;
-      case SQLITE_INTEGER: return sqlite3_column_int64(st_, col);
+      case SQLITE_NULL:
+        return 0;
+      case SQLITE_INTEGER:
+        return sqlite3_column_int64(st_, col);
       case SQLITE_FLOAT: {
         const double d = sqlite3_column_double(st_, col);
         if (std::isfinite(d) && d < 9.2233720368547758e18 && d >= -9.2233720368547758e18) {
@@ -176,9 +179,11 @@ class SqliteStatement final : public Statement {
   }
   double getReal(int col) override {
     switch (type(col)) {
-      case SQLITE_NULL: return 0.0;
+      case SQLITE_NULL:
+        return 0.0;
       case SQLITE_INTEGER:
-      case SQLITE_FLOAT: return sqlite3_column_double(st_, col);
+      case SQLITE_FLOAT:
+        return sqlite3_column_double(st_, col);
       case SQLITE_TEXT:
         if (auto v = sql::parseReal(text(col))) return *v;
         break;
@@ -301,7 +306,10 @@ class SqliteConnection final : public Connection {
       while (sql::nextCopyRow(next, columns.size(), row)) {
         for (std::size_t i = 0; i < row.size(); ++i) {
           const int p = static_cast<int>(i) + 1;
-          if (row[i]) insert->bindText(p, *row[i]); else insert->bindNull(p);
+          if (row[i])
+            insert->bindText(p, *row[i]);
+          else
+            insert->bindNull(p);
         }
         insert->step();
         insert->reset();
@@ -347,9 +355,15 @@ std::unique_ptr<Connection> open(std::string_view pathView, Access access) {
   const std::string fileName = path.starts_with("file:") ? "./" + path : path;
   int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
   switch (access) {
-    case Access::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
-    case Access::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
-    case Access::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    case Access::ReadOnly:
+      flags |= SQLITE_OPEN_READONLY;
+      break;
+    case Access::ReadWrite:
+      flags |= SQLITE_OPEN_READWRITE;
+      break;
+    case Access::Create:
+      flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+      break;
   }
   auto session = std::make_shared<Session>();
   session->access = access;
@@ -369,8 +383,10 @@ std::unique_ptr<Connection> open(std::string_view pathView, Access access) {
   } else if (access == Access::Create) {
     // A new file being filled: no fsync and the rollback journal in memory. A crash while
     // creating leaves a file to throw away, never a damaged existing database.
-    pragma(db, "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; PRAGMA temp_store = MEMORY;"
-               "PRAGMA cache_size = -65536", path);
+    pragma(db,
+           "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; PRAGMA temp_store = MEMORY;"
+           "PRAGMA cache_size = -65536",
+           path);
   }
   // Reading the schema now turns "not a database" into an error of open(), not of the first query.
   pragma(db, "SELECT count(*) FROM sqlite_schema", path);

@@ -18,25 +18,21 @@ std::string jsonLine(const nlohmann::ordered_json& j) {
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-bool isEditable(Kind k) {
-  return k == Kind::Entry || k == Kind::Text || k == Kind::Spin || k == Kind::Combo;
-}
+bool isEditable(Kind k) { return k == Kind::Entry || k == Kind::Text || k == Kind::Spin || k == Kind::Combo; }
 
 // A pop-up item as a script names it: no "&", nor the "..." that says it asks for more.
 std::string itemName(std::string_view text) {
   std::string name = popupItemLabel(text);
-  for (std::string_view dots : {std::string_view("..."), std::string_view("\u2026")})
+  for (std::string_view dots : { std::string_view("..."), std::string_view("\u2026") })
     if (name.size() > dots.size() && name.ends_with(dots)) name.resize(name.size() - dots.size());
   return std::string(rt::clip(name));
 }
 
-bool isPressable(Kind k) {
-  return k == Kind::Button || k == Kind::Item || k == Kind::Check || k == Kind::Radio;
-}
+bool isPressable(Kind k) { return k == Kind::Button || k == Kind::Item || k == Kind::Check || k == Kind::Radio; }
 
 // What a closed dialog gives when the run has failed: the most cautious button offered.
 Button fallback(const Message& m) {
-  for (Button b : {kCancel, kNo, kOk, kYes})
+  for (Button b : { kCancel, kNo, kOk, kYes })
     if (m.buttons & b) return b;
   return m.defaultButton;
 }
@@ -104,7 +100,7 @@ void HeadlessBackend::fail(std::string_view text) {
       first = true;
     }
   }
-  if (first) print(jsonLine({{"error", std::string(text)}}));
+  if (first) print(jsonLine({ { "error", std::string(text) } }));
 }
 
 bool HeadlessBackend::endCall() {
@@ -201,8 +197,7 @@ int HeadlessBackend::control(Window& window, const Action& action, const char* w
     return 0;
   }
   if (!window.enabled(n)) {
-    fail(std::string("No se puede ") + what + " " + action.target +
-         ": el control está deshabilitado");
+    fail(std::string("No se puede ") + what + " " + action.target + ": el control está deshabilitado");
     return 0;
   }
   return n;
@@ -246,8 +241,8 @@ bool HeadlessBackend::perform(Window& window, const Action& a) {
       }
       const std::size_t shown = window.listPage(n).rows.size();
       if (static_cast<std::size_t>(a.number) > shown) {
-        fail("La lista " + a.target + " muestra " + std::to_string(shown) +
-             " filas: no hay fila " + std::to_string(a.number));
+        fail("La lista " + a.target + " muestra " + std::to_string(shown) + " filas: no hay fila " +
+             std::to_string(a.number));
         return false;
       }
       window.post(Input::select(n, a.number));
@@ -288,13 +283,12 @@ bool HeadlessBackend::perform(Window& window, const Action& a) {
       }
       const auto tabs = window.tabs(n);
       if (static_cast<std::size_t>(a.number) > tabs.size()) {
-        fail("La hoja " + a.target + " tiene " + std::to_string(tabs.size()) +
-             " pestañas: no hay pestaña " + std::to_string(a.number));
+        fail("La hoja " + a.target + " tiene " + std::to_string(tabs.size()) + " pestañas: no hay pestaña " +
+             std::to_string(a.number));
         return false;
       }
       if (!window.usable(tabs[static_cast<std::size_t>(a.number - 1)])) {
-        fail("La pestaña " + std::to_string(a.number) + " de " + a.target +
-             " está oculta o deshabilitada");
+        fail("La pestaña " + std::to_string(a.number) + " de " + a.target + " está oculta o deshabilitada");
         return false;
       }
       window.post(Input::tab(n, a.number));
@@ -342,14 +336,14 @@ bool HeadlessBackend::perform(Window& window, const Action& a) {
 
 Button HeadlessBackend::message(Window*, const Message& m) {
   nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
-  for (Button b : {kYes, kNo, kOk, kCancel})
+  for (Button b : { kYes, kNo, kOk, kCancel })
     if (m.buttons & b) buttons.push_back(std::string(buttonName(b)));
   nlohmann::ordered_json body;
   body["text"] = messageLines(m.text);
   body["caption"] = m.caption;
   body["icon"] = std::string(iconName(m.icon));
   body["buttons"] = std::move(buttons);
-  print(jsonLine({{"message", std::move(body)}}));
+  print(jsonLine({ { "message", std::move(body) } }));
 
   if (failed()) return fallback(m);
   std::optional<Action> a = next();
@@ -379,21 +373,19 @@ std::optional<rt::Date> HeadlessBackend::pickDate(Window*, rt::Date) {
   }
   if (a->verb == Verb::Pick) return a->date;
   if (a->verb == Verb::Answer && a->button == kCancel) return std::nullopt;
-  fail(a->verb == Verb::Invalid ? a->text
-                                : "Hay un calendario abierto; se esperaba pick: " + a->line);
+  fail(a->verb == Verb::Invalid ? a->text : "Hay un calendario abierto; se esperaba pick: " + a->line);
   return std::nullopt;
 }
 
-std::optional<std::size_t> HeadlessBackend::popup(Window& owner, int control,
-                                                  const std::vector<PopupItem>& items) {
+std::optional<std::size_t> HeadlessBackend::popup(Window& owner, int control, const std::vector<PopupItem>& items) {
   const std::string list = owner.def(control).use;
   nlohmann::ordered_json shown = nlohmann::ordered_json::array();
   for (const PopupItem& item : items)
-    shown.push_back({{"text", popupItemLabel(item.text)}, {"enabled", item.enabled}});
+    shown.push_back({ { "text", popupItemLabel(item.text) }, { "enabled", item.enabled } });
   nlohmann::ordered_json body;
   body["list"] = list;
   body["items"] = std::move(shown);
-  print(jsonLine({{"popup", std::move(body)}}));
+  print(jsonLine({ { "popup", std::move(body) } }));
 
   std::optional<Action> a;
   {
@@ -408,8 +400,7 @@ std::optional<std::size_t> HeadlessBackend::popup(Window& owner, int control,
     return std::nullopt;
   }
   if (a->verb != Verb::Popup) {
-    fail(a->verb == Verb::Invalid ? a->text
-                                  : "Hay un menú emergente abierto; se esperaba popup: " + a->line);
+    fail(a->verb == Verb::Invalid ? a->text : "Hay un menú emergente abierto; se esperaba popup: " + a->line);
     return std::nullopt;
   }
   if (!rt::equalNoCase(a->target, list)) {
@@ -441,18 +432,17 @@ bool HeadlessBackend::deliverText(Window& owner, TextDelivery kind, const TextMa
   const std::optional<std::string> body = text();
   if (!body) return false;
   if (kind == TextDelivery::Copy || file.empty()) {
-    print(jsonLine({{"csv", *body}}));
+    print(jsonLine({ { "csv", *body } }));
     return true;
   }
   if (std::string error = writeTextFile(file, *body); !error.empty()) {
-    message(&owner, Message{.text = error,
-                            .caption = owner.title(),
-                            .icon = Icon::Exclamation,
-                            .buttons = kOk,
-                            .defaultButton = kOk});
+    message(
+        &owner,
+        Message{
+            .text = error, .caption = owner.title(), .icon = Icon::Exclamation, .buttons = kOk, .defaultButton = kOk });
     return false;
   }
-  print(jsonLine({{"export", file}}));
+  print(jsonLine({ { "export", file } }));
   return true;
 }
 

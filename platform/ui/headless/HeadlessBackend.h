@@ -59,18 +59,31 @@ namespace kelvo::ui {
 
 enum class Verb {
   Invalid,  // a line that did not parse; `text` holds the error, reported when reached
-  Expect, Dump, Rows, Select, Type, Accept, Press, Tab, Locate, Key, Answer, Pick, Close, Popup,
+  Expect,
+  Dump,
+  Rows,
+  Select,
+  Type,
+  Accept,
+  Press,
+  Tab,
+  Locate,
+  Key,
+  Answer,
+  Pick,
+  Close,
+  Popup,
 };
 
 struct Action {
   Verb verb = Verb::Invalid;
-  std::string target{};  // CONTROL / LIST / SHEET / PROCEDURE, as written
-  std::string text{};    // TEXT, the pop-up's ITEM; for Invalid the error
-  std::string file{};    // popup: FILE
-  int number = 0;      // select N, tab N, key code
+  std::string target{};       // CONTROL / LIST / SHEET / PROCEDURE, as written
+  std::string text{};         // TEXT, the pop-up's ITEM; for Invalid the error
+  std::string file{};         // popup: FILE
+  int number = 0;             // select N, tab N, key code
   Button button = kNoButton;  // answer
   rt::Date date = 0;          // pick
-  std::string line{};           // the line it came from, for messages
+  std::string line{};         // the line it came from, for messages
 };
 
 // Splits a script line into words: blanks separate words, a word with blanks is written in
@@ -128,8 +141,7 @@ class HeadlessBackend : public Backend {
   void stop(Window* owner, std::string_view text) override;
   std::optional<rt::Date> pickDate(Window* owner, rt::Date current) override;
   void waitCursor(Window* owner, bool on) override;
-  std::optional<std::size_t> popup(Window& owner, int control,
-                                   const std::vector<PopupItem>& items) override;
+  std::optional<std::size_t> popup(Window& owner, int control, const std::vector<PopupItem>& items) override;
   bool deliverText(Window& owner, TextDelivery kind, const TextMaker& text) override;
 
  private:
@@ -141,8 +153,8 @@ class HeadlessBackend : public Backend {
   std::mutex printMutex_;  // one line at a time
   mutable std::mutex mutex_;
   std::deque<Action> actions_;
-  std::vector<Window*> open_;   // in opening order; back() is the active one
-  std::set<Window*> closing_;   // asked to close after a failure / the script ran out
+  std::vector<Window*> open_;    // in opening order; back() is the active one
+  std::set<Window*> closing_;    // asked to close after a failure / the script ran out
   std::optional<Action> popup_;  // a popup action whose menu has not opened yet
   std::string exportFile_{};     // where the chosen pop-up item exports to
   bool failed_ = false;

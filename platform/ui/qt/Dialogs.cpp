@@ -48,15 +48,15 @@ MessageDialog::MessageDialog(QWidget* parent, const Message& message) : QMessage
       setIcon(QMessageBox::NoIcon);
       break;
   }
-  const unsigned offered = message.buttons == ui::kNoButton ? unsigned{ui::kOk} : message.buttons;
+  const unsigned offered = message.buttons == ui::kNoButton ? unsigned{ ui::kOk } : message.buttons;
   struct Offer {
     ui::Button button;
     QMessageBox::ButtonRole role;
   };
-  const Offer order[] = {{ui::kYes, QMessageBox::YesRole},
-                         {ui::kNo, QMessageBox::NoRole},
-                         {ui::kOk, QMessageBox::AcceptRole},
-                         {ui::kCancel, QMessageBox::RejectRole}};
+  const Offer order[] = { { ui::kYes, QMessageBox::YesRole },
+                          { ui::kNo, QMessageBox::NoRole },
+                          { ui::kOk, QMessageBox::AcceptRole },
+                          { ui::kCancel, QMessageBox::RejectRole } };
   QPushButton* first = nullptr;
   QPushButton* chosenDefault = nullptr;
   QPushButton* escape = nullptr;
@@ -88,11 +88,11 @@ ui::Button MessageDialog::answer() const {
 }
 
 StopDialog::StopDialog(QWidget* parent, std::string_view text)
-    : MessageDialog(parent, Message{.text = std::string(text),
-                                    .caption = "Error fatal",
-                                    .icon = ui::Icon::Stop,
-                                    .buttons = ui::kOk,
-                                    .defaultButton = ui::kOk}) {
+    : MessageDialog(parent, Message{ .text = std::string(text),
+                                     .caption = "Error fatal",
+                                     .icon = ui::Icon::Stop,
+                                     .buttons = ui::kOk,
+                                     .defaultButton = ui::kOk }) {
   setObjectName(QStringLiteral("stop"));
 }
 
@@ -111,8 +111,7 @@ DatePickerDialog::DatePickerDialog(QWidget* parent, rt::Date current) : QDialog(
   calendar_->setSelectedDate(ymd.year ? QDate(ymd.year, ymd.month, ymd.day) : QDate::currentDate());
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(spanishButtonText(ui::kOk), QDialogButtonBox::AcceptRole)->setObjectName("ok");
-  buttons->addButton(spanishButtonText(ui::kCancel), QDialogButtonBox::RejectRole)
-      ->setObjectName("cancel");
+  buttons->addButton(spanishButtonText(ui::kCancel), QDialogButtonBox::RejectRole)->setObjectName("cancel");
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(calendar_, &QCalendarWidget::activated, this, &QDialog::accept);

@@ -66,8 +66,6 @@ int keyCode(int qtKey, int qtModifiers) {
   return code;
 }
 
-int keyCode(const QKeyEvent& event) {
-  return keyCode(event.key(), static_cast<int>(event.modifiers()));
-}
+int keyCode(const QKeyEvent& event) { return keyCode(event.key(), static_cast<int>(event.modifiers())); }
 
 }  // namespace kelvo::ui::qt

@@ -30,8 +30,7 @@ std::vector<ShownColumn> shownColumns(const ListFormat& format) {
   std::vector<ShownColumn> out;
   for (std::size_t i = 0; i < format.columns.size(); ++i)
     if (format.columns[i].width > 0)
-      out.push_back(
-          {static_cast<int>(i), format.columns[i], numberWidth(format.columns[i].picture)});
+      out.push_back({ static_cast<int>(i), format.columns[i], numberWidth(format.columns[i].picture) });
   return out;
 }
 
@@ -44,8 +43,7 @@ void PageModel::setPage(const ListPage& page) {
   if (page.rows.size() == page_.rows.size()) {
     const bool same = page.rows == page_.rows;
     page_ = page;
-    if (!same && !page_.rows.empty())
-      emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    if (!same && !page_.rows.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     return;
   }
   beginResetModel();
@@ -93,14 +91,10 @@ QVariant PageModel::headerData(int section, Qt::Orientation orientation, int rol
 
 // ---- GroupHeader
 
-GroupHeader::GroupHeader(std::vector<ColumnGroup> groups, std::vector<int> groupOfSection,
-                         QWidget* parent)
-    : QHeaderView(Qt::Horizontal, parent),
-      groups_(std::move(groups)),
-      groupOfSection_(std::move(groupOfSection)) {
+GroupHeader::GroupHeader(std::vector<ColumnGroup> groups, std::vector<int> groupOfSection, QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), groups_(std::move(groups)), groupOfSection_(std::move(groupOfSection)) {
   for (int g : groupOfSection_)
-    if (g > 0 && g <= static_cast<int>(groups_.size()) &&
-        !groups_[static_cast<std::size_t>(g - 1)].heading.empty())
+    if (g > 0 && g <= static_cast<int>(groups_.size()) && !groups_[static_cast<std::size_t>(g - 1)].heading.empty())
       twoRows_ = true;
   setSectionsClickable(false);
   setSectionsMovable(false);
@@ -160,8 +154,7 @@ void GroupHeader::paintSection(QPainter* painter, const QRect& rect, int logical
 
 // ---- BorderDelegate
 
-void BorderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                           const QModelIndex& index) const {
+void BorderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QStyleOptionViewItem opt = option;
   initStyleOption(&opt, index);
   const QString text = opt.text;
@@ -183,8 +176,7 @@ void BorderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
   // A number in a left-aligned column stands right-aligned in its picture's width.
   const int digits = index.data(kNumberRole).toInt();
   if (digits > 0 && (opt.displayAlignment & Qt::AlignLeft)) {
-    const int box =
-        static_cast<int>(std::ceil(digits * QFontMetricsF(opt.font).horizontalAdvance('0')));
+    const int box = static_cast<int>(std::ceil(digits * QFontMetricsF(opt.font).horizontalAdvance('0')));
     r.setWidth(std::min(r.width(), box));
     opt.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
   }
@@ -193,8 +185,8 @@ void BorderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
                                                                           : QPalette::Inactive;
   painter->save();
   painter->setFont(opt.font);
-  painter->setPen(opt.palette.color(
-      group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+  painter->setPen(
+      opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
   painter->drawText(r, static_cast<int>(opt.displayAlignment) | Qt::TextSingleLine, text);
   if (index.data(kBorderRole).toBool()) {
     painter->setPen(opt.palette.color(QPalette::Midlight));
@@ -205,8 +197,8 @@ void BorderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
 
 // ---- ListView
 
-ListView::ListView(int control, const ListFormat& format, const QFont& font, const DialogUnits& du,
-                   Post post, QWidget* parent)
+ListView::ListView(int control, const ListFormat& format, const QFont& font, const DialogUnits& du, Post post,
+                   QWidget* parent)
     : QFrame(parent), control_(control), post_(std::move(post)) {
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   auto columns = shownColumns(format);
@@ -283,8 +275,7 @@ void ListView::setPage(const ListPage& page) {
   model_->setPage(page);
   if (page.selected > 0 && page.selected <= page.rows.size()) {
     const QModelIndex index = model_->index(static_cast<int>(page.selected) - 1, 0);
-    table_->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     table_->scrollTo(index);
   } else {
     table_->selectionModel()->clearSelection();
@@ -376,8 +367,7 @@ bool ListView::handleKey(QKeyEvent* key) {
       if (mods == Qt::NoModifier && row <= 0 && !p.atTop) return scroll(ScrollAction::Up), true;
       return false;
     case Qt::Key_Down:
-      if (mods == Qt::NoModifier && row >= rows - 1 && !p.atBottom)
-        return scroll(ScrollAction::Down), true;
+      if (mods == Qt::NoModifier && row >= rows - 1 && !p.atBottom) return scroll(ScrollAction::Down), true;
       return false;
     case Qt::Key_PageUp:
       if (!p.atTop) return scroll(ScrollAction::PageUp), true;
@@ -401,12 +391,10 @@ bool ListView::handleKey(QKeyEvent* key) {
       break;
   }
   const QString text = key->text();
-  if ((mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) || text.isEmpty() ||
-      !text.at(0).isPrint())
+  if ((mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) || text.isEmpty() || !text.at(0).isPrint())
     return false;
   // Letters typed in quick succession make one text to locate, as in any list.
-  if (!lastKey_.isValid() || lastKey_.elapsed() > QApplication::keyboardInputInterval())
-    locate_.clear();
+  if (!lastKey_.isValid() || lastKey_.elapsed() > QApplication::keyboardInputInterval()) locate_.clear();
   locate_ += text;
   lastKey_.start();
   post_(Input::locate(control_, locate_.toStdString()));
@@ -414,8 +402,7 @@ bool ListView::handleKey(QKeyEvent* key) {
 }
 
 bool ListView::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == table_ || watched == table_->viewport()) &&
-      event->type() == QEvent::ContextMenu) {
+  if ((watched == table_ || watched == table_->viewport()) && event->type() == QEvent::ContextMenu) {
     auto* menu = static_cast<QContextMenuEvent*>(event);
     // From the keyboard the key itself asked already (handleKey); some platforms send both.
     if (menu->reason() == QContextMenuEvent::Mouse) {

@@ -39,9 +39,7 @@ class PageModel : public QAbstractTableModel {
   // Takes a new page; rows that stay in place are only redrawn.
   void setPage(const ListPage& page);
   const ListPage& page() const { return page_; }
-  const ShownColumn& column(int section) const {
-    return columns_[static_cast<std::size_t>(section)];
-  }
+  const ShownColumn& column(int section) const { return columns_[static_cast<std::size_t>(section)]; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -58,8 +56,7 @@ class PageModel : public QAbstractTableModel {
 class GroupHeader : public QHeaderView {
   Q_OBJECT
  public:
-  GroupHeader(std::vector<ColumnGroup> groups, std::vector<int> groupOfSection,
-              QWidget* parent = nullptr);
+  GroupHeader(std::vector<ColumnGroup> groups, std::vector<int> groupOfSection, QWidget* parent = nullptr);
   bool twoRows() const { return twoRows_; }
   // The heading over `section`, or "" when it is in no headed group.
   QString groupHeading(int section) const;
@@ -79,16 +76,15 @@ class GroupHeader : public QHeaderView {
 class BorderDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 class ListView : public QFrame {
   Q_OBJECT
  public:
   using Post = std::function<void(Input)>;
-  ListView(int control, const ListFormat& format, const QFont& font, const DialogUnits& du,
-           Post post, QWidget* parent = nullptr);
+  ListView(int control, const ListFormat& format, const QFont& font, const DialogUnits& du, Post post,
+           QWidget* parent = nullptr);
 
   // The page the window's thread read; selects its row without posting anything back.
   void setPage(const ListPage& page);

@@ -27,16 +27,15 @@ QString firstInstalled(std::initializer_list<const char*> candidates) {
 QString mappedFamily(const std::string& face) {
   const QString f = QString::fromStdString(face).trimmed();
   const QString key = f.toLower();
-  if (key.isEmpty() || key == "ms sans serif" || key == "microsoft sans serif" ||
-      key == "ms shell dlg" || key == "ms shell dlg 2" || key == "tahoma" || key == "arial" ||
-      key == "helvetica" || key == "system")
-    return firstInstalled({"Liberation Sans", "DejaVu Sans"});
+  if (key.isEmpty() || key == "ms sans serif" || key == "microsoft sans serif" || key == "ms shell dlg" ||
+      key == "ms shell dlg 2" || key == "tahoma" || key == "arial" || key == "helvetica" || key == "system")
+    return firstInstalled({ "Liberation Sans", "DejaVu Sans" });
   if (key == "times new roman" || key == "ms serif")
-    return firstInstalled({"Liberation Serif", "DejaVu Serif", "Liberation Sans"});
+    return firstInstalled({ "Liberation Serif", "DejaVu Serif", "Liberation Sans" });
   if (key == "courier new" || key == "courier" || key == "fixedsys")
-    return firstInstalled({"Liberation Mono", "DejaVu Sans Mono"});
+    return firstInstalled({ "Liberation Mono", "DejaVu Sans Mono" });
   if (installed(f)) return f;
-  return firstInstalled({"Liberation Sans", "DejaVu Sans"});
+  return firstInstalled({ "Liberation Sans", "DejaVu Sans" });
 }
 
 QFont qtFont(const Font& font, const Font& base) {
@@ -62,8 +61,7 @@ int numberWidth(const std::string& picture) {
 
 DialogUnits::DialogUnits(const QFont& font) {
   const QFontMetricsF fm(font);
-  const double w =
-      fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const double w = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   if (w > 0) charWidth_ = w / 52.0;
   if (fm.height() > 0) charHeight_ = fm.height();
 }
@@ -71,13 +69,13 @@ DialogUnits::DialogUnits(const QFont& font) {
 int DialogUnits::x(int du) const { return static_cast<int>(std::lround(du * charWidth_ / 4.0)); }
 int DialogUnits::y(int du) const { return static_cast<int>(std::lround(du * charHeight_ / 8.0)); }
 
-QRect DialogUnits::rect(const Rect& du) const { return {x(du.x), y(du.y), x(du.w), y(du.h)}; }
+QRect DialogUnits::rect(const Rect& du) const { return { x(du.x), y(du.y), x(du.w), y(du.h) }; }
 
 int DialogUnits::duX(int px) const { return static_cast<int>(std::lround(px * 4.0 / charWidth_)); }
 int DialogUnits::duY(int px) const { return static_cast<int>(std::lround(px * 8.0 / charHeight_)); }
 
 Rect DialogUnits::toDu(const QRect& px) const {
-  return {duX(px.x()), duY(px.y()), duX(px.width()), duY(px.height())};
+  return { duX(px.x()), duY(px.y()), duX(px.width()), duY(px.height()) };
 }
 
 Qt::Alignment qtAlignment(Align a) {

@@ -42,7 +42,7 @@ class DialogUnits {
   int x(int du) const;  // horizontal dialog units to pixels (rounded)
   int y(int du) const;
   QRect rect(const Rect& du) const;  // w/h of 0 stay 0 ("as large as the content needs")
-  QSize size(int w, int h) const { return {x(w), y(h)}; }
+  QSize size(int w, int h) const { return { x(w), y(h) }; }
   // Pixels back to dialog units (for moves and resizes the person makes).
   int duX(int px) const;
   int duY(int px) const;

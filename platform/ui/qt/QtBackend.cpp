@@ -48,7 +48,7 @@ struct QtBackend::Impl : QObject {
   ResourceFiles files;
   // Set when the application's loop ends: from then on no window thread waits for the GUI
   // thread, which will not answer any more.
-  std::atomic<bool> quitting{false};
+  std::atomic<bool> quitting{ false };
   // GUI thread only.
   std::vector<QPointer<QDialog>> dialogs;  // open blocking dialogs of other threads
   std::vector<QPointer<QMenu>> menus;      // open pop-up menus of other threads
@@ -151,8 +151,7 @@ struct QtBackend::Impl : QObject {
   // again, since window threads stop waiting for this thread from now on.
   void quit() {
     for (auto& [w, v] : views) {
-      if (Window* window = v->window())
-        window->abort("la aplicación se cerró con la ventana abierta");
+      if (Window* window = v->window()) window->abort("la aplicación se cerró con la ventana abierta");
       v->detach();
     }
     quitting = true;
@@ -171,7 +170,7 @@ struct QtBackend::Impl : QObject {
     auto indexOf = [](QMenu* menu, QAction* chosen) -> R {
       const QList<QAction*> actions = menu->actions();
       const auto i = actions.indexOf(chosen);
-      return i < 0 ? R{} : R{static_cast<std::size_t>(i)};
+      return i < 0 ? R{} : R{ static_cast<std::size_t>(i) };
     };
     if (onGui()) {
       std::unique_ptr<QMenu> menu(make());
@@ -194,8 +193,7 @@ struct QtBackend::Impl : QObject {
               return;
             }
             auto chosen = std::make_shared<R>();
-            QObject::connect(menu, &QMenu::triggered, menu,
-                             [=](QAction* a) { *chosen = indexOf(menu, a); });
+            QObject::connect(menu, &QMenu::triggered, menu, [=](QAction* a) { *chosen = indexOf(menu, a); });
             // The menu hides before it reports the item chosen: answer once both are done.
             QObject::connect(menu, &QMenu::aboutToHide, menu, [=] {
               QMetaObject::invokeMethod(
@@ -303,8 +301,7 @@ struct QtBackend::Impl : QObject {
       if (type == QEvent::KeyPress) v->keyPressed(code);
       return true;
     }
-    if (type == QEvent::KeyPress && key->key() == Qt::Key_F1 &&
-        key->modifiers() == Qt::NoModifier) {
+    if (type == QEvent::KeyPress && key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
       v->showHelp();
       return true;
     }
@@ -315,11 +312,9 @@ struct QtBackend::Impl : QObject {
 QtBackend::QtBackend(QtOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (!app) throw std::logic_error("QtBackend: hace falta una QApplication");
-  if (QThread::currentThread() != app->thread())
-    throw std::logic_error("QtBackend: se crea en el hilo de la interfaz");
+  if (QThread::currentThread() != app->thread()) throw std::logic_error("QtBackend: se crea en el hilo de la interfaz");
   app->installEventFilter(impl_.get());
-  QObject::connect(app, &QCoreApplication::aboutToQuit, impl_.get(),
-                   [impl = impl_.get()] { impl->quit(); });
+  QObject::connect(app, &QCoreApplication::aboutToQuit, impl_.get(), [impl = impl_.get()] { impl->quit(); });
   QObject::connect(app, &QApplication::focusChanged, impl_.get(), [](QWidget*, QWidget* now) {
     if (WindowView* v = Impl::viewOf(now)) v->focusMoved(now);
   });
@@ -341,8 +336,7 @@ namespace {
 void saveShot(WindowView& v, const Window& window) {
   const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS");
   if (dir.isEmpty()) return;
-  QString name = QString::fromStdString(window.procedure().empty() ? window.resource().name
-                                                                   : window.procedure());
+  QString name = QString::fromStdString(window.procedure().empty() ? window.resource().name : window.procedure());
   for (QChar& c : name)
     if (!c.isLetterOrNumber() && c != '-' && c != '_' && c != '.') c = '_';
   QPointer<QWidget> top = v.top();
@@ -440,9 +434,7 @@ Button QtBackend::message(Window* owner, const Message& message) {
   Impl* impl = impl_.get();
   const std::thread::id caller = std::this_thread::get_id();
   return impl->ask<MessageDialog>(
-      [impl, owner, caller, message] {
-        return new MessageDialog(impl->parentFor(owner, caller), message);
-      },
+      [impl, owner, caller, message] { return new MessageDialog(impl->parentFor(owner, caller), message); },
       [](MessageDialog& d) { return d.answer(); }, kCancel);
 }
 
@@ -450,9 +442,7 @@ void QtBackend::stop(Window* owner, std::string_view text) {
   Impl* impl = impl_.get();
   const std::thread::id caller = std::this_thread::get_id();
   impl->ask<StopDialog>(
-      [impl, owner, caller, t = std::string(text)] {
-        return new StopDialog(impl->parentFor(owner, caller), t);
-      },
+      [impl, owner, caller, t = std::string(text)] { return new StopDialog(impl->parentFor(owner, caller), t); },
       [](StopDialog& d) { return d.answer(); }, kOk);
 }
 
@@ -460,9 +450,7 @@ std::optional<rt::Date> QtBackend::pickDate(Window* owner, rt::Date current) {
   Impl* impl = impl_.get();
   const std::thread::id caller = std::this_thread::get_id();
   return impl->ask<DatePickerDialog>(
-      [impl, owner, caller, current] {
-        return new DatePickerDialog(impl->parentFor(owner, caller), current);
-      },
+      [impl, owner, caller, current] { return new DatePickerDialog(impl->parentFor(owner, caller), current); },
       [](DatePickerDialog& d) { return d.answer(); }, std::optional<rt::Date>{});
 }
 
@@ -488,8 +476,7 @@ void QtBackend::waitCursor(Window* owner, bool on) {
   });
 }
 
-std::optional<std::size_t> QtBackend::popup(Window& owner, int control,
-                                            const std::vector<PopupItem>& items) {
+std::optional<std::size_t> QtBackend::popup(Window& owner, int control, const std::vector<PopupItem>& items) {
   Impl* impl = impl_.get();
   if (items.empty() || impl->gone()) return std::nullopt;
   const Window* w = &owner;
@@ -498,15 +485,13 @@ std::optional<std::size_t> QtBackend::popup(Window& owner, int control,
     if (!v) return nullptr;
     auto* menu = new QMenu(v->top());
     menu->setObjectName(QStringLiteral("popup"));
-    for (const PopupItem& item : items)
-      menu->addAction(QString::fromStdString(item.text))->setEnabled(item.enabled);
+    for (const PopupItem& item : items) menu->addAction(QString::fromStdString(item.text))->setEnabled(item.enabled);
     return menu;
   };
   auto at = [impl, w, control] {
     WindowView* v = impl->view(w);
     if (!v) return QCursor::pos();
-    if (auto* list = qobject_cast<ListView*>(v->controlWidget(control)))
-      return list->takePopupPosition();
+    if (auto* list = qobject_cast<ListView*>(v->controlWidget(control))) return list->takePopupPosition();
     if (QWidget* widget = v->controlWidget(control)) return widget->mapToGlobal(QPoint(0, 0));
     return QCursor::pos();
   };
@@ -520,8 +505,8 @@ QString exportName(const Window& window) {
   QString name = QString::fromStdString(window.title()).trimmed();
   if (name.isEmpty()) name = QString::fromStdString(window.procedure());
   for (QChar& c : name)
-    if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
-        c == '>' || c == '|' || c.category() == QChar::Other_Control)
+    if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|' ||
+        c.category() == QChar::Other_Control)
       c = '_';
   return (name.isEmpty() ? QStringLiteral("lista") : name) + QStringLiteral(".csv");
 }
@@ -543,8 +528,7 @@ bool QtBackend::deliverText(Window& owner, TextDelivery kind, const TextMaker& t
   const std::optional<QString> file = impl->ask<QFileDialog>(
       [impl, w = &owner, caller, suggested] {
         const QString dir = impl->exportDir.isEmpty() ? QDir::homePath() : impl->exportDir;
-        auto* d = new QFileDialog(impl->parentFor(w, caller), QStringLiteral("Exportar"),
-                                  QDir(dir).filePath(suggested),
+        auto* d = new QFileDialog(impl->parentFor(w, caller), QStringLiteral("Exportar"), QDir(dir).filePath(suggested),
                                   QStringLiteral("Archivos CSV (*.csv);;Todos los archivos (*)"));
         d->setObjectName(QStringLiteral("export"));
         d->setWindowModality(Qt::WindowModal);
@@ -561,30 +545,28 @@ bool QtBackend::deliverText(Window& owner, TextDelivery kind, const TextMaker& t
       },
       [impl](QFileDialog& d) -> std::optional<QString> {
         const QStringList chosen = d.selectedFiles();
-        if (d.result() != QDialog::Accepted || chosen.isEmpty() || chosen.front().isEmpty())
-          return std::nullopt;
+        if (d.result() != QDialog::Accepted || chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
         impl->exportDir = QFileInfo(chosen.front()).absolutePath();
         return chosen.front();
       },
       std::nullopt);
   if (!file) return false;
   if (QFileInfo::exists(*file) &&
-      message(&owner, Message{.text = "El archivo «" + file->toStdString() + "» ya existe.|¿Desea reemplazarlo?",
-                              .caption = owner.title(),
-                              .icon = Icon::Question,
-                              .buttons = kYes | kNo,
-                              .defaultButton = kNo}) != kYes)
+      message(&owner, Message{ .text = "El archivo «" + file->toStdString() + "» ya existe.|¿Desea reemplazarlo?",
+                               .caption = owner.title(),
+                               .icon = Icon::Question,
+                               .buttons = kYes | kNo,
+                               .defaultButton = kNo }) != kYes)
     return false;
   // Made and written here, on the window's thread: the GUI stays responsive meanwhile.
   const std::optional<std::string> made = text();
   if (!made) return false;
   const std::string error = writeTextFile(QFile::encodeName(*file).toStdString(), *made);
   if (error.empty()) return true;
-  message(&owner, Message{.text = error,
-                          .caption = owner.title(),
-                          .icon = Icon::Exclamation,
-                          .buttons = kOk,
-                          .defaultButton = kOk});
+  message(
+      &owner,
+      Message{
+          .text = error, .caption = owner.title(), .icon = Icon::Exclamation, .buttons = kOk, .defaultButton = kOk });
   return false;
 }
 
@@ -607,9 +589,8 @@ void QtBackend::standardAction(Window& window, StdAction action) {
           return shared;
         }
       };
-      impl->ask<PrintSetup>(
-          [impl, w = &window, caller] { return new PrintSetup(impl->parentFor(w, caller)); },
-          [](PrintSetup&) { return 0; }, 0);
+      impl->ask<PrintSetup>([impl, w = &window, caller] { return new PrintSetup(impl->parentFor(w, caller)); },
+                            [](PrintSetup&) { return 0; }, 0);
       return;
     }
     case StdAction::HelpIndex:
@@ -631,7 +612,7 @@ Rect QtBackend::desktop(const Window& window) const {
   Impl* impl = impl_.get();
   if (impl->gone()) return Backend::desktop(window);
   return impl->run([&] {
-    const DialogUnits du(qtFont(window.resource().font, Font{"MS Sans Serif", 8}));
+    const DialogUnits du(qtFont(window.resource().font, Font{ "MS Sans Serif", 8 }));
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return Backend::desktop(window);
     return du.toDu(screen->availableGeometry());

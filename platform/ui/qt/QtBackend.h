@@ -58,8 +58,7 @@ class QtBackend : public Backend {
   std::optional<rt::Date> pickDate(Window* owner, rt::Date current) override;
   void waitCursor(Window* owner, bool on) override;
   // A QMenu at the place the person asked for it (ListView::takePopupPosition).
-  std::optional<std::size_t> popup(Window& owner, int control,
-                                   const std::vector<PopupItem>& items) override;
+  std::optional<std::size_t> popup(Window& owner, int control, const std::vector<PopupItem>& items) override;
   // Copy: the clipboard. Export: a file dialog, then the file written from the window's
   // thread; a failure is told in a message box.
   bool deliverText(Window& owner, TextDelivery kind, const TextMaker& text) override;

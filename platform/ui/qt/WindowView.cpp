@@ -62,13 +62,12 @@ QString withoutMnemonic(const std::string& text) {
 }
 
 bool isBackground(Kind k) {
-  return k == Kind::Sheet || k == Kind::Group || k == Kind::Option || k == Kind::Box ||
-         k == Kind::Panel;
+  return k == Kind::Sheet || k == Kind::Group || k == Kind::Option || k == Kind::Box || k == Kind::Panel;
 }
 
 bool takesFocus(Kind k) {
-  return k == Kind::Entry || k == Kind::Text || k == Kind::Spin || k == Kind::Combo ||
-         k == Kind::List || k == Kind::Check || k == Kind::Button;
+  return k == Kind::Entry || k == Kind::Text || k == Kind::Spin || k == Kind::Combo || k == Kind::List ||
+         k == Kind::Check || k == Kind::Button;
 }
 
 int maxLength(const std::string& picture) {
@@ -96,8 +95,8 @@ class CaptionButton : public QPushButton {
     QStylePainter p(this);
     p.drawControl(QStyle::CE_PushButtonBevel, opt);
     p.setClipRect(contents);
-    style()->drawItemText(&p, contents, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
-                          opt.palette, isEnabled(), opt.text, QPalette::ButtonText);
+    style()->drawItemText(&p, contents, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, opt.palette,
+                          isEnabled(), opt.text, QPalette::ButtonText);
     if (hasFocus()) {
       QStyleOptionFocusRect focus;
       focus.initFrom(this);
@@ -213,7 +212,7 @@ struct WindowView::ControlView {
 WindowView::WindowView(Window& window, ResourceFiles& files, QWidget* owner)
     : window_(&window),
       files_(files),
-      font_(qtFont(window.resource().font, Font{"MS Sans Serif", 8})),
+      font_(qtFont(window.resource().font, Font{ "MS Sans Serif", 8 })),
       units_(font_) {
   const WindowResource& r = window.resource();
   if (r.frame) {
@@ -226,8 +225,7 @@ WindowView::WindowView(Window& window, ResourceFiles& files, QWidget* owner)
     top_ = frame;
   } else {
     // A window of its own (not a transient dialog), with the buttons its resource asks for.
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (r.systemMenu) flags |= Qt::WindowSystemMenuHint;
     if (r.maximizable) flags |= Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint;
     auto* dialog = new TopDialog(owner, flags);
@@ -467,9 +465,8 @@ void WindowView::buildControl(int n) {
         c.shown = ControlView::Shown::Trimmed;
         if (d.align == Align::Left) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (c.at.width() == 0)
-          c.at.setWidth(
-              static_cast<int>(std::ceil(digits * QFontMetricsF(font).horizontalAdvance('0'))) +
-              2 * label->margin() + 1);
+          c.at.setWidth(static_cast<int>(std::ceil(digits * QFontMetricsF(font).horizontalAdvance('0'))) +
+                        2 * label->margin() + 1);
       }
       w = label;
       break;
@@ -479,8 +476,7 @@ void WindowView::buildControl(int n) {
       auto* label = new QLabel(parent);
       label->setTextFormat(Qt::PlainText);
       label->setAlignment(qtAlignment(d.align) | Qt::AlignTop);
-      label->setWordWrap(d.at.w > 0 && d.at.h > 0 &&
-                         units_.y(d.at.h) > 2 * QFontMetrics(font).height());
+      label->setWordWrap(d.at.w > 0 && d.at.h > 0 && units_.y(d.at.h) > 2 * QFontMetrics(font).height());
       w = label;
       break;
     }
@@ -499,8 +495,7 @@ void WindowView::buildControl(int n) {
       auto* radio = new QRadioButton(qs(d.text), parent);
       const int option = window_->parent(n);
       if (option != 0 && window_->kind(option) == Kind::Option)
-        if (QButtonGroup* g = controls_[static_cast<std::size_t>(option - 1)]->radios)
-          g->addButton(radio);
+        if (QButtonGroup* g = controls_[static_cast<std::size_t>(option - 1)]->radios) g->addButton(radio);
       connect(radio, &QRadioButton::clicked, this, [this, n] { post(Input::accept(n)); });
       w = radio;
       break;
@@ -549,8 +544,7 @@ void WindowView::buildControl(int n) {
     }
     case Kind::Tab: {
       const int sheetNumber = window_->parent(n);
-      QTabWidget* sheet =
-          sheetNumber != 0 ? qobject_cast<QTabWidget*>(controlWidget(sheetNumber)) : nullptr;
+      QTabWidget* sheet = sheetNumber != 0 ? qobject_cast<QTabWidget*>(controlWidget(sheetNumber)) : nullptr;
       if (!sheet) return;  // a tab off any sheet has nothing to stand on
       auto* tabPage = new TabPage(content_);
       applying_ = true;
@@ -573,8 +567,7 @@ void WindowView::buildControl(int n) {
   w->setFont(font);
   if (!d.tip.empty()) w->setToolTip(qs(d.tip));
   if (!d.status.empty()) w->setStatusTip(qs(d.status));
-  if (!takesFocus(d.kind) && d.kind != Kind::Radio && d.kind != Kind::Sheet)
-    w->setFocusPolicy(Qt::NoFocus);
+  if (!takesFocus(d.kind) && d.kind != Kind::Radio && d.kind != Kind::Sheet) w->setFocusPolicy(Qt::NoFocus);
   place(c);
 }
 
@@ -646,8 +639,7 @@ void WindowView::applyState(const ControlState& s) {
     }
     case Kind::Entry:
     case Kind::Combo: {
-      QLineEdit* edit = c.kind == Kind::Combo ? static_cast<QComboBox*>(w)->lineEdit()
-                                              : static_cast<QLineEdit*>(w);
+      QLineEdit* edit = c.kind == Kind::Combo ? static_cast<QComboBox*>(w)->lineEdit() : static_cast<QLineEdit*>(w);
       // Typed text not yet taken is the person's: the widget already holds the latest of it.
       if (!s.pending && edit->text() != shown) edit->setText(shown);
       break;
@@ -701,8 +693,7 @@ void WindowView::refreshAll() {
   top_->setWindowTitle(qs(window_->title()));
   for (const ControlState& s : window_->states()) applyState(s);
   for (auto& c : controls_)
-    if (c->kind == Kind::List)
-      static_cast<ListView*>(c->widget)->setPage(window_->listPage(c->number));
+    if (c->kind == Kind::List) static_cast<ListView*>(c->widget)->setPage(window_->listPage(c->number));
   applyTimer();
   applying_ = false;
 }
@@ -775,8 +766,7 @@ void WindowView::applyPlacement() {
   }
   content_->setHint(client);
   if (r.resizable || r.frame) {
-    content_->setMinimumSize(std::min(client.width(), units_.x(40)),
-                             std::min(client.height(), units_.y(20)));
+    content_->setMinimumSize(std::min(client.width(), units_.x(40)), std::min(client.height(), units_.y(20)));
   } else {
     content_->setFixedSize(client);
   }
@@ -792,8 +782,7 @@ void WindowView::applyPlacement() {
   }
   QPoint at;
   if (centred) {
-    at = QPoint(area.x() + (area.width() - top_->width()) / 2,
-                area.y() + (area.height() - top_->height()) / 2);
+    at = QPoint(area.x() + (area.width() - top_->width()) / 2, area.y() + (area.height() - top_->height()) / 2);
   } else {
     at = QPoint(units_.x(p.x), units_.y(p.y));
   }
@@ -822,8 +811,8 @@ void WindowView::scheduleMove() {
 void WindowView::postMove() {
   if (!window_) return;
   const QRect g = top_->geometry();
-  post(Input::move(Rect{units_.duX(g.x()), units_.duY(g.y()), units_.duX(content_->width()),
-                        units_.duY(content_->height())}));
+  post(Input::move(
+      Rect{ units_.duX(g.x()), units_.duY(g.y()), units_.duX(content_->width()), units_.duY(content_->height()) }));
 }
 
 // ---- the person to the model

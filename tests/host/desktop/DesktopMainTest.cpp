@@ -47,8 +47,8 @@ bool onGuiUntil(const std::function<bool()>& step) {
   while (std::chrono::steady_clock::now() < limit) {
     if (QCoreApplication::instance()) {
       bool done = false;
-      QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { done = step(); },
-                                Qt::BlockingQueuedConnection);
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [&] { done = step(); }, Qt::BlockingQueuedConnection);
       if (done) return true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -72,7 +72,7 @@ TEST(DesktopMain, logsInOpensAWindowOnItsThreadAndQuitsAfterClosingIt) {
   ::setenv("KELVO_DEMO_PASSWORD", password.c_str(), 1);
   ASSERT_EQ(kelvo::host::ensureDemoDatabase(dir / "demo.db"), "");
 
-  std::atomic<bool> refusedShown{false}, loggedIn{false}, windowOpened{false}, quitAsked{false};
+  std::atomic<bool> refusedShown{ false }, loggedIn{ false }, windowOpened{ false }, quitAsked{ false };
   std::thread driver([&] {
     // A wrong password first: the dialog stays, saying why.
     onGuiUntil([&] {
@@ -95,13 +95,11 @@ TEST(DesktopMain, logsInOpensAWindowOnItsThreadAndQuitsAfterClosingIt) {
     });
     windowOpened = onGuiUntil([&] {
       auto* m = topLevel<kelvo::host::MainWindow>();
-      return m && m->threads().running() == 1 && QApplication::topLevelWidgets().size() > 1 &&
-             [] {
-               for (QWidget* w : QApplication::topLevelWidgets())
-                 if (w->isVisible() && !qobject_cast<kelvo::host::MainWindow*>(w) && w->windowTitle() == "Kelvo")
-                   return true;
-               return false;
-             }();
+      return m && m->threads().running() == 1 && QApplication::topLevelWidgets().size() > 1 && [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->isVisible() && !qobject_cast<kelvo::host::MainWindow*>(w) && w->windowTitle() == "Kelvo") return true;
+        return false;
+      }();
     });
     if (const QString shots = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !shots.isEmpty()) {
       onGuiUntil([&] {
@@ -121,8 +119,8 @@ TEST(DesktopMain, logsInOpensAWindowOnItsThreadAndQuitsAfterClosingIt) {
   });
 
   static char name[] = "kelvo";
-  char* argv[] = {name, nullptr};
-  const int status = kelvo::host::desktopMain(1, argv, {"--db", (dir / "demo.db").string()});
+  char* argv[] = { name, nullptr };
+  const int status = kelvo::host::desktopMain(1, argv, { "--db", (dir / "demo.db").string() });
   driver.join();
 
   EXPECT_TRUE(refusedShown);

@@ -70,7 +70,7 @@ class DesktopEnvironment : public ::testing::Environment {
     ::setenv("KELVO_DEMO_PASSWORD", password.c_str(), 1);
     static int argc = 1;
     static char name[] = "kelvo_desktop_tests";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = { name, nullptr };
     app = std::make_unique<QApplication>(argc, argv);
     setupError = kelvo::host::ensureDemoDatabase(dir / "demo.db");
     if (!setupError.empty()) return;
@@ -81,7 +81,7 @@ class DesktopEnvironment : public ::testing::Environment {
       return;
     }
     backend = std::make_unique<kelvo::ui::qt::QtBackend>(
-        kelvo::ui::qt::QtOptions{.resourceDir = kelvo::resources::filesDirectory()});
+        kelvo::ui::qt::QtOptions{ .resourceDir = kelvo::resources::filesDirectory() });
     kelvo::ui::setCurrentBackend(backend.get());
     session->initModule();
   }
@@ -103,14 +103,13 @@ class DesktopEnvironment : public ::testing::Environment {
   std::unique_ptr<kelvo::ui::qt::QtBackend> backend;
 };
 
-DesktopEnvironment* env = static_cast<DesktopEnvironment*>(
-    ::testing::AddGlobalTestEnvironment(new DesktopEnvironment));
+DesktopEnvironment* env = static_cast<DesktopEnvironment*>(::testing::AddGlobalTestEnvironment(new DesktopEnvironment));
 
 class Desktop : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(env->setupError, ""); }
   MainWindow::Options options() {
-    return {QStringLiteral("admin"), QStringLiteral("demo.db"), [] { env->backend->closeAll(); }};
+    return { QStringLiteral("admin"), QStringLiteral("demo.db"), [] { env->backend->closeAll(); } };
   }
 };
 

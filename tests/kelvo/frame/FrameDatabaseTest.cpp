@@ -31,11 +31,11 @@ const ui::WindowResource kDbWindow{
 };
 
 const frame::WindowSpec kSlcTPE{
-    .procedure = "Test:SlcTPE",
-    .resource = "Kelvo$Test002",
-    .closeControl = "?Close",
-    .guarded = {"?Select:2", "?Close"},
-    .tables = {.primary = "TPE", .openRelated = true},
+  .procedure = "Test:SlcTPE",
+  .resource = "Kelvo$Test002",
+  .closeControl = "?Close",
+  .guarded = { "?Select:2", "?Close" },
+  .tables = { .primary = "TPE", .openRelated = true },
 };
 
 class RecordingPresenter : public grd55::Presenter {
@@ -71,8 +71,8 @@ class FrameDatabaseTest : public test::EngineTest {
     sw.putUser("fuera", "Fuera", password, "CONS", "C1");
     sw.putProcedure("KELVO", "Test:SlcTPE", "Periodicidades", true);
     sw.putProcedure("KELVO", "GRD045", "Definición de Seguridad");
-    sw.putRight("KELVO", "Test:SlcTPE", grd55::Subject::Group, "CONS", true, {0, 0, 0, 0});
-    sw.putRight("KELVO", "Test:SlcTPE", grd55::Subject::Group, "TALL", true, {1, 0, 0, 0});
+    sw.putRight("KELVO", "Test:SlcTPE", grd55::Subject::Group, "CONS", true, { 0, 0, 0, 0 });
+    sw.putRight("KELVO", "Test:SlcTPE", grd55::Subject::Group, "TALL", true, { 1, 0, 0, 0 });
     sw.putRight("KELVO", "Test:SlcTPE", grd55::Subject::User, "fuera", false);
     sw.putControlRule("KELVO", "TALL", "Test:SlcTPE", "?Select:2", '1', 'D');
     tx.commit();

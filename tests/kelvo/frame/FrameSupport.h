@@ -56,19 +56,19 @@ class Headless {
 class FakeSecurity : public frame::SecurityService {
  public:
   std::set<std::string> allowed;  // procedures O_VERIFI allows
-  grd55::Rights rights{1, 0, 0, 0};
-  std::string spr = "1";                       // LEERSPR's answer
-  std::map<std::string, std::string> rules;    // LEERSCC's answer by label ("  " otherwise)
-  std::vector<std::string> calls;              // "O_VERIFI|procedure|application|user", ...
+  grd55::Rights rights{ 1, 0, 0, 0 };
+  std::string spr = "1";                     // LEERSPR's answer
+  std::map<std::string, std::string> rules;  // LEERSCC's answer by label ("  " otherwise)
+  std::vector<std::string> calls;            // "O_VERIFI|procedure|application|user", ...
   int editorRuns = 0;
-  std::vector<std::string> editorLabels;       // GRDQUEUECTL as handed
-  std::string editorProcess;                   // GRD:PROCESO when the editor ran
+  std::vector<std::string> editorLabels;  // GRDQUEUECTL as handed
+  std::string editorProcess;              // GRD:PROCESO when the editor ran
 
   FakeSecurity() { frame::setSecurity(this); }
   ~FakeSecurity() override { frame::setSecurity(nullptr); }
 
   rt::Byte O_VERIFI(std::string_view procedure, std::string_view application, std::string_view user) override {
-    log({"O_VERIFI", procedure, application, user});
+    log({ "O_VERIFI", procedure, application, user });
     const bool ok = allowed.count(std::string(procedure)) != 0;
     auto& grd = dt40::GRD();
     const grd55::Rights r = ok ? rights : grd55::Rights{};
@@ -79,21 +79,21 @@ class FakeSecurity : public frame::SecurityService {
     return ok ? 1 : 0;
   }
   std::string LEERSPR(std::string_view procedure, std::string_view application) override {
-    log({"LEERSPR", procedure, application});
+    log({ "LEERSPR", procedure, application });
     return spr;
   }
   std::string LEERSCC(std::string_view group, std::string_view label, std::string_view procedure,
                       std::string_view application) override {
-    log({"LEERSCC", group, label, procedure, application});
+    log({ "LEERSCC", group, label, procedure, application });
     auto it = rules.find(std::string(label));
     return it == rules.end() ? std::string("  ") : it->second;
   }
   void O_TRAERTF(std::string_view procedure, std::string_view module, std::string_view application,
                  std::string_view sheet) override {
-    log({"O_TRAERTF", procedure, module, application, sheet});
+    log({ "O_TRAERTF", procedure, module, application, sheet });
   }
   void GRD045(grd55::GrdQueueCtl& controls, grd55::GrdQueueCmp& fields) override {
-    log({"GRD045"});
+    log({ "GRD045" });
     ++editorRuns;
     editorLabels.clear();
     for (const auto& e : controls) editorLabels.emplace_back(rt::clip(e.NOMBRECONTROL.view()));

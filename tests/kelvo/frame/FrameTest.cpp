@@ -38,12 +38,12 @@ const ui::WindowResource kTestWindow{
 };
 
 const frame::WindowSpec kSpec{
-    .procedure = "Test:SlcTST",
-    .resource = "Kelvo$Test001",
-    .firstField = 1,
-    .closeControl = "?Close",
-    .guarded = {"?Select:2", "?Close", "?Help"},
-    .helpControl = "?Help",
+  .procedure = "Test:SlcTST",
+  .resource = "Kelvo$Test001",
+  .firstField = 1,
+  .closeControl = "?Close",
+  .guarded = { "?Select:2", "?Close", "?Help" },
+  .helpControl = "?Help",
 };
 
 // A fresh thread state for each test: login values, protocol variables, CurrentErrors.
@@ -56,7 +56,7 @@ class FrameTest : public ::testing::Test {
     dt40::GlobalResponse() = 0;
     frame::setCurrentErrors(&errors);
     frame::setCurrentSettings(nullptr);
-    security.allowed = {"Test:SlcTST", "GRD045"};
+    security.allowed = { "Test:SlcTST", "GRD045" };
   }
   void TearDown() override {
     frame::setCurrentErrors(nullptr);
@@ -112,9 +112,9 @@ TEST_F(FrameTest, closeControlEndsTheWindowCancelledAndTheCallersRequestBecomesT
 }
 
 struct RightsCase {
-  std::string spr;     // LEERSPR's answer
-  std::string scc;     // LEERSCC's answer for ?Select:2
-  int request;         // the window's own request
+  std::string spr;  // LEERSPR's answer
+  std::string scc;  // LEERSCC's answer for ?Select:2
+  int request;      // the window's own request
   bool visible, enabled;
 };
 
@@ -139,29 +139,28 @@ TEST_P(ControlRightsTest, guardedControlIsHiddenOrDisabledByItsRule) {
   EXPECT_EQ(Headless::control(firstDump(), "?Close")["enabled"], true);
   std::vector<std::string> labels;
   for (const auto& e : p.ControlQueue()) labels.emplace_back(rt::clip(e.NOMBRECONTROL.view()));
-  EXPECT_EQ(labels, (std::vector<std::string>{"?Select:2", "?Close", "?Help"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{ "?Select:2", "?Close", "?Help" }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ControlRightsTest,
-    ::testing::Values(RightsCase{"1", "1D", 0, true, false}, RightsCase{"1", "1d", 0, true, false},
-                      RightsCase{"1", "1 ", 0, false, true}, RightsCase{"1", "1X", 2, false, true},
-                      RightsCase{"1", "1", 0, false, true}, RightsCase{"1", "2X", 2, true, false},
-                      RightsCase{"1", "2d", 2, true, false}, RightsCase{"1", "2 ", 2, true, true},
-                      RightsCase{"1", "2X", 0, true, true}, RightsCase{"1", "2X", 4, true, true},
-                      RightsCase{"1", "2X", 6, true, true}, RightsCase{"1", "  ", 2, true, true},
-                      RightsCase{"1", "3D", 2, true, true}, RightsCase{"1", "", 2, true, true},
-                      RightsCase{"0", "1D", 0, true, true}, RightsCase{" ", "1 ", 0, true, true},
-                      RightsCase{"", "1 ", 0, true, true}, RightsCase{"2", "1 ", 0, true, true}));
+    ::testing::Values(RightsCase{ "1", "1D", 0, true, false }, RightsCase{ "1", "1d", 0, true, false },
+                      RightsCase{ "1", "1 ", 0, false, true }, RightsCase{ "1", "1X", 2, false, true },
+                      RightsCase{ "1", "1", 0, false, true }, RightsCase{ "1", "2X", 2, true, false },
+                      RightsCase{ "1", "2d", 2, true, false }, RightsCase{ "1", "2 ", 2, true, true },
+                      RightsCase{ "1", "2X", 0, true, true }, RightsCase{ "1", "2X", 4, true, true },
+                      RightsCase{ "1", "2X", 6, true, true }, RightsCase{ "1", "  ", 2, true, true },
+                      RightsCase{ "1", "3D", 2, true, true }, RightsCase{ "1", "", 2, true, true },
+                      RightsCase{ "0", "1D", 0, true, true }, RightsCase{ " ", "1 ", 0, true, true },
+                      RightsCase{ "", "1 ", 0, true, true }, RightsCase{ "2", "1 ", 0, true, true }));
 
 TEST_F(FrameTest, controlRightsAreAskedPerGuardedControlInOrderWithGroupLabelProcedureApplication) {
   ui.script("close\n");
   frame::run(kSpec);
-  EXPECT_EQ(security.callsOf("LEERSPR"), (std::vector<std::string>{"LEERSPR|Test:SlcTST|KELVO"}));
-  EXPECT_EQ(security.callsOf("LEERSCC"),
-            (std::vector<std::string>{"LEERSCC|TALL|?Select:2|Test:SlcTST|KELVO",
-                                      "LEERSCC|TALL|?Close|Test:SlcTST|KELVO",
-                                      "LEERSCC|TALL|?Help|Test:SlcTST|KELVO"}));
+  EXPECT_EQ(security.callsOf("LEERSPR"), (std::vector<std::string>{ "LEERSPR|Test:SlcTST|KELVO" }));
+  EXPECT_EQ(security.callsOf("LEERSCC"), (std::vector<std::string>{ "LEERSCC|TALL|?Select:2|Test:SlcTST|KELVO",
+                                                                    "LEERSCC|TALL|?Close|Test:SlcTST|KELVO",
+                                                                    "LEERSCC|TALL|?Help|Test:SlcTST|KELVO" }));
 }
 
 TEST_F(FrameTest, controlRightsAreNotAskedWhenTheProcedureHasThemOff) {
@@ -215,15 +214,15 @@ TEST_P(RequestSixTest, requestHandedToSubProceduresIsViewOnlyWhenTheRightsByteIs
 }
 
 INSTANTIATE_TEST_SUITE_P(Rights, RequestSixTest,
-                         ::testing::Values(RequestCase{{0, 0, 0, 0}, kRequestViewOnly},
-                                           RequestCase{{0, 0, 0, 1}, kRequestSelect},
-                                           RequestCase{{1, 0, 0, 0}, kRequestSelect},
-                                           RequestCase{{1, 1, 1, 1}, kRequestSelect}));
+                         ::testing::Values(RequestCase{ { 0, 0, 0, 0 }, kRequestViewOnly },
+                                           RequestCase{ { 0, 0, 0, 1 }, kRequestSelect },
+                                           RequestCase{ { 1, 0, 0, 0 }, kRequestSelect },
+                                           RequestCase{ { 1, 1, 1, 1 }, kRequestSelect }));
 
 struct HotKeyCase {
-  std::string answer;    // to the Alt+F12 message
-  bool editorAllowed;    // O_VERIFI("GRD045")
-  bool editorAsked;      // O_VERIFI("GRD045") called
+  std::string answer;  // to the Alt+F12 message
+  bool editorAllowed;  // O_VERIFI("GRD045")
+  bool editorAsked;    // O_VERIFI("GRD045") called
   bool editorRan;
 };
 
@@ -243,7 +242,7 @@ TEST_P(AltF12Test, securityHotKeyAsksThenOpensTheEditorOnlyWhenAllowed) {
   EXPECT_EQ(m["text"], "Define Seguridad en Kelvo\n para el Procedimiento :\n ? Test:SlcTST");
   EXPECT_EQ(m["caption"], "KELVO VERSION 2.1 prueba");
   EXPECT_EQ(m["icon"], "exclamation");
-  EXPECT_EQ(m["buttons"], nlohmann::json::array({"yes", "cancel"}));
+  EXPECT_EQ(m["buttons"], nlohmann::json::array({ "yes", "cancel" }));
 
   EXPECT_EQ(security.callsOf("O_VERIFI|GRD045").size(), c.editorAsked ? 1u : 0u);
   if (c.editorAsked) {
@@ -251,7 +250,7 @@ TEST_P(AltF12Test, securityHotKeyAsksThenOpensTheEditorOnlyWhenAllowed) {
   }
   EXPECT_EQ(security.editorRuns, c.editorRan ? 1 : 0);
   if (c.editorRan) {
-    EXPECT_EQ(security.editorLabels, (std::vector<std::string>{"?Select:2", "?Close", "?Help"}));
+    EXPECT_EQ(security.editorLabels, (std::vector<std::string>{ "?Select:2", "?Close", "?Help" }));
     EXPECT_EQ(security.editorProcess, "Test:SlcTST");
   }
   // The window goes on as it was.
@@ -260,18 +259,20 @@ TEST_P(AltF12Test, securityHotKeyAsksThenOpensTheEditorOnlyWhenAllowed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, AltF12Test,
-                         ::testing::Values(HotKeyCase{"yes", true, true, true}, HotKeyCase{"yes", false, true, false},
-                                           HotKeyCase{"cancel", true, false, false}));
+                         ::testing::Values(HotKeyCase{ "yes", true, true, true },
+                                           HotKeyCase{ "yes", false, true, false },
+                                           HotKeyCase{ "cancel", true, false, false }));
 
 TEST_F(FrameTest, altF11ShowsTheTechnicalSheetWithTheUnderscoredName) {
   ui.script("key alt+f11\nclose\n");
   frame::run(kSpec);
-  EXPECT_EQ(security.callsOf("O_TRAERTF"), (std::vector<std::string>{"O_TRAERTF|Test:SlcTST|Kelvo|KELVO|Test_SlcTST"}));
+  EXPECT_EQ(security.callsOf("O_TRAERTF"),
+            (std::vector<std::string>{ "O_TRAERTF|Test:SlcTST|Kelvo|KELVO|Test_SlcTST" }));
   EXPECT_EQ(frame::sheetName("Kevlo:SlcARE"), "Kevlo_SlcARE");
 }
 
 TEST_F(FrameTest, missingResourceSaysSoAndEndsCancelled) {
-  const frame::WindowSpec spec{.procedure = "Test:Nada", .resource = "Kelvo$Nada"};
+  const frame::WindowSpec spec{ .procedure = "Test:Nada", .resource = "Kelvo$Nada" };
   dt40::GlobalRequest() = kRequestSelect;
   frame::run(spec);
   EXPECT_EQ(dt40::GlobalResponse(), kResponseCancelled);
@@ -316,7 +317,7 @@ class PlacementTest : public FrameTest {
 TEST_F(PlacementTest, placementIsSavedUnderTheProcedureAndRestoredNextTime) {
   ui.script("close\n");
   PlacedWindow first(kSpec);
-  first.moveTo = ui::Rect{33, 44, 180, 100};
+  first.moveTo = ui::Rect{ 33, 44, 180, 100 };
   frame::run(first);
   EXPECT_EQ(settings.TryFetch("Test:SlcTST", "XPos"), "33");
   EXPECT_EQ(settings.TryFetch("Test:SlcTST", "Height"), "100");
@@ -324,7 +325,7 @@ TEST_F(PlacementTest, placementIsSavedUnderTheProcedureAndRestoredNextTime) {
   ui.script("close\n");
   PlacedWindow second(kSpec);
   frame::run(second);
-  EXPECT_EQ(second.restored, (ui::Rect{33, 44, 180, 100}));
+  EXPECT_EQ(second.restored, (ui::Rect{ 33, 44, 180, 100 }));
 }
 
 TEST_F(PlacementTest, refusedWindowSavesNothing) {
@@ -387,8 +388,8 @@ TEST_F(FrameTest, viewsAreSetUpOnTheThreadThatRunsTheWindowAndClosedExactlyWhenI
 
   EXPECT_TRUE(markedInside);
   EXPECT_FALSE(testViews.SetUpHere()) << "the test's own thread never ran the window";
-  EXPECT_EQ(viewLog.setUp, (std::vector<std::thread::id>{runner, runner}));
-  EXPECT_EQ(viewLog.closed, (std::vector<std::thread::id>{runner, runner}));
+  EXPECT_EQ(viewLog.setUp, (std::vector<std::thread::id>{ runner, runner }));
+  EXPECT_EQ(viewLog.closed, (std::vector<std::thread::id>{ runner, runner }));
   EXPECT_EQ(viewLog.closed.size(), closedByA) << "a thread that never ran the window closes nothing";
 }
 

@@ -28,25 +28,25 @@ using test::Headless;
 
 // One case per list window: what differs between the two is data.
 struct ListCase {
-  std::string entry;        // "KEVLO:SLCARE"
-  std::string procedure;    // "Kevlo:SlcARE"
-  std::string table;        // "ARE"
-  std::string heading;      // heading of the code column
-  std::string tab;          // text of the one tab
-  std::size_t shown;        // characters of the code the picture shows
-  std::size_t nameShown;    // characters of the description the picture shows
-  std::string longCode;     // a code longer than the picture
+  std::string entry;      // "KEVLO:SLCARE"
+  std::string procedure;  // "Kevlo:SlcARE"
+  std::string table;      // "ARE"
+  std::string heading;    // heading of the code column
+  std::string tab;        // text of the one tab
+  std::size_t shown;      // characters of the code the picture shows
+  std::size_t nameShown;  // characters of the description the picture shows
+  std::string longCode;   // a code longer than the picture
   std::string longName;
 };
 
 const std::vector<ListCase> kLists{
-    {"KEVLO:SLCARE", "Kevlo:SlcARE", "ARE", "Area", "Area", 3, 20, "ADMINISTRACION-CENTR", "Administración central"},
-    {"KEVLO:SLCDPT", "Kevlo:SlcDPT", "DPT", "Dpto", "Departamento", 2, 30, "100", "Gerencia General"},
+  { "KEVLO:SLCARE", "Kevlo:SlcARE", "ARE", "Area", "Area", 3, 20, "ADMINISTRACION-CENTR", "Administración central" },
+  { "KEVLO:SLCDPT", "Kevlo:SlcDPT", "DPT", "Dpto", "Departamento", 2, 30, "100", "Gerencia General" },
 };
 
 // The codes each table holds, in key order once sorted: more than a page of them.
 std::vector<std::string> codesOf(const ListCase& c) {
-  std::vector<std::string> codes{c.longCode, "M1", "Z"};
+  std::vector<std::string> codes{ c.longCode, "M1", "Z" };
   for (int i = 10; i < 40; ++i) codes.push_back("K" + std::to_string(i));
   std::sort(codes.begin(), codes.end());
   return codes;
@@ -74,7 +74,8 @@ class ListsTest : public test::EngineTest {
         std::string code, user, rule;
       };
       const std::vector<Group> groups{
-          {"CONS", "consulta", ""}, {"GRIS", "gris", "1D"}, {"OCUL", "oculto", "1 "}, {"DOS", "dos", "2D"}};
+        { "CONS", "consulta", "" }, { "GRIS", "gris", "1D" }, { "OCUL", "oculto", "1 " }, { "DOS", "dos", "2D" }
+      };
       for (const auto& [group, user, rule] : groups) {
         sw.putGroup(group, group);
         sw.putUser(user, group, password, group, "C1");
@@ -82,7 +83,7 @@ class ListsTest : public test::EngineTest {
       for (const ListCase& c : kLists) {
         sw.putProcedure("KELVO", c.procedure, c.procedure, true);
         for (const auto& [group, user, rule] : groups) {
-          sw.putRight("KELVO", c.procedure, grd55::Subject::Group, group, true, {1, 0, 0, 0});
+          sw.putRight("KELVO", c.procedure, grd55::Subject::Group, group, true, { 1, 0, 0, 0 });
           if (!rule.empty()) sw.putControlRule("KELVO", group, c.procedure, "?Select:2", rule[0], rule[1]);
         }
       }
@@ -133,7 +134,7 @@ class ListsTest : public test::EngineTest {
   }
   static std::string cut(const ListCase& c, const std::string& code) { return rt::utf8Left(code, c.shown); }
   static json shownRow(const ListCase& c, const std::string& code) {
-    return json::array({cut(c, code), std::string(rt::clip(rt::utf8Left(nameOf(c, code), c.nameShown)))});
+    return json::array({ cut(c, code), std::string(rt::clip(rt::utf8Left(nameOf(c, code), c.nameShown))) });
   }
   // The row number (1-based) of a code among the rows shown first.
   static int rowOf(const ListCase& c, const std::string& code) {
@@ -150,7 +151,7 @@ TEST_P(ListsTest, withoutTheSelectRequestTheSelectButtonIsHiddenAndTheWindowEnds
   login("consulta");
   for (const ListCase& c : kLists) {
     SCOPED_TRACE(c.entry);
-    for (int request : {0, kRequestChange, kRequestViewOnly}) {
+    for (int request : { 0, kRequestChange, kRequestViewOnly }) {
       SCOPED_TRACE(request);
       call(c, request, "dump\nselect ?Browse:1 2\npress ?Select:2\n");
       ASSERT_EQ(dumps().size(), 1u);
@@ -172,8 +173,8 @@ TEST_P(ListsTest, selectButtonEndsWithTheChosenRowWholeInTheBufferThoughItsCodeI
     ASSERT_EQ(dumps().size(), 2u);
     const json list = Headless::control(dumps()[1], "?Browse:1");
     EXPECT_EQ(Headless::control(dumps()[0], "?Select:2")["visible"], true);
-    EXPECT_EQ(list["columns"], (json::array({{{"group", ""}, {"heading", c.heading}},
-                                             {{"group", ""}, {"heading", "Descripción"}}})));
+    EXPECT_EQ(list["columns"], (json::array({ { { "group", "" }, { "heading", c.heading } },
+                                              { { "group", "" }, { "heading", "Descripción" } } })));
     EXPECT_EQ(list["selected"], row);
     EXPECT_EQ(list["rows"][row - 1], shownRow(c, c.longCode));
     EXPECT_EQ(dt40::GlobalResponse(), kResponseCompleted);
@@ -199,8 +200,8 @@ struct RuleCase {
 
 TEST_P(ListsTest, controlRulesOfTheUsersGroupGreyOrHideTheSelectButtonWhichThenCannotSelect) {
   const std::vector<RuleCase> rules{
-      {"gris", true, false},    // "1" with "D": greyed
-      {"oculto", false, true},  // "1" with a blank: hidden
+    { "gris", true, false },    // "1" with "D": greyed
+    { "oculto", false, true },  // "1" with a blank: hidden
   };
   for (const RuleCase& r : rules) {
     login(r.user);
@@ -315,18 +316,22 @@ class ToolbarSelect : public lists::ListWindow {
   classlib::BrowseClass list_;
 };
 
-lists::ListViews toolbarViews("Kevlo:SlcARE", {{.primary = "ARE"}});
-const frame::WindowSpec kToolbarSpec{.procedure = "Kevlo:SlcARE", .resource = "Kelvo$Kelvo025",
-                                     .firstField = 1, .closeControl = "?Close",
-                                     .guarded = {"?Select:2", "?Close", "?Help"},
-                                     .tables = {.primary = "ARE"}, .helpControl = "?Help",
-                                     .views = &toolbarViews};
-const classlib::ListDecl kToolbarList{.list = "?Browse:1", .select = "?Select:2",
-                                      .orders = {{.key = "ARE:ARELLAVE"}},
-                                      .fields = {"ARE:AREA", "ARE:DESCRIPCION"}};
+lists::ListViews toolbarViews("Kevlo:SlcARE", { { .primary = "ARE" } });
+const frame::WindowSpec kToolbarSpec{ .procedure = "Kevlo:SlcARE",
+                                      .resource = "Kelvo$Kelvo025",
+                                      .firstField = 1,
+                                      .closeControl = "?Close",
+                                      .guarded = { "?Select:2", "?Close", "?Help" },
+                                      .tables = { .primary = "ARE" },
+                                      .helpControl = "?Help",
+                                      .views = &toolbarViews };
+const classlib::ListDecl kToolbarList{ .list = "?Browse:1",
+                                       .select = "?Select:2",
+                                       .orders = { { .key = "ARE:ARELLAVE" } },
+                                       .fields = { "ARE:AREA", "ARE:DESCRIPCION" } };
 
 TEST_P(ListsTest, toolbarSelectEndsTheWindowOnlyWhenTheSelectButtonIsUsable) {
-  for (const RuleCase& r : std::vector<RuleCase>{{"consulta", true, true}, {"gris", true, false}}) {
+  for (const RuleCase& r : std::vector<RuleCase>{ { "consulta", true, true }, { "gris", true, false } }) {
     SCOPED_TRACE(r.user);
     login(r.user);
     ui.backend.reset();

@@ -41,7 +41,7 @@ class QtEnvironment : public ::testing::Environment {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "kelvo_lists_qt_tests";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = { name, nullptr };
     app_ = std::make_unique<QApplication>(argc, argv);
   }
   void TearDown() override { app_.reset(); }
@@ -83,11 +83,11 @@ TEST(QtAreaList, showsItsColumnsGroupSelectButtonAndTabAndSelectsWithTheMouse) {
   test::RecordingErrors errors;
   frame::setCurrentErrors(&errors);
   test::FakeSecurity security;
-  security.allowed = {"Kevlo:SlcARE"};
-  ui::qt::QtBackend backend({.resourceDir = resources::filesDirectory()});
+  security.allowed = { "Kevlo:SlcARE" };
+  ui::qt::QtBackend backend({ .resourceDir = resources::filesDirectory() });
   ui::setCurrentBackend(&backend);
 
-  std::atomic<bool> finished{false};
+  std::atomic<bool> finished{ false };
   int response = 0;
   std::string chosen;
   std::thread procedure([&] {
@@ -109,8 +109,7 @@ TEST(QtAreaList, showsItsColumnsGroupSelectButtonAndTabAndSelectsWithTheMouse) {
 
   QHeaderView* header = list->table()->horizontalHeader();
   EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Area");
-  EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
-            QString::fromUtf8("Descripción"));
+  EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString::fromUtf8("Descripción"));
   EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Interactive);
   EXPECT_EQ(list->header()->groupHeading(0), "") << "the code's group has no heading of its own";
   EXPECT_FALSE(list->header()->twoRows());
@@ -132,7 +131,7 @@ TEST(QtAreaList, showsItsColumnsGroupSelectButtonAndTabAndSelectsWithTheMouse) {
   const QRect page = QRect(sheet->mapTo(top, QPoint(0, 0)), sheet->size());
   EXPECT_TRUE(page.contains(QRect(list->mapTo(top, QPoint(0, 0)), list->size())));
   EXPECT_TRUE(page.contains(QRect(select->mapTo(top, QPoint(0, 0)), select->size())));
-  for (const char* name : {"?CLOSE", "?HELP"}) {
+  for (const char* name : { "?CLOSE", "?HELP" }) {
     auto* b = top->findChild<QPushButton*>(name);
     ASSERT_NE(b, nullptr) << name;
     EXPECT_TRUE(b->isVisible()) << name;
@@ -168,18 +167,19 @@ TEST(QtAreaList, aRightClickOpensTheListsPopupWhoseSelectItemChoosesTheRowClicke
   {
     auto w = db.openWritable();
     dt40::createSchema(*w);
-    w->execute("INSERT INTO ARE (AREA, DESCRIPCION) VALUES ('ENE', 'Energía y agua'), ('MIN', 'Mina'), "
-               "('PLA', 'Planta de procesos'), ('TAL', 'Talleres')");
+    w->execute(
+        "INSERT INTO ARE (AREA, DESCRIPCION) VALUES ('ENE', 'Energía y agua'), ('MIN', 'Mina'), "
+        "('PLA', 'Planta de procesos'), ('TAL', 'Talleres')");
   }
   dt40::setDatabase(db.url());
   test::RecordingErrors errors;
   frame::setCurrentErrors(&errors);
   test::FakeSecurity security;
-  security.allowed = {"Kevlo:SlcARE"};
-  ui::qt::QtBackend backend({.resourceDir = resources::filesDirectory()});
+  security.allowed = { "Kevlo:SlcARE" };
+  ui::qt::QtBackend backend({ .resourceDir = resources::filesDirectory() });
   ui::setCurrentBackend(&backend);
 
-  std::atomic<bool> finished{false};
+  std::atomic<bool> finished{ false };
   int response = 0;
   std::string chosen;
   std::thread procedure([&] {
@@ -207,9 +207,9 @@ TEST(QtAreaList, aRightClickOpensTheListsPopupWhoseSelectItemChoosesTheRowClicke
   ASSERT_TRUE(spinUntil([&] { return (menu = openMenu()) != nullptr; }));
   QStringList items;
   for (QAction* a : menu->actions()) items << a->text();
-  EXPECT_EQ(items, QStringList({"&Primero", QString::fromUtf8("Página a&nterior"), "&Anterior", "&Siguiente",
-                                QString::fromUtf8("Página si&guiente"), QString::fromUtf8("Ú&ltimo"), "S&eleccionar",
-                                "&Copiar", "E&xportar..."}));
+  EXPECT_EQ(items, QStringList({ "&Primero", QString::fromUtf8("Página a&nterior"), "&Anterior", "&Siguiente",
+                                 QString::fromUtf8("Página si&guiente"), QString::fromUtf8("Ú&ltimo"), "S&eleccionar",
+                                 "&Copiar", "E&xportar..." }));
   QAction* select = menu->actions().at(6);
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(select).center());
   ASSERT_TRUE(spinUntil([&] { return finished.load(); }));

@@ -37,7 +37,7 @@ std::string shellQuoted(const std::string& s) {
 
 // Far more areas than a page; the second is longer than the column's picture.
 std::vector<std::string> areaCodes() {
-  std::vector<std::string> codes{"A01", "ADMINISTRACION-CENTR"};
+  std::vector<std::string> codes{ "A01", "ADMINISTRACION-CENTR" };
   char buf[8];
   for (int i = 1; i <= 148; ++i) {
     std::snprintf(buf, sizeof buf, "N%03d", i);
@@ -49,7 +49,7 @@ std::vector<std::string> areaCodes() {
 std::string areaName(const std::string& code) { return "Área " + code; }
 // A row as the list shows it: "@s3" and "@s20" cut the code and the name.
 json shownArea(const std::string& code) {
-  return json::array({rt::utf8Left(code, 3), std::string(rt::clip(rt::utf8Left(areaName(code), 20)))});
+  return json::array({ rt::utf8Left(code, 3), std::string(rt::clip(rt::utf8Left(areaName(code), 20))) });
 }
 
 struct ScriptRun {
@@ -106,7 +106,8 @@ class ListsScriptTest : public test::EngineTest {
     const std::string cmd = "KELVO_SCRIPT_TIMEOUT=120 KELVO_PASSWORD=" + shellQuoted(password) + " " +
                             shellQuoted(KELVO_EXECUTABLE) + " script --db " + shellQuoted(url) + " --settings " +
                             shellQuoted((dir / "Kelvo.INI").string()) + " --user " + shellQuoted(user) + " < " +
-                            shellQuoted(in.string()) + " > " + shellQuoted(out.string()) + " 2> " + shellQuoted(err.string());
+                            shellQuoted(in.string()) + " > " + shellQuoted(out.string()) + " 2> " +
+                            shellQuoted(err.string());
     const int raw = std::system(cmd.c_str());
     ScriptRun r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -133,15 +134,15 @@ class ListsScriptTest : public test::EngineTest {
 
 TEST_P(ListsScriptTest, selectingAnAreaPrintsResponseOneAndTheWholeChosenCode) {
   const ScriptRun r = run("consulta",
-                    "set GlobalRequest 4\n"
-                    "call KEVLO:SLCARE\n"
-                    "  expect Kevlo:SlcARE\n"
-                    "  select ?BROWSE:1 2\n"
-                    "  dump\n"
-                    "  press ?SELECT:2\n"
-                    "end\n"
-                    "print ARE:AREA\n"
-                    "print ARE:DESCRIPCION\n");
+                          "set GlobalRequest 4\n"
+                          "call KEVLO:SLCARE\n"
+                          "  expect Kevlo:SlcARE\n"
+                          "  select ?BROWSE:1 2\n"
+                          "  dump\n"
+                          "  press ?SELECT:2\n"
+                          "end\n"
+                          "print ARE:AREA\n"
+                          "print ARE:DESCRIPCION\n");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const auto calls = r.with("call");
   ASSERT_EQ(calls.size(), 1u) << r.out;
@@ -151,8 +152,8 @@ TEST_P(ListsScriptTest, selectingAnAreaPrintsResponseOneAndTheWholeChosenCode) {
   EXPECT_EQ(list["rows"][1][0], "ADM");
   const auto prints = r.with("print");
   ASSERT_EQ(prints.size(), 2u) << r.out;
-  EXPECT_EQ(prints[0], (json{{"print", "ARE:AREA"}, {"value", "ADMINISTRACION-CENTR"}}));
-  EXPECT_EQ(prints[1], (json{{"print", "ARE:DESCRIPCION"}, {"value", areaName("ADMINISTRACION-CENTR")}}));
+  EXPECT_EQ(prints[0], (json{ { "print", "ARE:AREA" }, { "value", "ADMINISTRACION-CENTR" } }));
+  EXPECT_EQ(prints[1], (json{ { "print", "ARE:DESCRIPCION" }, { "value", areaName("ADMINISTRACION-CENTR") } }));
 }
 
 TEST_P(ListsScriptTest, rowsOfTheAreaListReturnsEveryRowInKeyOrder) {
@@ -180,7 +181,7 @@ TEST_P(ListsScriptTest, theSelectButtonIsGreyedForTheWorkshopGroupAndHiddenWitho
   ASSERT_EQ(hidden.status, 0) << hidden.out << hidden.err;
   EXPECT_EQ(control(hidden.with("window").at(0), "?SELECT:2")["visible"], false);
   EXPECT_EQ(control(hidden.with("window").at(0), "?BROWSE:1")["rows"],
-            (json::array({json::array({"01", "Operaciones"}), json::array({"10", "Gerencia General"})})));
+            (json::array({ json::array({ "01", "Operaciones" }), json::array({ "10", "Gerencia General" }) })));
   EXPECT_EQ(hidden.with("call").at(0)["GlobalResponse"], 2);
 }
 
@@ -190,10 +191,12 @@ TEST_P(ListsScriptTest, theAreaListsPopupMovesExportsAndSelectsOnlyWhereItsSelec
                           "set GlobalRequest 4\n"
                           "call KEVLO:SLCARE\n"
                           "  popup ?BROWSE:1 último\n"
-                          "  popup ?BROWSE:1 exportar \"" + file.string() + "\"\n"
-                          "  popup ?BROWSE:1 seleccionar\n"
-                          "end\n"
-                          "print ARE:AREA\n");
+                          "  popup ?BROWSE:1 exportar \"" +
+                              file.string() +
+                              "\"\n"
+                              "  popup ?BROWSE:1 seleccionar\n"
+                              "end\n"
+                              "print ARE:AREA\n");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.with("call").at(0)["GlobalResponse"], 1);
   EXPECT_EQ(r.with("print").at(0)["value"], areaCodes().back());
@@ -205,10 +208,11 @@ TEST_P(ListsScriptTest, theAreaListsPopupMovesExportsAndSelectsOnlyWhereItsSelec
   const json last = shownArea(areaCodes().back());
   EXPECT_EQ(lines.back(), last[0].get<std::string>() + "," + last[1].get<std::string>() + "\r");
 
-  const ScriptRun greyed = run("taller", "set GlobalRequest 4\ncall KEVLO:SLCARE\n  popup ?BROWSE:1 seleccionar\nend\n");
+  const ScriptRun greyed =
+      run("taller", "set GlobalRequest 4\ncall KEVLO:SLCARE\n  popup ?BROWSE:1 seleccionar\nend\n");
   EXPECT_NE(greyed.status, 0) << "the rights grey the item with the button";
   const json items = greyed.with("popup").at(0)["popup"]["items"];
-  EXPECT_NE(std::find(items.begin(), items.end(), json{{"text", "Seleccionar"}, {"enabled", false}}), items.end())
+  EXPECT_NE(std::find(items.begin(), items.end(), json{ { "text", "Seleccionar" }, { "enabled", false } }), items.end())
       << items;
 }
 

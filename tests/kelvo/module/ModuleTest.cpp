@@ -77,10 +77,10 @@ struct SiblingLog {
   static void install() {
     auto& table = module::siblings();
     originals = table;
-    table[0] = {table[0].name, &init<0>, &kill<0>};
-    table[1] = {table[1].name, &init<1>, &kill<1>};
-    table[2] = {table[2].name, &init<2>, &kill<2>};
-    table[3] = {table[3].name, &init<3>, &kill<3>};
+    table[0] = { table[0].name, &init<0>, &kill<0> };
+    table[1] = { table[1].name, &init<1>, &kill<1> };
+    table[2] = { table[2].name, &init<2>, &kill<2> };
+    table[3] = { table[3].name, &init<3>, &kill<3> };
   }
 };
 
@@ -104,8 +104,7 @@ TEST(ModuleLifecycle, initAdoptsTheHostsManagersAndCallsTheSiblingsInOrderWithTh
     module::KELVO_INIT(&errors, &settings);
     EXPECT_EQ(&module::CurrentErrors(), &errors);
     EXPECT_EQ(&module::CurrentSettings(), &settings);
-    EXPECT_EQ(SiblingLog::calls,
-              (std::vector<std::string>{"TEBO9(E,S)", "DT40(E,S)", "NAVI0(E,S)", "VORA(E,S)"}));
+    EXPECT_EQ(SiblingLog::calls, (std::vector<std::string>{ "TEBO9(E,S)", "DT40(E,S)", "NAVI0(E,S)", "VORA(E,S)" }));
     for (const void* e : SiblingLog::lastErrors) EXPECT_EQ(e, &errors);
     EXPECT_EQ(tebo9::Settings(), &settings);
     EXPECT_EQ(dt40::AccessMSI().Errors(), &errors);
@@ -146,8 +145,7 @@ TEST(ModuleLifecycle, killWithoutInitStillCallsEachSiblingsShutdownOnce) {
     SiblingLog::install();
     module::KELVO_KILL();
     module::KELVO_KILL();
-    EXPECT_EQ(SiblingLog::calls,
-              (std::vector<std::string>{"TEBO9.KILL", "DT40.KILL", "NAVI0.KILL", "VORA.KILL"}));
+    EXPECT_EQ(SiblingLog::calls, (std::vector<std::string>{ "TEBO9.KILL", "DT40.KILL", "NAVI0.KILL", "VORA.KILL" }));
     EXPECT_EQ(module::ShutDownFlag(), 1);
     EXPECT_EQ(module::InitialisedFlag(), 0);
     EXPECT_EQ(&module::CurrentErrors(), &module::OwnErrors()) << "KILL leaves the module's own objects alone";
@@ -160,8 +158,7 @@ TEST(ModuleLifecycle, initWithNothingKeepsTheOwnManagersAndStillInitialisesEvery
     module::KELVO_INIT(nullptr, nullptr);
     EXPECT_EQ(&module::CurrentErrors(), &module::OwnErrors());
     EXPECT_EQ(&module::CurrentSettings(), &module::OwnSettings());
-    EXPECT_EQ(SiblingLog::calls,
-              (std::vector<std::string>{"TEBO9(-,-)", "DT40(-,-)", "NAVI0(-,-)", "VORA(-,-)"}));
+    EXPECT_EQ(SiblingLog::calls, (std::vector<std::string>{ "TEBO9(-,-)", "DT40(-,-)", "NAVI0(-,-)", "VORA(-,-)" }));
     EXPECT_EQ(dt40::AccessMSI().Errors(), &module::OwnErrors());
   });
 }
@@ -202,10 +199,10 @@ TEST_P(ModuleGroups, entryIsGroupedByItsSubsystem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, ModuleGroups,
-                         ::testing::Values(GroupCase{"KEVLO:SLCARE", 2}, GroupCase{"KEVLO:SLCUOM", 2},
-                                           GroupCase{"KEVLO:SLCMSIUOP", 3}, GroupCase{"KEVLO:SLCHMPFECH", 3},
-                                           GroupCase{"KEVLO:SLCNRPVENC", 4}, GroupCase{"KEVLO:WNDSLCNRPPEND", 4},
-                                           GroupCase{"KELVO:WNDENTREFECHA", 5}, GroupCase{"MCONSULTA", 5}));
+                         ::testing::Values(GroupCase{ "KEVLO:SLCARE", 2 }, GroupCase{ "KEVLO:SLCUOM", 2 },
+                                           GroupCase{ "KEVLO:SLCMSIUOP", 3 }, GroupCase{ "KEVLO:SLCHMPFECH", 3 },
+                                           GroupCase{ "KEVLO:SLCNRPVENC", 4 }, GroupCase{ "KEVLO:WNDSLCNRPPEND", 4 },
+                                           GroupCase{ "KELVO:WNDENTREFECHA", 5 }, GroupCase{ "MCONSULTA", 5 }));
 
 TEST(ModuleExports, entriesAreFoundWithoutRegardToCaseAndUnknownOnesAreNotCalled) {
   const module::Export* e = module::findExport("kevlo:slcare");
@@ -250,10 +247,9 @@ class RecordingPresenter : public grd55::Presenter {
 
 // A database with the maintenance tables and a user, "nadie", who has no right anywhere.
 struct QueryFrameWorld {
-  test::ScratchDatabase scratch{db::Engine::SQLite};
+  test::ScratchDatabase scratch{ db::Engine::SQLite };
   std::string password = test::randomPassword();
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("kelvo-module-" + std::to_string(::getpid()));
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kelvo-module-" + std::to_string(::getpid()));
   QueryFrameWorld() {
     auto w = scratch.openWritable();
     dt40::createSchema(*w);

@@ -78,7 +78,7 @@ TEST_F(ErrorShown, messageIsAnExclamationWithOkCaptionedByTheProcedure) {
   EXPECT_EQ(lines[0]["message"]["text"], "La fecha hasta es anterior a la fecha desde.");
   EXPECT_EQ(lines[0]["message"]["caption"], "Kelvo:WndEntreFecha");
   EXPECT_EQ(lines[0]["message"]["icon"], "exclamation");
-  EXPECT_EQ(lines[0]["message"]["buttons"], nlohmann::json::array({"ok"}));
+  EXPECT_EQ(lines[0]["message"]["buttons"], nlohmann::json::array({ "ok" }));
   EXPECT_FALSE(backend.failed());
   errors.SetProcedureName();
 }
@@ -113,15 +113,15 @@ TEST_P(Fuzzy, scoresHowWellTheTextAnswersTheQuery) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Fuzzy,
-                         ::testing::Values(FuzzyCase{"Cambio de aceite motor", "aceite", 1, 0, 100},
-                                           FuzzyCase{"Cambio de aceite motor", "ACEITE MOTOR", 1, 0, 100},
-                                           FuzzyCase{"Cambio de aceite motor", "aceite", 1, 1, 100},
-                                           FuzzyCase{"Cambio de aceite motor", "ACEITE", 1, 1, 0},
-                                           FuzzyCase{"Cambio de aceite motor", "ceite", 0, 0, 100},
-                                           FuzzyCase{"Cambio de aceite motor", "ceite", 1, 0, 20},
-                                           FuzzyCase{"Cambio de aceite motor", "acexxx", 1, 0, 50},
-                                           FuzzyCase{"Cambio de aceite motor", "", 1, 0, 0},
-                                           FuzzyCase{"Revisión frenos", "revisión", 1, 0, 100}));
+                         ::testing::Values(FuzzyCase{ "Cambio de aceite motor", "aceite", 1, 0, 100 },
+                                           FuzzyCase{ "Cambio de aceite motor", "ACEITE MOTOR", 1, 0, 100 },
+                                           FuzzyCase{ "Cambio de aceite motor", "aceite", 1, 1, 100 },
+                                           FuzzyCase{ "Cambio de aceite motor", "ACEITE", 1, 1, 0 },
+                                           FuzzyCase{ "Cambio de aceite motor", "ceite", 0, 0, 100 },
+                                           FuzzyCase{ "Cambio de aceite motor", "ceite", 1, 0, 20 },
+                                           FuzzyCase{ "Cambio de aceite motor", "acexxx", 1, 0, 50 },
+                                           FuzzyCase{ "Cambio de aceite motor", "", 1, 0, 0 },
+                                           FuzzyCase{ "Revisión frenos", "revisión", 1, 0, 100 }));
 
 TEST(Fuzzy, optionsAreKeptAndUnknownOnesIgnored) {
   FuzzyClass f;

@@ -30,14 +30,14 @@ void writeFile(const fs::path& p, std::string_view text) {
 // A desktop of 400 x 300 dialog units.
 class SmallDesktop : public ui::HeadlessBackend {
  public:
-  ui::Rect desktop(const ui::Window&) const override { return {0, 0, 400, 300}; }
+  ui::Rect desktop(const ui::Window&) const override { return { 0, 0, 400, 300 }; }
 };
 
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("kelvo-ini-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("kelvo-ini-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     file = dir / "Kelvo.INI";
     ini.Init(file.string());
@@ -45,7 +45,7 @@ class SettingsTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   ui::WindowResource resource(bool resizable) const {
-    return ui::WindowResource{.name = "Test$Placement", .at = {10, 10, 200, 100}, .resizable = resizable};
+    return ui::WindowResource{ .name = "Test$Placement", .at = { 10, 10, 200, 100 }, .resizable = resizable };
   }
 
   fs::path dir, file;
@@ -57,17 +57,17 @@ TEST_F(SettingsTest, placementIsKeptPerProcedureAndRestored) {
   const auto res = resource(true);
   ui::Window a(res, "Kevlo:SlcARE");
   a.setBackend(desk);
-  a.setPlacement({20, 30, 150, 90});
+  a.setPlacement({ 20, 30, 150, 90 });
   ASSERT_TRUE(ini.Update("Kevlo:SlcARE", a));
   ui::Window other(res, "Kevlo:SlcDPT");
   other.setBackend(desk);
-  other.setPlacement({5, 6, 120, 70});
+  other.setPlacement({ 5, 6, 120, 70 });
   ASSERT_TRUE(ini.Update("Kevlo:SlcDPT", other));
 
   ui::Window b(res, "Kevlo:SlcARE");
   b.setBackend(desk);
   ini.Fetch("kevlo:slcare", b);  // sections compare without regard to case
-  EXPECT_EQ(b.placement(), (ui::Rect{20, 30, 150, 90}));
+  EXPECT_EQ(b.placement(), (ui::Rect{ 20, 30, 150, 90 }));
   EXPECT_EQ(readFile(file),
             "[Kevlo:SlcARE]\nXPos=20\nYPos=30\nWidth=150\nHeight=90\n\n"
             "[Kevlo:SlcDPT]\nXPos=5\nYPos=6\nWidth=120\nHeight=70\n");
@@ -81,7 +81,7 @@ TEST_F(SettingsTest, centredWindowNeverMovedIsKeptWhereItStandsOnTheDesktop) {
   ASSERT_TRUE(ini.Update("W", w));
   EXPECT_EQ(ini.TryFetch("W", "XPos"), "100");  // (400 - 200) / 2
   EXPECT_EQ(ini.TryFetch("W", "YPos"), "100");  // (300 - 100) / 2
-  w.setPlacement({30, 40, 200, 100});
+  w.setPlacement({ 30, 40, 200, 100 });
   ASSERT_TRUE(ini.Update("W", w));
   EXPECT_EQ(ini.TryFetch("W", "XPos"), "30") << "a moved one is kept where it was put";
 }
@@ -101,7 +101,7 @@ TEST_F(SettingsTest, fixedSizeWindowGetsOnlyItsPositionBack) {
   ui::Window w(res, "W");
   w.setBackend(desk);
   ini.Fetch("W", w);
-  EXPECT_EQ(w.placement(), (ui::Rect{7, 8, 200, 100}));
+  EXPECT_EQ(w.placement(), (ui::Rect{ 7, 8, 200, 100 }));
 }
 
 struct OffScreenCase {
@@ -123,14 +123,14 @@ TEST_P(OffScreenTest, placementThatWouldFallOffTheDesktopIsBroughtBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Placements, OffScreenTest,
-    ::testing::Values(OffScreenCase{"XPos=50\nYPos=40\nWidth=200\nHeight=100\n", true, {50, 40, 200, 100}},
-                      OffScreenCase{"XPos=5000\nYPos=40\nWidth=200\nHeight=100\n", true, {200, 40, 200, 100}},
-                      OffScreenCase{"XPos=-900\nYPos=-5\nWidth=200\nHeight=100\n", true, {0, 0, 200, 100}},
-                      OffScreenCase{"XPos=10\nYPos=290\nWidth=200\nHeight=100\n", true, {10, 200, 200, 100}},
-                      OffScreenCase{"XPos=10\nYPos=10\nWidth=900\nHeight=700\n", true, {0, 0, 400, 300}},
-                      OffScreenCase{"XPos=390\nYPos=290\n", false, {200, 200, 200, 100}},
-                      OffScreenCase{"XPos=abc\nYPos=10\n", true, {10, 10, 200, 100}},
-                      OffScreenCase{"XPos=20\nYPos=10\nWidth=0\nHeight=-4\n", true, {20, 10, 200, 100}}));
+    ::testing::Values(OffScreenCase{ "XPos=50\nYPos=40\nWidth=200\nHeight=100\n", true, { 50, 40, 200, 100 } },
+                      OffScreenCase{ "XPos=5000\nYPos=40\nWidth=200\nHeight=100\n", true, { 200, 40, 200, 100 } },
+                      OffScreenCase{ "XPos=-900\nYPos=-5\nWidth=200\nHeight=100\n", true, { 0, 0, 200, 100 } },
+                      OffScreenCase{ "XPos=10\nYPos=290\nWidth=200\nHeight=100\n", true, { 10, 200, 200, 100 } },
+                      OffScreenCase{ "XPos=10\nYPos=10\nWidth=900\nHeight=700\n", true, { 0, 0, 400, 300 } },
+                      OffScreenCase{ "XPos=390\nYPos=290\n", false, { 200, 200, 200, 100 } },
+                      OffScreenCase{ "XPos=abc\nYPos=10\n", true, { 10, 10, 200, 100 } },
+                      OffScreenCase{ "XPos=20\nYPos=10\nWidth=0\nHeight=-4\n", true, { 20, 10, 200, 100 } }));
 
 struct BadFileCase {
   std::string name;
@@ -148,21 +148,20 @@ TEST_P(UnusableFileTest, unusableFileIsIgnoredThenKeptAsideAndRewrittenSanely) {
   EXPECT_EQ(w.placement(), res.at) << "nothing is read from it";
   EXPECT_TRUE(ini.Ignored());
 
-  w.setPlacement({1, 2, 150, 80});
+  w.setPlacement({ 1, 2, 150, 80 });
   ASSERT_TRUE(ini.Update("W", w));
   EXPECT_EQ(readFile(file), "[W]\nXPos=1\nYPos=2\nWidth=150\nHeight=80\n");
   EXPECT_EQ(readFile(fs::path(file.string() + ".bak")), GetParam().contents) << "the old file is not lost";
   EXPECT_FALSE(ini.Ignored());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, UnusableFileTest,
-    ::testing::Values(BadFileCase{"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11)},
-                      BadFileCase{"notUtf8", "[W]\nXPos=\xff\xfe\n"},
-                      BadFileCase{"json", "{\"XPos\": 10, \"YPos\": 20}\n"},
-                      BadFileCase{"keyOutsideSection", "XPos=10\n[W]\nYPos=3\n"},
-                      BadFileCase{"brokenSection", "[W\nXPos=10\n"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Files, UnusableFileTest,
+                         ::testing::Values(BadFileCase{ "binary", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11) },
+                                           BadFileCase{ "notUtf8", "[W]\nXPos=\xff\xfe\n" },
+                                           BadFileCase{ "json", "{\"XPos\": 10, \"YPos\": 20}\n" },
+                                           BadFileCase{ "keyOutsideSection", "XPos=10\n[W]\nYPos=3\n" },
+                                           BadFileCase{ "brokenSection", "[W\nXPos=10\n" }),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(SettingsTest, otherSectionsAndCommentsOfAGoodFileAreKept) {
   writeFile(file, "; own notes\n[Otra]\nClave = valor\n\n[W]\nXPos=1\nYPos=2\n");
@@ -177,7 +176,7 @@ TEST_F(SettingsTest, saveReplacesTheFileWholeAndLeavesNoTemporaryBehind) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(ini.Update("W", "XPos", std::to_string(i)));
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  EXPECT_EQ(names, (std::vector<std::string>{"Kelvo.INI"}));
+  EXPECT_EQ(names, (std::vector<std::string>{ "Kelvo.INI" }));
   EXPECT_EQ(ini.TryFetch("W", "XPos"), "2");
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <future>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/platform/classlib/ListFixture.h"
@@ -14,210 +14,220 @@ namespace {
 using keyset::Direction;
 
 std::string cell(const rt::Value& v) {
-    if (auto* s = std::get_if<std::string>(&v)) return *s;
-    if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
-    if (auto* d = std::get_if<double>(&v)) return std::to_string(*d);
-    return "NULL";
+  if (auto* s = std::get_if<std::string>(&v)) return *s;
+  if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+  if (auto* d = std::get_if<double>(&v)) return std::to_string(*d);
+  return "NULL";
 }
 
 class ViewTest : public PlantTest {
-protected:
-    // More missing dates, so that seeks cross them in the middle of a key too.
-    void more(db::Connection& w) override {
-        using dt40::testing::insertRow;
-        insertRow(w, "MSI", {{"NRO_MAQUINA", text("M4")}, {"PERIOD", text("P2")}});
-        insertRow(w, "MSI", {{"NRO_MAQUINA", text("M4")}, {"PERIOD", text("P3")}, {"F_MP", day(2024, 1, 1)}});
-        insertRow(w, "MSI", {{"NRO_MAQUINA", text("M8")}, {"PERIOD", text("P1")}});
-        insertRow(w, "MSI", {{"NRO_MAQUINA", text("M8")}, {"PERIOD", text("P2")}});
-        insertRow(w, "MSI", {{"NRO_MAQUINA", text("M1 ")}, {"PERIOD", text("P1")}, {"F_MP", day(2024, 2, 29)}});
-    }
+ protected:
+  // More missing dates, so that seeks cross them in the middle of a key too.
+  void more(db::Connection& w) override {
+    using dt40::testing::insertRow;
+    insertRow(w, "MSI", { { "NRO_MAQUINA", text("M4") }, { "PERIOD", text("P2") } });
+    insertRow(w, "MSI", { { "NRO_MAQUINA", text("M4") }, { "PERIOD", text("P3") }, { "F_MP", day(2024, 1, 1) } });
+    insertRow(w, "MSI", { { "NRO_MAQUINA", text("M8") }, { "PERIOD", text("P1") } });
+    insertRow(w, "MSI", { { "NRO_MAQUINA", text("M8") }, { "PERIOD", text("P2") } });
+    insertRow(w, "MSI", { { "NRO_MAQUINA", text("M1 ") }, { "PERIOD", text("P1") }, { "F_MP", day(2024, 2, 29) } });
+  }
 
-    // "NRO/PERIOD" of each row the seek's segments give, segment after segment.
-    std::vector<std::string> seekRows(ViewManager& view, const std::vector<std::size_t>& order,
-                                      const std::vector<rt::Value>& position, Direction direction, bool inclusive) {
-        std::vector<std::string> out;
-        for (const SqlFragment& segment : keyset::seek(view.PrimaryDecl(), order, position, direction, inclusive, "A")) {
-            ViewManager::Query q{order, direction, segment, 0};
-            EXPECT_EQ(view.Read(q, [&](const std::vector<rt::Value>& row) {
-                out.push_back(cell(row[0]) + "/" + cell(row[1]));
-                return Level::Benign;
-            }), Level::Benign);
-        }
-        return out;
+  // "NRO/PERIOD" of each row the seek's segments give, segment after segment.
+  std::vector<std::string> seekRows(ViewManager& view, const std::vector<std::size_t>& order,
+                                    const std::vector<rt::Value>& position, Direction direction, bool inclusive) {
+    std::vector<std::string> out;
+    for (const SqlFragment& segment : keyset::seek(view.PrimaryDecl(), order, position, direction, inclusive, "A")) {
+      ViewManager::Query q{ order, direction, segment, 0 };
+      EXPECT_EQ(view.Read(q,
+                          [&](const std::vector<rt::Value>& row) {
+                            out.push_back(cell(row[0]) + "/" + cell(row[1]));
+                            return Level::Benign;
+                          }),
+                Level::Benign);
     }
+    return out;
+  }
 };
 
 TEST_P(ViewTest, seeksFromEveryRowGiveExactlyTheRowsAfterAndBeforeItInKeyOrder) {
-    ViewManager view(ViewDecl{.primary = "MSI"}, dt40::Access);
-    const TableDecl& msi = view.PrimaryDecl();
-    for (const char* key : {"MSI:MSILLAVE6", "MSI:MSILLAVE3", "MSI:MSILLAVE"}) {
-        SCOPED_TRACE(key);
-        const std::vector<std::size_t> order = msi.findKey(key)->columns;
-        std::vector<std::vector<rt::Value>> all;
-        ASSERT_EQ(view.Read({order, Direction::Forward, {"1=1", {}}, 0}, [&](const std::vector<rt::Value>& row) {
-            all.push_back(row);
-            return Level::Benign;
-        }), Level::Benign);
-        ASSERT_EQ(all.size(), preventives().size() + 5);
-        std::vector<std::string> names;
-        for (const auto& r : all) names.push_back(cell(r[0]) + "/" + cell(r[1]));
-        std::vector<std::string> reversed(names.rbegin(), names.rend());
-        EXPECT_EQ(seekRows(view, order, {}, Direction::Backward, false), reversed);
+  ViewManager view(ViewDecl{ .primary = "MSI" }, dt40::Access);
+  const TableDecl& msi = view.PrimaryDecl();
+  for (const char* key : { "MSI:MSILLAVE6", "MSI:MSILLAVE3", "MSI:MSILLAVE" }) {
+    SCOPED_TRACE(key);
+    const std::vector<std::size_t> order = msi.findKey(key)->columns;
+    std::vector<std::vector<rt::Value>> all;
+    ASSERT_EQ(view.Read({ order, Direction::Forward, { "1=1", {} }, 0 },
+                        [&](const std::vector<rt::Value>& row) {
+                          all.push_back(row);
+                          return Level::Benign;
+                        }),
+              Level::Benign);
+    ASSERT_EQ(all.size(), preventives().size() + 5);
+    std::vector<std::string> names;
+    for (const auto& r : all) names.push_back(cell(r[0]) + "/" + cell(r[1]));
+    std::vector<std::string> reversed(names.rbegin(), names.rend());
+    EXPECT_EQ(seekRows(view, order, {}, Direction::Backward, false), reversed);
 
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            SCOPED_TRACE(names[i]);
-            std::vector<rt::Value> at;
-            for (std::size_t c : order) at.push_back(all[i][c]);
-            const auto from = names.begin() + static_cast<std::ptrdiff_t>(i);
-            EXPECT_EQ(seekRows(view, order, at, Direction::Forward, false), std::vector<std::string>(from + 1, names.end()));
-            EXPECT_EQ(seekRows(view, order, at, Direction::Forward, true), std::vector<std::string>(from, names.end()));
-            EXPECT_EQ(seekRows(view, order, at, Direction::Backward, false),
-                      std::vector<std::string>(std::make_reverse_iterator(from), names.rend()));
-            // A position on the first column alone (a locator): from the first row that has it.
-            std::size_t first = i;
-            while (first > 0 && all[first - 1][order[0]] == all[i][order[0]]) --first;
-            EXPECT_EQ(seekRows(view, order, {at[0]}, Direction::Forward, true),
-                      std::vector<std::string>(names.begin() + static_cast<std::ptrdiff_t>(first), names.end()));
-        }
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      std::vector<rt::Value> at;
+      for (std::size_t c : order) at.push_back(all[i][c]);
+      const auto from = names.begin() + static_cast<std::ptrdiff_t>(i);
+      EXPECT_EQ(seekRows(view, order, at, Direction::Forward, false), std::vector<std::string>(from + 1, names.end()));
+      EXPECT_EQ(seekRows(view, order, at, Direction::Forward, true), std::vector<std::string>(from, names.end()));
+      EXPECT_EQ(seekRows(view, order, at, Direction::Backward, false),
+                std::vector<std::string>(std::make_reverse_iterator(from), names.rend()));
+      // A position on the first column alone (a locator): from the first row that has it.
+      std::size_t first = i;
+      while (first > 0 && all[first - 1][order[0]] == all[i][order[0]]) --first;
+      EXPECT_EQ(seekRows(view, order, { at[0] }, Direction::Forward, true),
+                std::vector<std::string>(names.begin() + static_cast<std::ptrdiff_t>(first), names.end()));
     }
+  }
 }
 
 TEST_P(ViewTest, joinsMatchCodesWithoutTrailingBlanksAndLeaveMissingRowsBlank) {
-    ViewManager view(ViewDecl{.primary = "MSI",
-                              .joins = {{.key = "MAQ:MAQLLAVE", .from = {"MSI:NRO_MAQUINA"}},
-                                        {.key = "TPE:TPELLAVE", .from = {"MSI:PERIOD"}, .fields = {"DESCRIP"}}}},
-                     dt40::Access);
-    const auto maq = view.Find("MAQ:DESCRIPCION");
-    const auto tpe = view.Find("TPE:DESCRIP");
-    ASSERT_TRUE(maq && tpe);
-    EXPECT_FALSE(view.Find("TPE:PERIOD"));  // not read
-    std::vector<std::string> got;
-    const auto& order = view.PrimaryDecl().findKey("MSI:MSILLAVE")->columns;
-    ASSERT_EQ(view.Read({order, Direction::Forward, {"RTRIM(A.PERIOD) = ?", {{rt::FieldType::CString, std::string("P1")}}}, 0},
-                        [&](const std::vector<rt::Value>& row) {
-                            got.push_back(cell(row[0]) + "=" + cell(row[maq->column]) + "," + cell(row[tpe->column]));
-                            return Level::Benign;
-                        }),
-              Level::Benign);
-    // M2's period is "P1 ": the catalogue's "P1" all the same.
-    EXPECT_EQ(got, (std::vector<std::string>{"M1=Torno,Mensual", "M1 =Torno,Mensual", "M2=Prensa,Mensual", "M3=Grúa,Mensual",
-                                             "M4=NULL,Mensual", "M5 =Fresa,Mensual", "M6=NULL,Mensual",
-                                             "M7=NULL,Mensual", "M8=NULL,Mensual"}));
+  ViewManager view(
+      ViewDecl{ .primary = "MSI",
+                .joins = { { .key = "MAQ:MAQLLAVE", .from = { "MSI:NRO_MAQUINA" } },
+                           { .key = "TPE:TPELLAVE", .from = { "MSI:PERIOD" }, .fields = { "DESCRIP" } } } },
+      dt40::Access);
+  const auto maq = view.Find("MAQ:DESCRIPCION");
+  const auto tpe = view.Find("TPE:DESCRIP");
+  ASSERT_TRUE(maq && tpe);
+  EXPECT_FALSE(view.Find("TPE:PERIOD"));  // not read
+  std::vector<std::string> got;
+  const auto& order = view.PrimaryDecl().findKey("MSI:MSILLAVE")->columns;
+  ASSERT_EQ(view.Read({ order,
+                        Direction::Forward,
+                        { "RTRIM(A.PERIOD) = ?", { { rt::FieldType::CString, std::string("P1") } } },
+                        0 },
+                      [&](const std::vector<rt::Value>& row) {
+                        got.push_back(cell(row[0]) + "=" + cell(row[maq->column]) + "," + cell(row[tpe->column]));
+                        return Level::Benign;
+                      }),
+            Level::Benign);
+  // M2's period is "P1 ": the catalogue's "P1" all the same.
+  EXPECT_EQ(got, (std::vector<std::string>{ "M1=Torno,Mensual", "M1 =Torno,Mensual", "M2=Prensa,Mensual",
+                                            "M3=Grúa,Mensual", "M4=NULL,Mensual", "M5 =Fresa,Mensual",
+                                            "M6=NULL,Mensual", "M7=NULL,Mensual", "M8=NULL,Mensual" }));
 }
 
 TEST_P(ViewTest, loadPutsARowIntoTheBuffersOfEveryTableOfTheView) {
-    ViewManager view(ViewDecl{.primary = "MSI", .joins = {{.key = "MAQ:MAQLLAVE", .from = {"MSI:NRO_MAQUINA"}}}},
-                     dt40::Access);
-    dt40::MAQ().DESCRIPCION.assign("antes");
-    std::vector<rt::Value> m6;
-    view.Read({view.PrimaryDecl().findKey("MSI:MSILLAVE")->columns, Direction::Forward, {"1=1", {}}, 0},
-              [&](const std::vector<rt::Value>& row) {
-                  if (cell(row[0]) == "M2") m6 = row;
-                  return Level::Benign;
-              });
-    ASSERT_FALSE(m6.empty());
-    ASSERT_EQ(view.Load(m6), Level::Benign);
-    EXPECT_EQ(dt40::MSI().NRO_MAQUINA.str(), "M2");
-    EXPECT_EQ(dt40::MSI().F_MP, date(2024, 3, 15));
-    EXPECT_EQ(dt40::MAQ().DESCRIPCION.str(), "Prensa");
+  ViewManager view(ViewDecl{ .primary = "MSI", .joins = { { .key = "MAQ:MAQLLAVE", .from = { "MSI:NRO_MAQUINA" } } } },
+                   dt40::Access);
+  dt40::MAQ().DESCRIPCION.assign("antes");
+  std::vector<rt::Value> m6;
+  view.Read({ view.PrimaryDecl().findKey("MSI:MSILLAVE")->columns, Direction::Forward, { "1=1", {} }, 0 },
+            [&](const std::vector<rt::Value>& row) {
+              if (cell(row[0]) == "M2") m6 = row;
+              return Level::Benign;
+            });
+  ASSERT_FALSE(m6.empty());
+  ASSERT_EQ(view.Load(m6), Level::Benign);
+  EXPECT_EQ(dt40::MSI().NRO_MAQUINA.str(), "M2");
+  EXPECT_EQ(dt40::MSI().F_MP, date(2024, 3, 15));
+  EXPECT_EQ(dt40::MAQ().DESCRIPCION.str(), "Prensa");
 }
 
 TEST_P(ViewTest, aReadPagesTheDrivingTableBeforeJoiningAndNeverCountsOrSkips) {
-    ViewManager view(ViewDecl{.primary = "MSI", .joins = {{.key = "MAQ:MAQLLAVE", .from = {"MSI:NRO_MAQUINA"}}}},
-                     dt40::Access);
-    const std::string sql =
-        view.ReadSql({view.PrimaryDecl().findKey("MSI:MSILLAVE6")->columns, Direction::Forward, {"1=1", {}}, 20}, engine());
-    const auto inner = sql.find("FROM (SELECT");
-    ASSERT_NE(inner, std::string::npos) << sql;
-    EXPECT_LT(sql.find("LIMIT ?"), sql.find("LEFT JOIN")) << sql;  // the limit is inside, before the join
-    EXPECT_EQ(sql.find("OFFSET"), std::string::npos) << sql;
-    EXPECT_EQ(sql.find("COUNT"), std::string::npos) << sql;
+  ViewManager view(ViewDecl{ .primary = "MSI", .joins = { { .key = "MAQ:MAQLLAVE", .from = { "MSI:NRO_MAQUINA" } } } },
+                   dt40::Access);
+  const std::string sql = view.ReadSql(
+      { view.PrimaryDecl().findKey("MSI:MSILLAVE6")->columns, Direction::Forward, { "1=1", {} }, 20 }, engine());
+  const auto inner = sql.find("FROM (SELECT");
+  ASSERT_NE(inner, std::string::npos) << sql;
+  EXPECT_LT(sql.find("LIMIT ?"), sql.find("LEFT JOIN")) << sql;  // the limit is inside, before the join
+  EXPECT_EQ(sql.find("OFFSET"), std::string::npos) << sql;
+  EXPECT_EQ(sql.find("COUNT"), std::string::npos) << sql;
 }
 
 TEST_P(ViewTest, anSqlConditionIsTriedAtOnceAndARefusedOneLeavesNone) {
-    ViewManager view(ViewDecl{.primary = "MSI"}, dt40::Access);
-    EXPECT_EQ(view.SetSqlFilter("A.NRO_MAQUINA >= 'M3' And A.NRO_MAQUINA <= 'M4'"), Level::Benign);
-    std::vector<std::string> got;
-    view.Read({view.PrimaryDecl().findKey("MSI:MSILLAVE")->columns, Direction::Forward, {"1=1", {}}, 0},
-              [&](const std::vector<rt::Value>& row) {
-                  got.push_back(cell(row[0]) + "/" + cell(row[1]));
-                  return Level::Benign;
-              });
-    EXPECT_EQ(got, (std::vector<std::string>{"M3/P1", "M3/P2", "M4/P1", "M4/P2", "M4/P3"}));
+  ViewManager view(ViewDecl{ .primary = "MSI" }, dt40::Access);
+  EXPECT_EQ(view.SetSqlFilter("A.NRO_MAQUINA >= 'M3' And A.NRO_MAQUINA <= 'M4'"), Level::Benign);
+  std::vector<std::string> got;
+  view.Read({ view.PrimaryDecl().findKey("MSI:MSILLAVE")->columns, Direction::Forward, { "1=1", {} }, 0 },
+            [&](const std::vector<rt::Value>& row) {
+              got.push_back(cell(row[0]) + "/" + cell(row[1]));
+              return Level::Benign;
+            });
+  EXPECT_EQ(got, (std::vector<std::string>{ "M3/P1", "M3/P2", "M4/P1", "M4/P2", "M4/P3" }));
 
-    EXPECT_EQ(view.SetSqlFilter("A.NO_EXISTE = 1"), Level::Fatal);
-    EXPECT_EQ(view.SqlFilter(), "");
-    EXPECT_NE(view.ErrorText().find("Condición SQL no válida"), std::string::npos);
-    EXPECT_TRUE(errors.reports.empty());  // the caller shows it
+  EXPECT_EQ(view.SetSqlFilter("A.NO_EXISTE = 1"), Level::Fatal);
+  EXPECT_EQ(view.SqlFilter(), "");
+  EXPECT_NE(view.ErrorText().find("Condición SQL no válida"), std::string::npos);
+  EXPECT_TRUE(errors.reports.empty());  // the caller shows it
 }
 
 TEST_P(ViewTest, anSqlOrderTakesColumnsOfThePrimaryTableOnly) {
-    ViewManager view(ViewDecl{.primary = "MSI"}, dt40::Access);
-    ASSERT_EQ(view.SetSqlOrder("A.DPTO, a.area ASC,A.DPTO"), Level::Benign);
-    const TableDecl& msi = view.PrimaryDecl();
-    EXPECT_EQ(view.SqlOrder(), (std::vector<std::size_t>{static_cast<std::size_t>(msi.fieldIndex("DPTO")),
-                                                          static_cast<std::size_t>(msi.fieldIndex("AREA"))}));
-    for (const char* bad : {"A.DPTO DESC", "B.DPTO", "A.DPTO; DROP TABLE MSI", "LOWER(A.DPTO)"}) {
-        EXPECT_EQ(view.SetSqlOrder(bad), Level::Fatal) << bad;
-        EXPECT_TRUE(view.SqlOrder().empty()) << bad;
-    }
+  ViewManager view(ViewDecl{ .primary = "MSI" }, dt40::Access);
+  ASSERT_EQ(view.SetSqlOrder("A.DPTO, a.area ASC,A.DPTO"), Level::Benign);
+  const TableDecl& msi = view.PrimaryDecl();
+  EXPECT_EQ(view.SqlOrder(), (std::vector<std::size_t>{ static_cast<std::size_t>(msi.fieldIndex("DPTO")),
+                                                        static_cast<std::size_t>(msi.fieldIndex("AREA")) }));
+  for (const char* bad : { "A.DPTO DESC", "B.DPTO", "A.DPTO; DROP TABLE MSI", "LOWER(A.DPTO)" }) {
+    EXPECT_EQ(view.SetSqlOrder(bad), Level::Fatal) << bad;
+    EXPECT_TRUE(view.SqlOrder().empty()) << bad;
+  }
 }
 
 TEST_P(ViewTest, aReadCancelledFromTheRowsStopsWithoutAReport) {
-    ViewManager view(ViewDecl{.primary = "ARE"}, dt40::Access);
-    std::size_t seen = 0;
-    const int level = view.Read({view.PrimaryDecl().keys.front().columns, Direction::Forward, {"1=1", {}}, 0},
-                                [&](const std::vector<rt::Value>&) {
-                                    if (++seen == 3) view.Interrupt();
-                                    return Level::Benign;
-                                });
-    EXPECT_EQ(level, Level::Fatal);
-    EXPECT_EQ(seen, 3u);
-    EXPECT_TRUE(errors.reports.empty());
-    view.ClearInterrupt();
-    seen = 0;
-    EXPECT_EQ(view.Read({view.PrimaryDecl().keys.front().columns, Direction::Forward, {"1=1", {}}, 0},
-                        [&](const std::vector<rt::Value>&) {
-                            ++seen;
-                            return Level::Benign;
-                        }),
-              Level::Benign);
-    EXPECT_EQ(seen, 58u);
+  ViewManager view(ViewDecl{ .primary = "ARE" }, dt40::Access);
+  std::size_t seen = 0;
+  const int level = view.Read({ view.PrimaryDecl().keys.front().columns, Direction::Forward, { "1=1", {} }, 0 },
+                              [&](const std::vector<rt::Value>&) {
+                                if (++seen == 3) view.Interrupt();
+                                return Level::Benign;
+                              });
+  EXPECT_EQ(level, Level::Fatal);
+  EXPECT_EQ(seen, 3u);
+  EXPECT_TRUE(errors.reports.empty());
+  view.ClearInterrupt();
+  seen = 0;
+  EXPECT_EQ(view.Read({ view.PrimaryDecl().keys.front().columns, Direction::Forward, { "1=1", {} }, 0 },
+                      [&](const std::vector<rt::Value>&) {
+                        ++seen;
+                        return Level::Benign;
+                      }),
+            Level::Benign);
+  EXPECT_EQ(seen, 58u);
 }
 
 TEST_P(ViewTest, aReadIsCancelledFromAnotherThreadWithoutAReport) {
-    ViewManager view(ViewDecl{.primary = "ARE"}, dt40::Access);
-    std::promise<void> started, cancelled;
-    std::thread canceller([&] {
-        started.get_future().wait();
-        view.Interrupt();  // as the window's back end would, from its own thread
-        cancelled.set_value();
-    });
-    std::size_t seen = 0;
-    const int level = view.Read({view.PrimaryDecl().keys.front().columns, Direction::Forward, {"1=1", {}}, 0},
-                                [&](const std::vector<rt::Value>&) {
-                                    if (++seen == 1) {
-                                        started.set_value();
-                                        cancelled.get_future().wait();
-                                    }
-                                    return Level::Benign;
-                                });
-    canceller.join();
-    EXPECT_EQ(level, Level::Fatal);
-    EXPECT_EQ(seen, 1u);
-    EXPECT_TRUE(errors.reports.empty());
+  ViewManager view(ViewDecl{ .primary = "ARE" }, dt40::Access);
+  std::promise<void> started, cancelled;
+  std::thread canceller([&] {
+    started.get_future().wait();
+    view.Interrupt();  // as the window's back end would, from its own thread
+    cancelled.set_value();
+  });
+  std::size_t seen = 0;
+  const int level = view.Read({ view.PrimaryDecl().keys.front().columns, Direction::Forward, { "1=1", {} }, 0 },
+                              [&](const std::vector<rt::Value>&) {
+                                if (++seen == 1) {
+                                  started.set_value();
+                                  cancelled.get_future().wait();
+                                }
+                                return Level::Benign;
+                              });
+  canceller.join();
+  EXPECT_EQ(level, Level::Fatal);
+  EXPECT_EQ(seen, 1u);
+  EXPECT_TRUE(errors.reports.empty());
 }
 
 TEST_P(ViewTest, wrongNamesInAViewAreRefusedAtOnce) {
-    EXPECT_THROW(ViewManager(ViewDecl{.primary = "XXX"}, dt40::Access), std::invalid_argument);
-    EXPECT_THROW(ViewManager(ViewDecl{.primary = "MSI", .joins = {{.key = "MAQ:NOLLAVE", .from = {"MSI:NRO_MAQUINA"}}}},
-                             dt40::Access),
-                 std::invalid_argument);
-    EXPECT_THROW(ViewManager(ViewDecl{.primary = "MSI", .joins = {{.key = "MAQ:MAQLLAVE", .from = {"MSI:NADA"}}}},
-                             dt40::Access),
-                 std::invalid_argument);
-    EXPECT_THROW(ViewManager(ViewDecl{.primary = "MSI", .joins = {{.key = "MAQ:MAQLLAVE", .from = {}}}}, dt40::Access),
-                 std::invalid_argument);
+  EXPECT_THROW(ViewManager(ViewDecl{ .primary = "XXX" }, dt40::Access), std::invalid_argument);
+  EXPECT_THROW(
+      ViewManager(ViewDecl{ .primary = "MSI", .joins = { { .key = "MAQ:NOLLAVE", .from = { "MSI:NRO_MAQUINA" } } } },
+                  dt40::Access),
+      std::invalid_argument);
+  EXPECT_THROW(ViewManager(ViewDecl{ .primary = "MSI", .joins = { { .key = "MAQ:MAQLLAVE", .from = { "MSI:NADA" } } } },
+                           dt40::Access),
+               std::invalid_argument);
+  EXPECT_THROW(
+      ViewManager(ViewDecl{ .primary = "MSI", .joins = { { .key = "MAQ:MAQLLAVE", .from = {} } } }, dt40::Access),
+      std::invalid_argument);
 }
 
 KELVO_INSTANTIATE_ENGINES(ViewTest);

@@ -85,12 +85,12 @@ TEST_F(Harness, registeredControlEndsTheWindowWithItsResponse) {
   m.AddItem(w.find("?Cancel"), RequestCancelled);
   backend.addScript("press ?Other\npress ?Ok\n");
   EXPECT_EQ(m.Run(), RequestCompleted);
-  EXPECT_EQ(m.seen, (std::vector<std::string>{"openwindow", "accepted ?Other", "accepted ?Ok", "closewindow"}));
+  EXPECT_EQ(m.seen, (std::vector<std::string>{ "openwindow", "accepted ?Other", "accepted ?Ok", "closewindow" }));
   EXPECT_FALSE(backend.failed()) << backend.firstError();
 }
 
 TEST_F(Harness, closingTheWindowOtherwiseEndsItCancelled) {
-  for (const char* how : {"close\n", "press ?Exit\n"}) {
+  for (const char* how : { "close\n", "press ?Exit\n" }) {
     ui::Window w(kWindow, "prueba");
     Recorder m;
     m.SetWindow(w);
@@ -149,7 +149,7 @@ TEST_F(Harness, runOfAProcedureNumberHandsTheRequestAndAnswersItsResponse) {
   EXPECT_EQ(m.Run(1, SelectRecord), RequestCompleted);
   EXPECT_EQ(m.Run(2, ViewRecord), RequestCancelled);
   EXPECT_EQ(m.Run(3, SelectRecord), RequestCancelled) << "no such procedure";
-  EXPECT_EQ(requests, (std::vector<int>{SelectRecord, 100 + ViewRecord}));
+  EXPECT_EQ(requests, (std::vector<int>{ SelectRecord, 100 + ViewRecord }));
 }
 
 // A component that counts the steps it is asked for.
@@ -217,10 +217,10 @@ TEST(Toolbar, navigationGoesToTheListLastWorkedOn) {
   bar.AddTarget(b, 7);
   rt::Long vcr = 0;
   EXPECT_TRUE(bar.Navigate(ToolbarClass::Down, &vcr));
-  bar.TakeEvent(ui::Event{ui::Event::Kind::NewSelection, 7});
+  bar.TakeEvent(ui::Event{ ui::Event::Kind::NewSelection, 7 });
   EXPECT_TRUE(bar.Navigate(ToolbarClass::Bottom, &vcr));
-  EXPECT_EQ(a.actions, (std::vector<int>{ToolbarClass::Down}));
-  EXPECT_EQ(b.actions, (std::vector<int>{ToolbarClass::Bottom}));
+  EXPECT_EQ(a.actions, (std::vector<int>{ ToolbarClass::Down }));
+  EXPECT_EQ(b.actions, (std::vector<int>{ ToolbarClass::Bottom }));
   EXPECT_EQ(vcr, 0);
   bar.Kill();
   EXPECT_FALSE(bar.Navigate(ToolbarClass::Up));

@@ -42,11 +42,11 @@ struct TypedRow {
 
 TEST_P(DriverTest, bindsAndReadsEachTypeIncludingDatesAndNull) {
   const std::vector<TypedRow> rows = {
-      {1, 1.5, "uno", rt::dateFromYmd(2024, 2, 29)},
-      {-9007199254740993, -0.1, "ñandú 'comillas' \"dobles\" ¹ \\ ?", rt::dateFromYmd(1801, 1, 1)},
-      {std::numeric_limits<std::int64_t>::max(), 1e300, "", rt::dateFromYmd(9999, 12, 31)},
-      {std::numeric_limits<std::int64_t>::min(), 0.0, "tab\tand\nnewline", rt::dateFromYmd(1970, 1, 1)},
-      {std::nullopt, std::nullopt, std::nullopt, 0},
+    { 1, 1.5, "uno", rt::dateFromYmd(2024, 2, 29) },
+    { -9007199254740993, -0.1, "ñandú 'comillas' \"dobles\" ¹ \\ ?", rt::dateFromYmd(1801, 1, 1) },
+    { std::numeric_limits<std::int64_t>::max(), 1e300, "", rt::dateFromYmd(9999, 12, 31) },
+    { std::numeric_limits<std::int64_t>::min(), 0.0, "tab\tand\nnewline", rt::dateFromYmd(1970, 1, 1) },
+    { std::nullopt, std::nullopt, std::nullopt, 0 },
   };
   auto w = scratch().openWritable();
   w->execute(table(engine()));
@@ -54,9 +54,18 @@ TEST_P(DriverTest, bindsAndReadsEachTypeIncludingDatesAndNull) {
   for (std::size_t n = 0; n < rows.size(); ++n) {
     const TypedRow& row = rows[n];
     insert->bindInt(1, static_cast<std::int64_t>(n));
-    if (row.i) insert->bindInt(2, *row.i); else insert->bindNull(2);
-    if (row.r) insert->bindValue(3, rt::Value(*row.r)); else insert->bindValue(3, rt::Value());
-    if (row.s) insert->bindText(4, *row.s); else insert->bindNull(4);
+    if (row.i)
+      insert->bindInt(2, *row.i);
+    else
+      insert->bindNull(2);
+    if (row.r)
+      insert->bindValue(3, rt::Value(*row.r));
+    else
+      insert->bindValue(3, rt::Value());
+    if (row.s)
+      insert->bindText(4, *row.s);
+    else
+      insert->bindNull(4);
     insert->bindDate(5, row.d);
     EXPECT_FALSE(insert->step());
     insert->reset();
@@ -96,13 +105,12 @@ TEST_P(DriverTest, boundDateSelectsByDateRange) {
   st->bindDate(2, rt::dateFromYmd(2024, 2, 29));
   std::vector<std::int64_t> ids;
   while (st->step()) ids.push_back(st->getInt(0));
-  EXPECT_EQ(ids, (std::vector<std::int64_t>{2, 3}));
+  EXPECT_EQ(ids, (std::vector<std::int64_t>{ 2, 3 }));
 }
 
 TEST_P(DriverTest, placeholdersInsideLiteralsCommentsAndIdentifiersAreLeftAlone) {
   auto r = scratch().openReadOnly();
-  auto st = r->prepare(
-      "SELECT '?' AS \"q?\", ? AS b, 'it''s ?' AS c /* ? */, -- ? here\n ? AS d");
+  auto st = r->prepare("SELECT '?' AS \"q?\", ? AS b, 'it''s ?' AS c /* ? */, -- ? here\n ? AS d");
   st->bindText(1, "uno");
   st->bindInt(2, 2);
   ASSERT_TRUE(st->step());
@@ -173,13 +181,13 @@ struct FailingQuery {
 
 TEST_P(DriverTest, aFailingQueryThrowsWithTheEngineText) {
   const std::vector<FailingQuery> cases = {
-      {"missing table", "SELECT * FROM no_such_table", "SELECT * FROM no_such_table", "no such table",
-       "does not exist"},
-      {"syntax", "SELEC 1", "SELEC 1", "syntax error", "syntax error"},
-      {"missing column", "SELECT nope FROM t", "SELECT nope FROM t", "no such column", "does not exist"},
-      // Fails at row 500, after whole batches were read: never a short result.
-      {"error while streaming", "SELECT json(CASE WHEN id = 500 THEN 'x' ELSE '1' END) FROM t ORDER BY id",
-       "SELECT 1 / (id - 500) FROM t ORDER BY id", "malformed JSON", "division by zero"},
+    { "missing table", "SELECT * FROM no_such_table", "SELECT * FROM no_such_table", "no such table",
+      "does not exist" },
+    { "syntax", "SELEC 1", "SELEC 1", "syntax error", "syntax error" },
+    { "missing column", "SELECT nope FROM t", "SELECT nope FROM t", "no such column", "does not exist" },
+    // Fails at row 500, after whole batches were read: never a short result.
+    { "error while streaming", "SELECT json(CASE WHEN id = 500 THEN 'x' ELSE '1' END) FROM t ORDER BY id",
+      "SELECT 1 / (id - 500) FROM t ORDER BY id", "malformed JSON", "division by zero" },
   };
   auto w = scratch().openWritable();
   w->execute(table(engine()));
@@ -188,7 +196,7 @@ TEST_P(DriverTest, aFailingQueryThrowsWithTheEngineText) {
                    "INSERT INTO t (id) SELECT x FROM n"
                  : "INSERT INTO t (id) SELECT generate_series(1, 600)");
   auto r = scratch().openReadOnly();
-  for (const ReadHint hint : {ReadHint::Stream, ReadHint::Bounded}) {
+  for (const ReadHint hint : { ReadHint::Stream, ReadHint::Bounded }) {
     for (const auto& c : cases) {
       SCOPED_TRACE(c.name + (hint == ReadHint::Bounded ? " (bounded)" : " (stream)"));
       const std::string& sql = engine() == Engine::SQLite ? c.sqlite : c.postgresql;
@@ -214,12 +222,12 @@ TEST_P(DriverTest, aFailedStatementKeepsFailingUntilResetAndSparesTheOthers) {
   w->execute(table(engine()));
   w->execute("INSERT INTO t (id, s) VALUES (1, 'a'), (2, 'b'), (3, 'c')");
   auto r = scratch().openReadOnly();
-  for (const ReadHint hint : {ReadHint::Stream, ReadHint::Bounded}) {
+  for (const ReadHint hint : { ReadHint::Stream, ReadHint::Bounded }) {
     SCOPED_TRACE(hint == ReadHint::Bounded ? "bounded" : "stream");
     auto parent = r->prepare("SELECT s FROM t ORDER BY id");
     ASSERT_TRUE(parent->step());
-    auto bad = r->prepare(engine() == Engine::SQLite ? "SELECT json(s) FROM t" : "SELECT CAST(s AS INTEGER) FROM t",
-                          hint);
+    auto bad =
+        r->prepare(engine() == Engine::SQLite ? "SELECT json(s) FROM t" : "SELECT CAST(s AS INTEGER) FROM t", hint);
     EXPECT_THROW(bad->step(), Error);
     EXPECT_THROW(bad->step(), Error) << "a retry must not look like an empty result";
     ASSERT_TRUE(parent->step());
@@ -248,7 +256,10 @@ TEST_P(DriverTest, aBoundedReadGivesTheRowsOfTheStreamedOneRunAfterRun) {
   auto insert = w->prepare("INSERT INTO t (id, i, s, d) VALUES (?, ?, ?, ?)");
   for (int n = 1; n <= kRows; ++n) {
     insert->bindInt(1, n);
-    if (n % 5) insert->bindInt(2, n % 7); else insert->bindNull(2);
+    if (n % 5)
+      insert->bindInt(2, n % 7);
+    else
+      insert->bindNull(2);
     insert->bindText(3, "fila " + std::to_string(n));
     insert->bindDate(4, n % 3 ? *rt::dateFromIso("2024-01-01") + n : 0);
     insert->step();
@@ -268,10 +279,14 @@ TEST_P(DriverTest, aBoundedReadGivesTheRowsOfTheStreamedOneRunAfterRun) {
     std::size_t rows;
   };
   // Small and wide numbers (the plan's parameter types change) and an empty page.
-  for (const Run& run : std::vector<Run>{{0, 20, 20}, {690, 20, 10}, {100, 600, 600}, {0, 20, 20},
-                                         {5'000'000'000, 20, 0}, {3, 4'000'000'000, kRows - 3}}) {
+  for (const Run& run : std::vector<Run>{ { 0, 20, 20 },
+                                          { 690, 20, 10 },
+                                          { 100, 600, 600 },
+                                          { 0, 20, 20 },
+                                          { 5'000'000'000, 20, 0 },
+                                          { 3, 4'000'000'000, kRows - 3 } }) {
     SCOPED_TRACE(std::to_string(run.after) + ", " + std::to_string(run.limit));
-    for (Statement* st : {streamed.get(), bounded.get()}) {
+    for (Statement* st : { streamed.get(), bounded.get() }) {
       st->reset();
       st->bindInt(1, run.after);
       st->bindInt(2, run.limit);
@@ -285,7 +300,7 @@ TEST_P(DriverTest, aBoundedReadGivesTheRowsOfTheStreamedOneRunAfterRun) {
   EXPECT_EQ(parent->getInt(0), 2);
 
   // A later bounded run sees rows written after the last one.
-  for (Statement* st : {parent.get(), streamed.get(), bounded.get()}) st->reset();  // SQLite: no read lock left
+  for (Statement* st : { parent.get(), streamed.get(), bounded.get() }) st->reset();  // SQLite: no read lock left
   w->execute("INSERT INTO t (id, s) VALUES (701, 'nueva')");
   bounded->bindInt(1, 700);
   bounded->bindInt(2, 20);
@@ -307,8 +322,23 @@ TEST_P(DriverTest, prepareRefusesASecondStatement) {
 
 TEST_P(DriverTest, quoteLiteralOfTrickyTextRoundTrips) {
   const std::vector<std::string> texts = {
-      "O'Brien", "''", "'", "\\", "\\'", "a\\nb", "-- no comment", "/* no */", "?", "$1", "$$x$$", "ñandú ¹",
-      "'; DROP TABLE t; --", "line\nbreak", "tab\there", "\"double\"", "",
+    "O'Brien",
+    "''",
+    "'",
+    "\\",
+    "\\'",
+    "a\\nb",
+    "-- no comment",
+    "/* no */",
+    "?",
+    "$1",
+    "$$x$$",
+    "ñandú ¹",
+    "'; DROP TABLE t; --",
+    "line\nbreak",
+    "tab\there",
+    "\"double\"",
+    "",
   };
   auto w = scratch().openWritable();
   w->execute(table(engine()));
@@ -371,9 +401,9 @@ TEST_P(DriverTest, rolledBackWritesAreGoneAndCommittedOnesStay) {
 TEST_P(DriverTest, copyInLoadsRowsWithNullsAndSpecialCharacters) {
   auto w = scratch().openWritable();
   w->execute(table(engine()));
-  const std::vector<std::string> texts = {"plain", "tab\there", "new\nline", "back\\slash", "\\N", "", "ñ'¹"};
+  const std::vector<std::string> texts = { "plain", "tab\there", "new\nline", "back\\slash", "\\N", "", "ñ'¹" };
   int n = 0;
-  w->copyIn("t", {"id", "i", "s", "d"}, [&](std::vector<std::optional<std::string>>& row) {
+  w->copyIn("t", { "id", "i", "s", "d" }, [&](std::vector<std::optional<std::string>>& row) {
     if (n == 1000) return false;
     row[0] = std::to_string(n);
     row[1] = n % 3 == 0 ? std::nullopt : std::optional<std::string>(std::to_string(n * 10));
@@ -404,18 +434,18 @@ TEST_P(DriverTest, copyInThatFailsLeavesNothingAndRefusesNonIdentifiers) {
     row[0] = std::to_string(n++);
     return true;
   };
-  EXPECT_THROW(w->copyIn("t", {"id"}, rows), Error);
+  EXPECT_THROW(w->copyIn("t", { "id" }, rows), Error);
   EXPECT_EQ(countRows(*w, "SELECT count(*) FROM t"), 0);
   auto widened = [&](std::vector<std::optional<std::string>>& row) {
-    row = {"1", "sobra"};  // a value more than the columns named
+    row = { "1", "sobra" };  // a value more than the columns named
     return true;
   };
-  EXPECT_THROW(w->copyIn("t", {"id"}, widened), Error);
+  EXPECT_THROW(w->copyIn("t", { "id" }, widened), Error);
   EXPECT_EQ(countRows(*w, "SELECT count(*) FROM t"), 0);
   auto none = [](std::vector<std::optional<std::string>>&) { return false; };
-  EXPECT_THROW(w->copyIn("t; DROP TABLE t", {"id"}, none), Error);
-  EXPECT_THROW(w->copyIn("t", {"id) --"}, none), Error);
-  EXPECT_THROW(scratch().openReadOnly()->copyIn("t", {"id"}, none), Error);
+  EXPECT_THROW(w->copyIn("t; DROP TABLE t", { "id" }, none), Error);
+  EXPECT_THROW(w->copyIn("t", { "id) --" }, none), Error);
+  EXPECT_THROW(scratch().openReadOnly()->copyIn("t", { "id" }, none), Error);
 }
 
 TEST_P(DriverTest, interruptFromAnotherThreadCancelsTheRunningQuery) {
@@ -423,7 +453,7 @@ TEST_P(DriverTest, interruptFromAnotherThreadCancelsTheRunningQuery) {
   auto st = r->prepare(engine() == Engine::SQLite
                            ? "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) FROM n"
                            : "SELECT count(*) FROM generate_series(1, 1000000000000)");
-  std::atomic<bool> finished{false};
+  std::atomic<bool> finished{ false };
   std::thread canceller([&] {
     while (!finished) {
       r->interrupt();

@@ -39,7 +39,7 @@ class PostgresTest : public ::testing::Test {
 };
 
 TEST_F(PostgresTest, aLostConnectionIsReportedThenReopenedOnNextUse) {
-  for (const Access access : {Access::ReadOnly, Access::ReadWrite}) {
+  for (const Access access : { Access::ReadOnly, Access::ReadWrite }) {
     SCOPED_TRACE(access == Access::ReadOnly ? "read-only" : "read-write");
     auto c = Connection::open(scratch_->url(), access);
     const std::int64_t pid = backendPid(*c);
@@ -86,8 +86,10 @@ TEST_F(PostgresTest, aStreamCutByALostConnectionFailsAndRunsAgainAfterReset) {
 
 TEST_F(PostgresTest, aReadOnlySessionHasTheReadOnlyFlagAndStandardStrings) {
   auto r = scratch_->openReadOnly();
-  for (const auto& [setting, value] : std::vector<std::pair<std::string, std::string>>{
-           {"default_transaction_read_only", "on"}, {"standard_conforming_strings", "on"}, {"DateStyle", "ISO, YMD"}}) {
+  for (const auto& [setting, value] :
+       std::vector<std::pair<std::string, std::string>>{ { "default_transaction_read_only", "on" },
+                                                         { "standard_conforming_strings", "on" },
+                                                         { "DateStyle", "ISO, YMD" } }) {
     auto st = r->prepare("SHOW " + setting);
     ASSERT_TRUE(st->step());
     EXPECT_EQ(st->getText(0), value) << setting;

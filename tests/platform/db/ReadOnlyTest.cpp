@@ -81,36 +81,37 @@ TEST_P(ReadOnlyTest, everyKindOfWriteIsRefusedAndTheDataIsUnchanged) {
   const std::string attached = newFile("kelvo_attach");
   const std::string vacuumed = newFile("kelvo_vacuum");
   const std::vector<WriteAttempt> attempts = {
-      {"insert", {"INSERT INTO t (id, s) VALUES (3, 'tres')"}, {"INSERT INTO t (id, s) VALUES (3, 'tres')"}},
-      {"update", {"UPDATE t SET s = 'x'"}, {"UPDATE t SET s = 'x'"}},
-      {"delete", {"DELETE FROM t"}, {"DELETE FROM t"}},
-      {"create", {"CREATE TABLE u (x INTEGER)"}, {"CREATE TABLE u (x INTEGER)"}},
-      {"create temp", {"CREATE TEMP TABLE u (x INTEGER)"}, {"CREATE TEMP TABLE u (x INTEGER)"}},
-      {"drop", {"DROP TABLE t"}, {"DROP TABLE t"}},
-      {"select into", {"CREATE TABLE u AS SELECT * FROM t"}, {"SELECT * INTO u FROM t"}},
-      {"switch the flag off, then write",
-       {"PRAGMA query_only = 0", "INSERT INTO t (id, s) VALUES (4, 'cuatro')"},
-       {"SET default_transaction_read_only = off", "INSERT INTO t (id, s) VALUES (4, 'cuatro')"}},
-      {"make the session read-write, then write",
-       {"PRAGMA query_only = false", "DELETE FROM t"},
-       {"SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE", "DELETE FROM t"}},
-      {"turn the transaction read-write inside one statement",
-       {"PRAGMA writable_schema = 1", "DELETE FROM t"},
-       {"DO $$ BEGIN SET TRANSACTION READ WRITE; DELETE FROM t; END $$",
-        "DO $$ BEGIN PERFORM set_config('transaction_read_only', 'off', true); DELETE FROM t; END $$"}},
-      {"open a transaction", {"BEGIN"}, {"BEGIN"}},
-      {"end the read-only transaction, then write", {"COMMIT", "DELETE FROM t"}, {"COMMIT", "DELETE FROM t"}},
-      {"attach a new file", {"ATTACH DATABASE '" + attached + "' AS x", "CREATE TABLE x.u (a INTEGER)"}, {}},
-      {"attach through a URI",
-       {"ATTACH DATABASE 'file:" + attached + "?mode=rwc' AS x", "CREATE TABLE x.u (a INTEGER)"}, {}},
-      {"vacuum into a new file", {"VACUUM INTO '" + vacuumed + "'"}, {}},
-      {"journal mode", {"PRAGMA journal_mode = WAL"}, {}},
+    { "insert", { "INSERT INTO t (id, s) VALUES (3, 'tres')" }, { "INSERT INTO t (id, s) VALUES (3, 'tres')" } },
+    { "update", { "UPDATE t SET s = 'x'" }, { "UPDATE t SET s = 'x'" } },
+    { "delete", { "DELETE FROM t" }, { "DELETE FROM t" } },
+    { "create", { "CREATE TABLE u (x INTEGER)" }, { "CREATE TABLE u (x INTEGER)" } },
+    { "create temp", { "CREATE TEMP TABLE u (x INTEGER)" }, { "CREATE TEMP TABLE u (x INTEGER)" } },
+    { "drop", { "DROP TABLE t" }, { "DROP TABLE t" } },
+    { "select into", { "CREATE TABLE u AS SELECT * FROM t" }, { "SELECT * INTO u FROM t" } },
+    { "switch the flag off, then write",
+      { "PRAGMA query_only = 0", "INSERT INTO t (id, s) VALUES (4, 'cuatro')" },
+      { "SET default_transaction_read_only = off", "INSERT INTO t (id, s) VALUES (4, 'cuatro')" } },
+    { "make the session read-write, then write",
+      { "PRAGMA query_only = false", "DELETE FROM t" },
+      { "SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE", "DELETE FROM t" } },
+    { "turn the transaction read-write inside one statement",
+      { "PRAGMA writable_schema = 1", "DELETE FROM t" },
+      { "DO $$ BEGIN SET TRANSACTION READ WRITE; DELETE FROM t; END $$",
+        "DO $$ BEGIN PERFORM set_config('transaction_read_only', 'off', true); DELETE FROM t; END $$" } },
+    { "open a transaction", { "BEGIN" }, { "BEGIN" } },
+    { "end the read-only transaction, then write", { "COMMIT", "DELETE FROM t" }, { "COMMIT", "DELETE FROM t" } },
+    { "attach a new file", { "ATTACH DATABASE '" + attached + "' AS x", "CREATE TABLE x.u (a INTEGER)" }, {} },
+    { "attach through a URI",
+      { "ATTACH DATABASE 'file:" + attached + "?mode=rwc' AS x", "CREATE TABLE x.u (a INTEGER)" },
+      {} },
+    { "vacuum into a new file", { "VACUUM INTO '" + vacuumed + "'" }, {} },
+    { "journal mode", { "PRAGMA journal_mode = WAL" }, {} },
   };
   const std::string fileBefore = engine() == Engine::SQLite ? fileBytes(scratch().name()) : std::string();
   auto r = scratch().openReadOnly();
   const std::string before = contents(*r);
   ASSERT_EQ(before, "1=uno;2=dos;");
-  for (const Via via : {Via::Prepare, Via::PrepareBounded, Via::Execute}) {
+  for (const Via via : { Via::Prepare, Via::PrepareBounded, Via::Execute }) {
     for (const auto& a : attempts) {
       const auto& statements = engine() == Engine::SQLite ? a.sqlite : a.postgresql;
       if (statements.empty()) continue;
@@ -123,7 +124,7 @@ TEST_P(ReadOnlyTest, everyKindOfWriteIsRefusedAndTheDataIsUnchanged) {
       if (statements.size() == 1) {
         EXPECT_EQ(refused, 1);
       }
-      EXPECT_TRUE(refusedOf(*r, {statements.back()}, via) == 1 || statements.back().starts_with("PRAGMA"))
+      EXPECT_TRUE(refusedOf(*r, { statements.back() }, via) == 1 || statements.back().starts_with("PRAGMA"))
           << "the last step on its own";
       EXPECT_EQ(contents(*r), before);
     }
@@ -144,17 +145,17 @@ TEST_P(ReadOnlyTest, everyKindOfWriteIsRefusedAndTheDataIsUnchanged) {
 TEST_P(ReadOnlyTest, aBoundedQueryThatWritesIsRefusedEvenWithTheDefaultSwitchedOff) {
   const std::vector<std::string> switches =
       engine() == Engine::SQLite
-          ? std::vector<std::string>{"PRAGMA query_only = 0"}
-          : std::vector<std::string>{"SET default_transaction_read_only = off",
-                                     "SELECT set_config('default_transaction_read_only', 'off', false)"};
+          ? std::vector<std::string>{ "PRAGMA query_only = 0" }
+          : std::vector<std::string>{ "SET default_transaction_read_only = off",
+                                      "SELECT set_config('default_transaction_read_only', 'off', false)" };
   const std::string write = engine() == Engine::SQLite ? "DELETE FROM t RETURNING id"
                                                        : "WITH d AS (DELETE FROM t RETURNING id) SELECT id FROM d";
   for (const std::string& off : switches) {
     SCOPED_TRACE(off);
     auto r = scratch().openReadOnly();
-    EXPECT_EQ(refusedOf(*r, {write}, Via::PrepareBounded), 1);
-    refusedOf(*r, {off}, Via::Prepare);  // may or may not be refused: the write must be
-    EXPECT_EQ(refusedOf(*r, {write}, Via::PrepareBounded), 1);
+    EXPECT_EQ(refusedOf(*r, { write }, Via::PrepareBounded), 1);
+    refusedOf(*r, { off }, Via::Prepare);  // may or may not be refused: the write must be
+    EXPECT_EQ(refusedOf(*r, { write }, Via::PrepareBounded), 1);
     if (engine() == Engine::PostgreSQL) {
       auto st = r->prepare("SELECT current_setting('transaction_read_only')", ReadHint::Bounded);
       ASSERT_TRUE(st->step());
@@ -184,8 +185,8 @@ class SqliteFileTest : public ::testing::Test {
 };
 
 TEST_F(SqliteFileTest, openingAMissingFileFailsClearlyAndCreatesNothing) {
-  for (const Access access : {Access::ReadOnly, Access::ReadWrite}) {
-    for (const std::string& url : {missing, "sqlite:" + missing}) {
+  for (const Access access : { Access::ReadOnly, Access::ReadWrite }) {
+    for (const std::string& url : { missing, "sqlite:" + missing }) {
       SCOPED_TRACE(url);
       try {
         Connection::open(url, access);

@@ -13,23 +13,23 @@ TEST(SqlTextTest, numbersPlaceholdersOutsideQuotesAndComments) {
     int count;
   };
   const std::vector<Case> cases = {
-      {"SELECT ?", "SELECT $1", 1},
-      {"a = ? AND b = ?", "a = $1 AND b = $2", 2},
-      {"'?' ?", "'?' $1", 1},
-      {"'it''s ?' ?", "'it''s ?' $1", 1},
-      {"\"col?\" = ?", "\"col?\" = $1", 1},
-      {"\"a\"\"?\" ?", "\"a\"\"?\" $1", 1},
-      {"-- ?\n?", "-- ?\n$1", 1},
-      {"/* ? /* nested ? */ ? */ ?", "/* ? /* nested ? */ ? */ $1", 1},
-      {"E'\\'?' ?", "E'\\'?' $1", 1},
-      {"e'\\\\' ?", "e'\\\\' $1", 1},
-      {"'\\' ?", "'\\' $1", 1},  // standard string: the backslash is plain
-      {"$$ ? $$ ?", "$$ ? $$ $1", 1},
-      {"$tag$ ? $$ ? $tag$ ?", "$tag$ ? $$ ? $tag$ $1", 1},
-      {"a$b ?", "a$b $1", 1},
-      {"x = $1", "x = $1", 0},
-      {"'unterminated ?", "'unterminated ?", 0},
-      {"ñ = ?", "ñ = $1", 1},
+    { "SELECT ?", "SELECT $1", 1 },
+    { "a = ? AND b = ?", "a = $1 AND b = $2", 2 },
+    { "'?' ?", "'?' $1", 1 },
+    { "'it''s ?' ?", "'it''s ?' $1", 1 },
+    { "\"col?\" = ?", "\"col?\" = $1", 1 },
+    { "\"a\"\"?\" ?", "\"a\"\"?\" $1", 1 },
+    { "-- ?\n?", "-- ?\n$1", 1 },
+    { "/* ? /* nested ? */ ? */ ?", "/* ? /* nested ? */ ? */ $1", 1 },
+    { "E'\\'?' ?", "E'\\'?' $1", 1 },
+    { "e'\\\\' ?", "e'\\\\' $1", 1 },
+    { "'\\' ?", "'\\' $1", 1 },  // standard string: the backslash is plain
+    { "$$ ? $$ ?", "$$ ? $$ $1", 1 },
+    { "$tag$ ? $$ ? $tag$ ?", "$tag$ ? $$ ? $tag$ $1", 1 },
+    { "a$b ?", "a$b $1", 1 },
+    { "x = $1", "x = $1", 0 },
+    { "'unterminated ?", "'unterminated ?", 0 },
+    { "ñ = ?", "ñ = $1", 1 },
   };
   for (const auto& c : cases) {
     int count = -1;
@@ -39,23 +39,23 @@ TEST(SqlTextTest, numbersPlaceholdersOutsideQuotesAndComments) {
 }
 
 TEST(SqlTextTest, tellsQueriesFromCommands) {
-  for (const char* q : {"SELECT 1", "  select 1", "(SELECT 1)", "-- c\nWITH x AS (SELECT 1) SELECT * FROM x",
-                        "/* c */ VALUES (1)", "TABLE t"}) {
+  for (const char* q : { "SELECT 1", "  select 1", "(SELECT 1)", "-- c\nWITH x AS (SELECT 1) SELECT * FROM x",
+                         "/* c */ VALUES (1)", "TABLE t" }) {
     EXPECT_TRUE(isQuery(q)) << q;
   }
-  for (const char* c : {"INSERT INTO t VALUES (1)", "UPDATE t SET a = 1", "SHOW DateStyle", "selectx", ""}) {
+  for (const char* c : { "INSERT INTO t VALUES (1)", "UPDATE t SET a = 1", "SHOW DateStyle", "selectx", "" }) {
     EXPECT_FALSE(isQuery(c)) << c;
   }
 }
 
 TEST(SqlTextTest, emptyStatementsHoldOnlyBlanksCommentsAndSemicolons) {
-  for (const char* e : {"", "  ", ";", " -- x\n ; /* y */"}) EXPECT_TRUE(isEmptyStatement(e)) << e;
-  for (const char* s : {"SELECT 1", "-- x\nSELECT 1", "/* */ x"}) EXPECT_FALSE(isEmptyStatement(s)) << s;
+  for (const char* e : { "", "  ", ";", " -- x\n ; /* y */" }) EXPECT_TRUE(isEmptyStatement(e)) << e;
+  for (const char* s : { "SELECT 1", "-- x\nSELECT 1", "/* */ x" }) EXPECT_FALSE(isEmptyStatement(s)) << s;
 }
 
 TEST(SqlTextTest, plainIdentifiersOnly) {
-  for (const char* ok : {"MSI", "msi_2", "_x", "public.t"}) EXPECT_TRUE(isPlainIdentifier(ok)) << ok;
-  for (const char* bad : {"", "1a", "t;", "a b", "\"t\"", "a.b.c", "t--", "a."}) {
+  for (const char* ok : { "MSI", "msi_2", "_x", "public.t" }) EXPECT_TRUE(isPlainIdentifier(ok)) << ok;
+  for (const char* bad : { "", "1a", "t;", "a b", "\"t\"", "a.b.c", "t--", "a." }) {
     EXPECT_FALSE(isPlainIdentifier(bad)) << bad;
   }
 }

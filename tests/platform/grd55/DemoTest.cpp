@@ -8,14 +8,13 @@ namespace {
 
 // The module's 32 window procedures, as its export table names them.
 const std::vector<std::string> kWindows = {
-    "Kevlo:SlcEQC",      "mconsulta",           "Kevlo:SlcTCTHMP",     "Kevlo:SlcHMP",
-    "Kevlo:SlcHMPMAQ",   "Kevlo:SlcINS",        "Kevlo:SlcMAQA",       "Kevlo:SlcCUA",
-    "Kevlo:SlcMAT",      "Kevlo:SlcTCU",        "Kevlo:SlcMSICUA",     "Kevlo:SlcTCT",
-    "Kevlo:SlcMSIMAQ",   "Kevlo:SlcMSIUOP",     "Kevlo:WndSlcMAQ",     "Kelvo:SlcMSIprgfech",
-    "Kelvo:WndEntreFecha", "Kevlo:SlcHMPfech",  "Kevlo:SlcNAC",        "Kevlo:SlcNOC",
-    "Kelvo:FrmClaMSI",   "Kelvo:WinClaMSI",     "Kevlo:WndVerUBC",     "Kevlo:SlcMSIubicacion",
-    "Kevlo:SlcARE",      "Kevlo:SlcDPT",        "Kevlo:SlcUOM",        "Kevlo:SlcNRPpend",
-    "Kevlo:WndSlcNRPpend", "Kevlo:SlcNRP",      "Kevlo:SlcNRPvenc",    "Kevlo:WndSlcNRPvenc",
+  "Kevlo:SlcEQC",        "mconsulta",           "Kevlo:SlcTCTHMP",  "Kevlo:SlcHMP",          "Kevlo:SlcHMPMAQ",
+  "Kevlo:SlcINS",        "Kevlo:SlcMAQA",       "Kevlo:SlcCUA",     "Kevlo:SlcMAT",          "Kevlo:SlcTCU",
+  "Kevlo:SlcMSICUA",     "Kevlo:SlcTCT",        "Kevlo:SlcMSIMAQ",  "Kevlo:SlcMSIUOP",       "Kevlo:WndSlcMAQ",
+  "Kelvo:SlcMSIprgfech", "Kelvo:WndEntreFecha", "Kevlo:SlcHMPfech", "Kevlo:SlcNAC",          "Kevlo:SlcNOC",
+  "Kelvo:FrmClaMSI",     "Kelvo:WinClaMSI",     "Kevlo:WndVerUBC",  "Kevlo:SlcMSIubicacion", "Kevlo:SlcARE",
+  "Kevlo:SlcDPT",        "Kevlo:SlcUOM",        "Kevlo:SlcNRPpend", "Kevlo:WndSlcNRPpend",   "Kevlo:SlcNRP",
+  "Kevlo:SlcNRPvenc",    "Kevlo:WndSlcNRPvenc",
 };
 
 class Grd55Demo : public SecurityFixture {};
@@ -25,8 +24,8 @@ TEST_P(Grd55Demo, demoUsersLogInWithTheGivenPassword) {
   struct Case {
     std::string user, group;
   };
-  for (const auto& c : std::vector<Case>{{"admin", "ADM"}, {"consulta", "CONS"}, {"taller", "TALL"},
-                                          {"restringido", "REST"}}) {
+  for (const auto& c : std::vector<Case>{
+           { "admin", "ADM" }, { "consulta", "CONS" }, { "taller", "TALL" }, { "restringido", "REST" } }) {
     LoginResult r = login(c.user, password());
     ASSERT_TRUE(r.ok) << c.user << ": " << r.message;
     EXPECT_EQ(r.state.user, c.user);
@@ -44,7 +43,7 @@ TEST_P(Grd55Demo, adminMayOpenEveryWindowWithEveryRightAndTheEditor) {
   addDemoUsers(writer(), password());
   for (const auto& w : kWindows) {
     EXPECT_EQ(O_VERIFI(w, "KELVO", "admin"), 1) << w;
-    EXPECT_EQ(currentRights(), (Rights{1, 1, 1, 1})) << w;
+    EXPECT_EQ(currentRights(), (Rights{ 1, 1, 1, 1 })) << w;
   }
   EXPECT_EQ(O_VERIFI("GRD045", "KELVO", "admin"), 1);
 }
@@ -52,7 +51,7 @@ TEST_P(Grd55Demo, adminMayOpenEveryWindowWithEveryRightAndTheEditor) {
 TEST_P(Grd55Demo, consultaOpensEveryWindowHoldingNoRight) {
   addDemoUsers(writer(), password());
   for (const auto& w : kWindows) {
-    setCurrentRights({1, 1, 1, 1});
+    setCurrentRights({ 1, 1, 1, 1 });
     EXPECT_EQ(O_VERIFI(w, "KELVO", "consulta"), 1) << w;
     EXPECT_EQ(currentRights(), Rights{}) << w;
   }
@@ -67,16 +66,16 @@ TEST_P(Grd55Demo, tallerHasControlsHiddenGreyedAndRuledForChanges) {
     std::string procedure, label, spr, scc;
   };
   const std::vector<Case> cases = {
-      {"Kevlo:SlcARE", "?Select:2", "1", "1D"},  // greyed
-      {"Kevlo:SlcARE", "?Help", "1", "1 "},      // hidden
-      {"Kevlo:SlcARE", "?Close", "1", "  "},     // as designed
-      {"Kevlo:SlcDPT", "?Select:2", "1", "2D"},  // greyed in a change request
-      {"Kevlo:SlcCUA", "?Select:2", "1", "1d"},  // stored as "?SELECT:2", asked as the window spells it
-      {"Kevlo:SlcTCU", "?Select:2", "1", "1 "},
-      {"Kelvo:WndEntreFecha", "?Button5", "1", "1 "},
-      {"Kevlo:SlcNRP", "?NRP:PROVEEDOR", "1", "2D"},
-      {"Kevlo:SlcINS", "?Select:2", "0", "1 "},  // defined but not active
-      {"Kevlo:SlcHMP", "?Button4", "0", "  "},
+    { "Kevlo:SlcARE", "?Select:2", "1", "1D" },  // greyed
+    { "Kevlo:SlcARE", "?Help", "1", "1 " },      // hidden
+    { "Kevlo:SlcARE", "?Close", "1", "  " },     // as designed
+    { "Kevlo:SlcDPT", "?Select:2", "1", "2D" },  // greyed in a change request
+    { "Kevlo:SlcCUA", "?Select:2", "1", "1d" },  // stored as "?SELECT:2", asked as the window spells it
+    { "Kevlo:SlcTCU", "?Select:2", "1", "1 " },
+    { "Kelvo:WndEntreFecha", "?Button5", "1", "1 " },
+    { "Kevlo:SlcNRP", "?NRP:PROVEEDOR", "1", "2D" },
+    { "Kevlo:SlcINS", "?Select:2", "0", "1 " },  // defined but not active
+    { "Kevlo:SlcHMP", "?Button4", "0", "  " },
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LEERSPR(c.procedure, "KELVO"), c.spr) << c.procedure;
@@ -93,7 +92,7 @@ TEST_P(Grd55Demo, restringidoIsRefusedSomeWindowsAndAllowedOthers) {
   EXPECT_GT(allowed, 0);
   EXPECT_GT(refused, 0);
   EXPECT_EQ(O_VERIFI("Kevlo:SlcARE", "KELVO", "restringido"), 1);
-  EXPECT_EQ(currentRights(), (Rights{0, 0, 0, 1}));
+  EXPECT_EQ(currentRights(), (Rights{ 0, 0, 0, 1 }));
   EXPECT_EQ(O_VERIFI("Kevlo:SlcHMP", "KELVO", "restringido"), 0);
   EXPECT_EQ(O_VERIFI("Kevlo:SlcNRP", "KELVO", "restringido"), 0);
   // Its group may open the department list; a rule of the user's own refuses it.

@@ -23,13 +23,13 @@ void SecurityFixture::SetUp() {
   w.putProcedure("APP1", "Kevlo:SlcDPT", "Departamentos", false);
   w.putProcedure("APP1", "Kevlo:SlcTCU", "Cuadrillas", true);
   w.putProcedure("APP1", "GRD045", "Definición de Seguridad");
-  w.putRight("APP1", "Kevlo:SlcARE", Subject::Group, "G1", true, {1, 0, 1, 0});
+  w.putRight("APP1", "Kevlo:SlcARE", Subject::Group, "G1", true, { 1, 0, 1, 0 });
   w.putRight("APP1", "Kevlo:SlcARE", Subject::Group, "G2", false);
-  w.putRight("APP1", "Kevlo:SlcARE", Subject::User, "beto", true, {0, 1, 0, 0});
-  w.putRight("APP1", "Kevlo:SlcDPT", Subject::Group, "G1", true, {0, 0, 0, 1});
-  w.putRight("APP1", "Kevlo:SlcDPT", Subject::Group, "G2", true, {0, 0, 0, 0});
+  w.putRight("APP1", "Kevlo:SlcARE", Subject::User, "beto", true, { 0, 1, 0, 0 });
+  w.putRight("APP1", "Kevlo:SlcDPT", Subject::Group, "G1", true, { 0, 0, 0, 1 });
+  w.putRight("APP1", "Kevlo:SlcDPT", Subject::Group, "G2", true, { 0, 0, 0, 0 });
   w.putRight("APP1", "Kevlo:SlcDPT", Subject::User, "ana", false);
-  w.putRight("APP1", "GRD045", Subject::Group, "G1", true, {1, 1, 1, 1});
+  w.putRight("APP1", "GRD045", Subject::Group, "G1", true, { 1, 1, 1, 1 });
   w.putRight("APP1", "GRD045", Subject::Group, "G2", false);
   w.putControlRule("APP1", "G1", "Kevlo:SlcARE", "?Select:2", '1', 'D');
   w.putControlRule("APP1", "G1", "Kevlo:SlcARE", "?Help", '1', ' ');

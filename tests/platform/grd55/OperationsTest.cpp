@@ -22,7 +22,7 @@ class Grd55Operations : public SecurityFixture {
 
   static GrdQueueCtl labels(std::initializer_list<const char*> names) {
     GrdQueueCtl q;
-    for (const char* n : names) q.add({rt::String<41>(n)});
+    for (const char* n : names) q.add({ rt::String<41>(n) });
     return q;
   }
 
@@ -32,34 +32,36 @@ class Grd55Operations : public SecurityFixture {
 
 TEST_P(Grd55Operations, editorShowsTheHandedLabelsWithTheirRulesGroupByGroup) {
   ControlRightsEditor editor(scratch().openWritable(), "APP1", "kevlo:slcare",
-                             {"?Select:2", "?Close", "?HELP", "  ", "?select:2", "?Nueva"});
-  EXPECT_EQ(editor.groups(), (std::vector<std::string>{"G1", "G2"}));
+                             { "?Select:2", "?Close", "?HELP", "  ", "?select:2", "?Nueva" });
+  EXPECT_EQ(editor.groups(), (std::vector<std::string>{ "G1", "G2" }));
   EXPECT_EQ(editor.group(), "G1");
   EXPECT_TRUE(editor.controlRightsActive());
   const std::vector<EditorRow> g1 = {
-      {"?Select:2", '1', 'D'}, {"?Close", '2', 'd'}, {"?HELP", '1', ' '}, {"?Nueva", ' ', ' '}};
+    { "?Select:2", '1', 'D' }, { "?Close", '2', 'd' }, { "?HELP", '1', ' ' }, { "?Nueva", ' ', ' ' }
+  };
   EXPECT_EQ(editor.rows(), g1);
   ASSERT_TRUE(editor.selectGroup("g2"));
   const std::vector<EditorRow> g2 = {
-      {"?Select:2", '2', ' '}, {"?Close", ' ', ' '}, {"?HELP", ' ', ' '}, {"?Nueva", ' ', ' '}};
+    { "?Select:2", '2', ' ' }, { "?Close", ' ', ' ' }, { "?HELP", ' ', ' ' }, { "?Nueva", ' ', ' ' }
+  };
   EXPECT_EQ(editor.rows(), g2);
   EXPECT_FALSE(editor.selectGroup("G9"));
   EXPECT_EQ(editor.group(), "G2");
 }
 
 TEST_P(Grd55Operations, editorRefusesBadRulesAndKeepsTheRow) {
-  ControlRightsEditor editor(scratch().openWritable(), "APP1", "Kevlo:SlcARE", {"?Help"});
+  ControlRightsEditor editor(scratch().openWritable(), "APP1", "Kevlo:SlcARE", { "?Help" });
   struct Case {
     std::string noExec, view;
   };
-  for (const auto& c : std::vector<Case>{{"3", ""}, {"12", ""}, {"1", "DD"}, {"x", "D"}, {"1", "\t"}}) {
+  for (const auto& c : std::vector<Case>{ { "3", "" }, { "12", "" }, { "1", "DD" }, { "x", "D" }, { "1", "\t" } }) {
     EXPECT_NE(editor.setRule(0, c.noExec, c.view), "") << c.noExec << "/" << c.view;
-    EXPECT_EQ(editor.rows()[0], (EditorRow{"?Help", '1', ' '}));
+    EXPECT_EQ(editor.rows()[0], (EditorRow{ "?Help", '1', ' ' }));
   }
   EXPECT_NE(editor.setRule(5, "1", ""), "");
   EXPECT_FALSE(editor.modified());
   EXPECT_EQ(editor.setRule(0, " 2 ", "d"), "");
-  EXPECT_EQ(editor.rows()[0], (EditorRow{"?Help", '2', 'D'}));
+  EXPECT_EQ(editor.rows()[0], (EditorRow{ "?Help", '2', 'D' }));
   EXPECT_TRUE(editor.modified());
 }
 
@@ -78,7 +80,7 @@ TEST_P(Grd55Operations, grd045WritesTheSecurityTablesThroughItsOwnConnection) {
     EXPECT_EQ(e.setRule(1, "2", "x"), "");
     EXPECT_EQ(e.save(), "");
   };
-  GrdQueueCtl controls = labels({"?Select:2", "?Help"});
+  GrdQueueCtl controls = labels({ "?Select:2", "?Help" });
   GrdQueueCmp fields;
   GRD045(controls, fields);
 
@@ -98,18 +100,18 @@ TEST_P(Grd55Operations, grd045WritesTheSecurityTablesThroughItsOwnConnection) {
 TEST_P(Grd55Operations, grd045OpensNothingForAUserWhoMayNotUseIt) {
   ASSERT_TRUE(login("beto", password(), "APP1").ok);
   setCurrentProcedure("Kevlo:SlcARE");
-  setCurrentRights({0, 1, 0, 0});
-  GrdQueueCtl controls = labels({"?Help"});
+  setCurrentRights({ 0, 1, 0, 0 });
+  GrdQueueCtl controls = labels({ "?Help" });
   GrdQueueCmp fields;
   GRD045(controls, fields);
   EXPECT_EQ(presenter_->editorRuns, 0);
   EXPECT_EQ(writersOpened_, 0);
-  EXPECT_EQ(currentRights(), (Rights{0, 1, 0, 0}));  // the calling window's rights are kept
+  EXPECT_EQ(currentRights(), (Rights{ 0, 1, 0, 0 }));  // the calling window's rights are kept
 }
 
 TEST_P(Grd55Operations, editorThatCannotWriteSavesNothingAndSaysSo) {
   // The read-only connection stands in for a writer that cannot write.
-  ControlRightsEditor editor(scratch().openReadOnly(), "APP1", "Kevlo:SlcARE", {"?Help"});
+  ControlRightsEditor editor(scratch().openReadOnly(), "APP1", "Kevlo:SlcARE", { "?Help" });
   ASSERT_EQ(editor.setRule(0, "2", "D"), "");
   EXPECT_NE(editor.save(), "");
   EXPECT_TRUE(editor.modified());
@@ -118,7 +120,7 @@ TEST_P(Grd55Operations, editorThatCannotWriteSavesNothingAndSaysSo) {
 
 TEST_P(Grd55Operations, definingARuleTurnsOnTheProceduresControlRightsUnlessTurnedOff) {
   {
-    ControlRightsEditor editor(scratch().openWritable(), "APP1", "Kevlo:SlcDPT", {"?Help"});
+    ControlRightsEditor editor(scratch().openWritable(), "APP1", "Kevlo:SlcDPT", { "?Help" });
     EXPECT_FALSE(editor.controlRightsActive());
     ASSERT_EQ(editor.setRule(0, "1", ""), "");
     EXPECT_TRUE(editor.controlRightsActive());
@@ -127,7 +129,7 @@ TEST_P(Grd55Operations, definingARuleTurnsOnTheProceduresControlRightsUnlessTurn
   EXPECT_EQ(LEERSPR("Kevlo:SlcDPT", "APP1"), "1");
   EXPECT_EQ(LEERSCC("G1", "?Help", "Kevlo:SlcDPT", "APP1"), "1 ");
   {
-    ControlRightsEditor editor(scratch().openWritable(), "APP1", "Kevlo:SlcDPT", {"?Help", "?Close"});
+    ControlRightsEditor editor(scratch().openWritable(), "APP1", "Kevlo:SlcDPT", { "?Help", "?Close" });
     editor.setControlRightsActive(false);
     ASSERT_EQ(editor.setRule(1, "1", "D"), "");
     EXPECT_FALSE(editor.controlRightsActive());
@@ -145,11 +147,11 @@ TEST_P(Grd55Operations, technicalSheetTellsTitleRulesAndTheUsersRights) {
   EXPECT_TRUE(s.known);
   EXPECT_EQ(s.title, "Areas ó Secciones");
   EXPECT_EQ(s.sheetName, "Kevlo_SlcARE");
-  EXPECT_EQ(s.access, (Access{true, {1, 0, 1, 0}}));
+  EXPECT_EQ(s.access, (Access{ true, { 1, 0, 1, 0 } }));
   EXPECT_EQ(s.controls.size(), 3u);
   const std::string text = s.text();
-  for (const char* part : {"Kevlo:SlcARE", "Areas ó Secciones", "Kevlo_SlcARE", "ana", "G1", "agregar sí",
-                           "modificar no", "?Select:2  1D  deshabilitado", "?Help  1   oculto", "activas"})
+  for (const char* part : { "Kevlo:SlcARE", "Areas ó Secciones", "Kevlo_SlcARE", "ana", "G1", "agregar sí",
+                            "modificar no", "?Select:2  1D  deshabilitado", "?Help  1   oculto", "activas" })
     EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
   EXPECT_NE(s.caption().find("Kevlo:SlcARE"), std::string::npos);
 }
@@ -176,7 +178,7 @@ TEST_P(Grd55Operations, calendarStoresThePickedDateAndKeepsItWhenCancelled) {
   O_CALENDAR(date);
   EXPECT_EQ(date, rt::dateFromYmd(2024, 3, 15));
   EXPECT_EQ(presenter_->datesAsked,
-            (std::vector<rt::Date>{rt::dateFromYmd(2024, 3, 1), rt::dateFromYmd(2024, 3, 15)}));
+            (std::vector<rt::Date>{ rt::dateFromYmd(2024, 3, 1), rt::dateFromYmd(2024, 3, 15) }));
 }
 
 TEST_P(Grd55Operations, moduleReadOnlyRoleReadsTheSecurityAndCannotChangeIt) {

@@ -27,8 +27,8 @@ TEST(Grd55Password, samePasswordHashesDifferentlyEachTime) {
 TEST(Grd55Password, emptyPasswordIsRefused) { EXPECT_THROW(hashPassword(""), std::invalid_argument); }
 
 TEST(Grd55Password, storedTextThatIsNoArgon2idHashNeverMatches) {
-  for (std::string stored : {std::string(""), std::string("secreto"), std::string("$argon2i$v=19$m=4096,t=3,p=1$x$y"),
-                             std::string(200, 'a')})
+  for (std::string stored : { std::string(""), std::string("secreto"), std::string("$argon2i$v=19$m=4096,t=3,p=1$x$y"),
+                              std::string(200, 'a') })
     EXPECT_FALSE(verifyPassword(stored, stored)) << stored;
 }
 

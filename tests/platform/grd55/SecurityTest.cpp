@@ -14,7 +14,7 @@ TEST_P(Grd55Security, loginWithTheRightPasswordFillsTheLoginValues) {
   LoginResult r = login("ana", password(), "APP1");
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_EQ(r.message, "");
-  const LoginState expected{"ana", "APP1", "G1", "9.9 prueba", "07"};
+  const LoginState expected{ "ana", "APP1", "G1", "9.9 prueba", "07" };
   EXPECT_EQ(r.state, expected);
   EXPECT_EQ(loginState(), expected);
 }
@@ -34,11 +34,11 @@ TEST_P(Grd55Security, refusedLoginsGiveOneMessageAndChangeNothing) {
     std::string user, password;
   };
   const std::vector<Case> cases = {
-      {"wrong password", "ana", password() + "x"},
-      {"empty password", "ana", ""},
-      {"unknown user", "nadie", password()},
-      {"inactive user", "inactivo", password()},
-      {"blank user", "", password()},
+    { "wrong password", "ana", password() + "x" },
+    { "empty password", "ana", "" },
+    { "unknown user", "nadie", password() },
+    { "inactive user", "inactivo", password() },
+    { "blank user", "", password() },
   };
   for (const auto& c : cases) {
     LoginResult r = login(c.user, c.password, "APP1");
@@ -95,21 +95,21 @@ TEST_P(Grd55Security, accessCheckAllowsOnlyWhatARuleAllowsAndSetsThatProceduresR
     Rights rights;
   };
   const std::vector<Case> cases = {
-      {"group rule", "Kevlo:SlcARE", "APP1", "ana", 1, {1, 0, 1, 0}},
-      {"other procedure, other rights", "Kevlo:SlcDPT", "APP1", "beto", 1, {0, 0, 0, 0}},
-      {"group refuses", "Kevlo:SlcARE", "APP1", "inactivo", 0, {}},
-      {"user rule allows over the group's refusal", "Kevlo:SlcARE", "APP1", "beto", 1, {0, 1, 0, 0}},
-      {"user rule refuses over the group's allowance", "Kevlo:SlcDPT", "APP1", "ana", 0, {}},
-      {"known procedure without any rule", "Kevlo:SlcTCU", "APP1", "ana", 0, {}},
-      {"unknown procedure", "Kevlo:SlcNRP", "APP1", "ana", 0, {}},
-      {"unknown application", "Kevlo:SlcARE", "OTRA", "ana", 0, {}},
-      {"unknown user", "Kevlo:SlcARE", "APP1", "nadie", 0, {}},
-      {"blank user", "Kevlo:SlcARE", "APP1", "", 0, {}},
-      {"blank procedure", "", "APP1", "ana", 0, {}},
-      {"names ignore case and trailing blanks", "KEVLO:slcare   ", "app1 ", "ANA ", 1, {1, 0, 1, 0}},
+    { "group rule", "Kevlo:SlcARE", "APP1", "ana", 1, { 1, 0, 1, 0 } },
+    { "other procedure, other rights", "Kevlo:SlcDPT", "APP1", "beto", 1, { 0, 0, 0, 0 } },
+    { "group refuses", "Kevlo:SlcARE", "APP1", "inactivo", 0, {} },
+    { "user rule allows over the group's refusal", "Kevlo:SlcARE", "APP1", "beto", 1, { 0, 1, 0, 0 } },
+    { "user rule refuses over the group's allowance", "Kevlo:SlcDPT", "APP1", "ana", 0, {} },
+    { "known procedure without any rule", "Kevlo:SlcTCU", "APP1", "ana", 0, {} },
+    { "unknown procedure", "Kevlo:SlcNRP", "APP1", "ana", 0, {} },
+    { "unknown application", "Kevlo:SlcARE", "OTRA", "ana", 0, {} },
+    { "unknown user", "Kevlo:SlcARE", "APP1", "nadie", 0, {} },
+    { "blank user", "Kevlo:SlcARE", "APP1", "", 0, {} },
+    { "blank procedure", "", "APP1", "ana", 0, {} },
+    { "names ignore case and trailing blanks", "KEVLO:slcare   ", "app1 ", "ANA ", 1, { 1, 0, 1, 0 } },
   };
   for (const auto& c : cases) {
-    setCurrentRights({1, 1, 1, 1});
+    setCurrentRights({ 1, 1, 1, 1 });
     EXPECT_EQ(O_VERIFI(c.procedure, c.application, c.user), c.allowed) << c.what;
     EXPECT_EQ(currentRights(), c.rights) << c.what;
   }
@@ -126,8 +126,8 @@ TEST_P(Grd55Security, controlRightsFlagIsOneOnlyForAnActiveKnownProcedure) {
     std::string procedure, application, answer;
   };
   const std::vector<Case> cases = {
-      {"Kevlo:SlcARE", "APP1", "1"}, {"kevlo:SLCARE  ", "app1", "1"}, {"Kevlo:SlcTCU", "APP1", "1"},
-      {"Kevlo:SlcDPT", "APP1", "0"}, {"Kevlo:SlcNRP", "APP1", "0"},   {"Kevlo:SlcARE", "OTRA", "0"},
+    { "Kevlo:SlcARE", "APP1", "1" }, { "kevlo:SLCARE  ", "app1", "1" }, { "Kevlo:SlcTCU", "APP1", "1" },
+    { "Kevlo:SlcDPT", "APP1", "0" }, { "Kevlo:SlcNRP", "APP1", "0" },   { "Kevlo:SlcARE", "OTRA", "0" },
   };
   for (const auto& c : cases) EXPECT_EQ(LEERSPR(c.procedure, c.application), c.answer) << c.procedure;
 }
@@ -137,16 +137,11 @@ TEST_P(Grd55Security, controlRuleAnswersBothCharactersIgnoringCaseAndTrailingBla
     std::string group, label, procedure, application, answer;
   };
   const std::vector<Case> cases = {
-      {"G1", "?Select:2", "Kevlo:SlcARE", "APP1", "1D"},
-      {"g1", "?SELECT:2  ", "KEVLO:SLCARE", "app1", "1D"},
-      {"G1", "?help", "Kevlo:SlcARE", "APP1", "1 "},
-      {"G1", "?Close", "Kevlo:SlcARE", "APP1", "2d"},
-      {"G2", "?Select:2", "Kevlo:SlcARE", "APP1", "2 "},
-      {"G2", "?Help", "Kevlo:SlcARE", "APP1", "  "},
-      {"G1", "?Select:2", "Kevlo:SlcDPT", "APP1", "  "},
-      {"G9", "?Select:2", "Kevlo:SlcARE", "APP1", "  "},
-      {"G1", "?Select:2", "Kevlo:SlcARE", "OTRA", "  "},
-      {"G1", "?Select", "Kevlo:SlcARE", "APP1", "  "},
+    { "G1", "?Select:2", "Kevlo:SlcARE", "APP1", "1D" }, { "g1", "?SELECT:2  ", "KEVLO:SLCARE", "app1", "1D" },
+    { "G1", "?help", "Kevlo:SlcARE", "APP1", "1 " },     { "G1", "?Close", "Kevlo:SlcARE", "APP1", "2d" },
+    { "G2", "?Select:2", "Kevlo:SlcARE", "APP1", "2 " }, { "G2", "?Help", "Kevlo:SlcARE", "APP1", "  " },
+    { "G1", "?Select:2", "Kevlo:SlcDPT", "APP1", "  " }, { "G9", "?Select:2", "Kevlo:SlcARE", "APP1", "  " },
+    { "G1", "?Select:2", "Kevlo:SlcARE", "OTRA", "  " }, { "G1", "?Select", "Kevlo:SlcARE", "APP1", "  " },
   };
   for (const auto& c : cases)
     EXPECT_EQ(LEERSCC(c.group, c.label, c.procedure, c.application), c.answer) << c.group << " " << c.label;
@@ -157,7 +152,7 @@ TEST_P(Grd55Security, securityTablesThatCannotBeReadRefuseEverything) {
   kelvo::test::ScratchDatabase empty(engine());
   auto emptyReader = empty.openReadOnly();
   setConnectionProvider([&] { return emptyReader.get(); });
-  setCurrentRights({1, 1, 1, 1});
+  setCurrentRights({ 1, 1, 1, 1 });
   EXPECT_EQ(O_VERIFI("Kevlo:SlcARE", "APP1", "ana"), 0);
   EXPECT_EQ(currentRights(), Rights{});
   EXPECT_NE(lastSecurityError().find("No se pudo leer la seguridad"), std::string::npos);
@@ -193,7 +188,7 @@ TEST_P(Grd55Security, rightsBelongToTheThreadThatAsked) {
   setConnectionProvider({});
   dt40::setDatabase(scratch().url());
   ASSERT_EQ(O_VERIFI("Kevlo:SlcARE", "APP1", "ana"), 1);
-  Rights other{9, 9, 9, 9};
+  Rights other{ 9, 9, 9, 9 };
   rt::Byte otherAnswer = 9;
   std::thread t([&] {
     other = currentRights();  // nothing asked on this thread yet
@@ -203,8 +198,8 @@ TEST_P(Grd55Security, rightsBelongToTheThreadThatAsked) {
   });
   t.join();
   EXPECT_EQ(otherAnswer, 1);
-  EXPECT_EQ(other, (Rights{0, 1, 0, 0}));
-  EXPECT_EQ(currentRights(), (Rights{1, 0, 1, 0}));
+  EXPECT_EQ(other, (Rights{ 0, 1, 0, 0 }));
+  EXPECT_EQ(currentRights(), (Rights{ 1, 0, 1, 0 }));
 }
 
 TEST_P(Grd55Security, dataModulesReadOnlyConnectionIsTheDefaultAndCannotWrite) {
@@ -221,19 +216,20 @@ TEST_P(Grd55Security, writerRefusesBadDefinitionsAndWritesNothing) {
   SecurityWriter w(writer());
   using Write = std::function<void()>;
   const std::vector<std::pair<const char*, Write>> cases = {
-      {"blank group", [&] { w.putGroup("  ", "x"); }},
-      {"group too long", [&] { w.putGroup("GRUPO", "x"); }},
-      {"user name longer than GRD:USUARIO holds", [&] { w.putUser(std::string(21, 'u'), "U", password(), "G1", "07"); }},
-      {"user of an unknown group", [&] { w.putUser("carla", "Carla", password(), "G9", "07"); }},
-      {"user without password", [&] { w.putUser("carla", "Carla", "", "G1", "07"); }},
-      {"procedure of an unknown application", [&] { w.putProcedure("OTRA", "Kevlo:SlcARE", "x"); }},
-      {"procedure name too long", [&] { w.putProcedure("APP1", std::string(26, 'p'), "x"); }},
-      {"right on an unknown procedure", [&] { w.putRight("APP1", "Kevlo:SlcNRP", Subject::Group, "G1", true); }},
-      {"right for an unknown group", [&] { w.putRight("APP1", "Kevlo:SlcARE", Subject::Group, "G9", true); }},
-      {"rule with a wrong SCCNOEJEC", [&] { w.putControlRule("APP1", "G1", "Kevlo:SlcARE", "?Help", '3', ' '); }},
-      {"rule with a control character", [&] { w.putControlRule("APP1", "G1", "Kevlo:SlcARE", "?Help", '1', '\t'); }},
-      {"rule on a blank label", [&] { w.putControlRule("APP1", "G1", "Kevlo:SlcARE", " ", '1', ' '); }},
-      {"rule for an unknown group", [&] { w.putControlRule("APP1", "G9", "Kevlo:SlcARE", "?Help", '1', ' '); }},
+    { "blank group", [&] { w.putGroup("  ", "x"); } },
+    { "group too long", [&] { w.putGroup("GRUPO", "x"); } },
+    { "user name longer than GRD:USUARIO holds",
+      [&] { w.putUser(std::string(21, 'u'), "U", password(), "G1", "07"); } },
+    { "user of an unknown group", [&] { w.putUser("carla", "Carla", password(), "G9", "07"); } },
+    { "user without password", [&] { w.putUser("carla", "Carla", "", "G1", "07"); } },
+    { "procedure of an unknown application", [&] { w.putProcedure("OTRA", "Kevlo:SlcARE", "x"); } },
+    { "procedure name too long", [&] { w.putProcedure("APP1", std::string(26, 'p'), "x"); } },
+    { "right on an unknown procedure", [&] { w.putRight("APP1", "Kevlo:SlcNRP", Subject::Group, "G1", true); } },
+    { "right for an unknown group", [&] { w.putRight("APP1", "Kevlo:SlcARE", Subject::Group, "G9", true); } },
+    { "rule with a wrong SCCNOEJEC", [&] { w.putControlRule("APP1", "G1", "Kevlo:SlcARE", "?Help", '3', ' '); } },
+    { "rule with a control character", [&] { w.putControlRule("APP1", "G1", "Kevlo:SlcARE", "?Help", '1', '\t'); } },
+    { "rule on a blank label", [&] { w.putControlRule("APP1", "G1", "Kevlo:SlcARE", " ", '1', ' '); } },
+    { "rule for an unknown group", [&] { w.putControlRule("APP1", "G9", "Kevlo:SlcARE", "?Help", '1', ' '); } },
   };
   const long long before = count("SELECT COUNT(*) FROM GRD_CONTROL") + count("SELECT COUNT(*) FROM GRD_USUARIO") +
                            count("SELECT COUNT(*) FROM GRD_DERECHO") + count("SELECT COUNT(*) FROM GRD_GRUPO") +

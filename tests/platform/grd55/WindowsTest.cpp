@@ -16,7 +16,8 @@ class Grd55Windows : public SecurityFixture {
   void SetUp() override {
     SecurityFixture::SetUp();
     if (IsSkipped()) return;
-    backend_ = std::make_unique<ui::HeadlessBackend>([this](const std::string& line) { out_.push_back(Json::parse(line)); });
+    backend_ =
+        std::make_unique<ui::HeadlessBackend>([this](const std::string& line) { out_.push_back(Json::parse(line)); });
     ui::setCurrentBackend(backend_.get());
     setPresenter(nullptr);  // the window engine's presenter
     setWriterFactory([this] { return scratch().openWritable(); });
@@ -31,7 +32,7 @@ class Grd55Windows : public SecurityFixture {
     backend_->addScript(script);
     setCurrentProcedure("Kevlo:SlcARE");
     GrdQueueCtl controls;
-    for (const char* l : labels) controls.add({rt::String<41>(l)});
+    for (const char* l : labels) controls.add({ rt::String<41>(l) });
     GrdQueueCmp fields;
     GRD045(controls, fields);
   }
@@ -66,7 +67,7 @@ TEST_P(Grd55Windows, technicalSheetIsAMessageWithWhatTheServiceKnows) {
   EXPECT_EQ(m[0]["caption"], "Ficha técnica - Kevlo:SlcARE");
   EXPECT_EQ(m[0]["icon"], "information");
   const std::string text = m[0]["text"];
-  for (const char* part : {"Areas ó Secciones", "Kevlo_SlcARE", "agregar sí", "?Help  1   oculto"})
+  for (const char* part : { "Areas ó Secciones", "Kevlo_SlcARE", "agregar sí", "?Help  1   oculto" })
     EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
 }
 
@@ -96,7 +97,7 @@ answer ok
 type ?SCCNOEJEC ""
 press ?Guardar
 )",
-            {"?Select:2", "?Close", "?Help"});
+            { "?Select:2", "?Close", "?Help" });
   EXPECT_FALSE(backend_->failed()) << backend_->firstError();
   ASSERT_FALSE(out_.empty());
   const Json& first = out_.front();
@@ -131,7 +132,7 @@ press ?ACTIVO
 press ?Cancelar
 answer yes
 )",
-            {"?Help"});
+            { "?Help" });
   EXPECT_FALSE(backend_->failed()) << backend_->firstError();
   EXPECT_EQ(messages().size(), 2u);
   EXPECT_EQ(LEERSCC("G1", "?Help", "Kevlo:SlcARE", "APP1"), "1 ");
@@ -139,7 +140,7 @@ answer yes
 }
 
 TEST_P(Grd55Windows, turningControlRightsOffIsSaved) {
-  runEditor("press ?ACTIVO\npress ?Guardar\n", {"?Help"});
+  runEditor("press ?ACTIVO\npress ?Guardar\n", { "?Help" });
   EXPECT_FALSE(backend_->failed()) << backend_->firstError();
   EXPECT_EQ(LEERSPR("Kevlo:SlcARE", "APP1"), "0");
   EXPECT_EQ(LEERSCC("G1", "?Help", "Kevlo:SlcARE", "APP1"), "1 ");
@@ -147,7 +148,7 @@ TEST_P(Grd55Windows, turningControlRightsOffIsSaved) {
 
 TEST_P(Grd55Windows, editorThatCannotOpenItsConnectionSaysSoAndOpensNoWindow) {
   setWriterFactory([]() -> std::unique_ptr<db::Connection> { throw db::Error("No existe la base de datos: x"); });
-  runEditor("answer ok\n", {"?Help"});
+  runEditor("answer ok\n", { "?Help" });
   EXPECT_FALSE(backend_->failed()) << backend_->firstError();
   const auto m = messages();
   ASSERT_EQ(m.size(), 1u);

@@ -17,8 +17,8 @@ TEST(DateTest, dayNumbersCountFromTheLastDayOf1800) {
 }
 
 TEST(DateTest, impossibleOrOutOfRangeDatesAreZero) {
-  const Ymd cases[] = {{2024, 2, 30}, {2023, 2, 29}, {1900, 2, 29}, {2024, 4, 31}, {2024, 0, 1},
-                       {2024, 13, 1}, {2024, 1, 0},  {1800, 12, 31}, {10000, 1, 1}, {0, 0, 0}};
+  const Ymd cases[] = { { 2024, 2, 30 }, { 2023, 2, 29 }, { 1900, 2, 29 },  { 2024, 4, 31 }, { 2024, 0, 1 },
+                        { 2024, 13, 1 }, { 2024, 1, 0 },  { 1800, 12, 31 }, { 10000, 1, 1 }, { 0, 0, 0 } };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
     EXPECT_EQ(dateFromYmd(c.year, c.month, c.day), 0);
@@ -30,13 +30,12 @@ TEST(DateTest, impossibleOrOutOfRangeDatesAreZero) {
 TEST(DateTest, everyDayNumberOfTheValidRangeIsTheNextCalendarDay) {
   // Walks the calendar with its own month lengths and checks both conversions for each day.
   auto leap = [](int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; };
-  const int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  Ymd expected{1801, 1, 1};
+  const int monthDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+  Ymd expected{ 1801, 1, 1 };
   int failures = 0;
   for (Date d = kFirstDate; d <= kLastDate && failures < 5; ++d) {
     if (ymdFromDate(d) != expected || dateFromYmd(expected.year, expected.month, expected.day) != d) {
-      ADD_FAILURE() << "day " << d << " expected " << expected.year << "-" << expected.month << "-"
-                    << expected.day;
+      ADD_FAILURE() << "day " << d << " expected " << expected.year << "-" << expected.month << "-" << expected.day;
       ++failures;
     }
     const int length = expected.month == 2 && leap(expected.year) ? 29 : monthDays[expected.month - 1];
@@ -48,7 +47,7 @@ TEST(DateTest, everyDayNumberOfTheValidRangeIsTheNextCalendarDay) {
       }
     }
   }
-  EXPECT_EQ(expected, (Ymd{10000, 1, 1}));
+  EXPECT_EQ(expected, (Ymd{ 10000, 1, 1 }));
 }
 
 TEST(DateTest, noDateAndInvalidDayNumbersHaveNoCalendarDate) {
@@ -60,9 +59,9 @@ TEST(DateTest, noDateAndInvalidDayNumbersHaveNoCalendarDate) {
 }
 
 TEST(DateTest, dayOfWeekStartsOnSunday) {
-  EXPECT_EQ(dayOfWeek(dateFromYmd(2024, 2, 1)), 4);  // Thursday
+  EXPECT_EQ(dayOfWeek(dateFromYmd(2024, 2, 1)), 4);   // Thursday
   EXPECT_EQ(dayOfWeek(dateFromYmd(2000, 2, 29)), 2);  // Tuesday
-  EXPECT_EQ(dayOfWeek(dateFromYmd(2024, 3, 3)), 0);  // Sunday
+  EXPECT_EQ(dayOfWeek(dateFromYmd(2024, 3, 3)), 0);   // Sunday
 }
 
 TEST(DateTest, isoTextRoundTripsAndRejectsMalformedText) {
@@ -71,9 +70,9 @@ TEST(DateTest, isoTextRoundTripsAndRejectsMalformedText) {
   EXPECT_EQ(dateFromIso("2024-02-09"), dateFromYmd(2024, 2, 9));
   EXPECT_EQ(dateFromIso("2024-02-09T10:30:00"), dateFromYmd(2024, 2, 9));
   EXPECT_EQ(dateFromIso("2024-02-09 00:00:00"), dateFromYmd(2024, 2, 9));
-  EXPECT_EQ(dateFromIso(""), Date{0});
-  for (std::string_view bad : {"2024-02-30", "2024-2-9", "20240209", "2024/02/09", "09.02.2024",
-                               "1800-12-31", "2024-02-09x", "abcd-ef-gh"}) {
+  EXPECT_EQ(dateFromIso(""), Date{ 0 });
+  for (std::string_view bad : { "2024-02-30", "2024-2-9", "20240209", "2024/02/09", "09.02.2024", "1800-12-31",
+                                "2024-02-09x", "abcd-ef-gh" }) {
     SCOPED_TRACE(std::string(bad));
     EXPECT_EQ(dateFromIso(bad), std::nullopt);
   }
@@ -86,8 +85,8 @@ TEST(TimeTest, timesAreHundredthsAfterMidnightPlusOne) {
   EXPECT_EQ(timeFromHms(0, 0, 1), 101);
   EXPECT_EQ(timeFromHms(1, 0), 360001);
   EXPECT_EQ(timeFromHms(23, 59, 59, 99), kLastTime);
-  EXPECT_EQ(hmsFromTime(timeFromHms(8, 5, 7, 42)), (Hms{8, 5, 7, 42}));
-  for (auto [h, m, s] : {std::tuple{24, 0, 0}, {-1, 0, 0}, {8, 60, 0}, {8, 0, 60}}) {
+  EXPECT_EQ(hmsFromTime(timeFromHms(8, 5, 7, 42)), (Hms{ 8, 5, 7, 42 }));
+  for (auto [h, m, s] : { std::tuple{ 24, 0, 0 }, { -1, 0, 0 }, { 8, 60, 0 }, { 8, 0, 60 } }) {
     EXPECT_EQ(timeFromHms(h, m, s), 0);
   }
   EXPECT_EQ(hmsFromTime(0), Hms{});
@@ -101,8 +100,8 @@ TEST(TimeTest, isoTimeTextRoundTrips) {
   EXPECT_EQ(timeFromIso("08:05"), timeFromHms(8, 5));
   EXPECT_EQ(timeFromIso("08:05:07.5"), timeFromHms(8, 5, 7, 50));
   EXPECT_EQ(timeFromIso("08:05:07.123456"), timeFromHms(8, 5, 7, 12));
-  EXPECT_EQ(timeFromIso(""), Time{0});
-  for (std::string_view bad : {"24:00", "8:05", "08:60", "08:05:", "08:05:07.", "08-05", "x"}) {
+  EXPECT_EQ(timeFromIso(""), Time{ 0 });
+  for (std::string_view bad : { "24:00", "8:05", "08:60", "08:05:", "08:05:07.", "08-05", "x" }) {
     SCOPED_TRACE(std::string(bad));
     EXPECT_EQ(timeFromIso(bad), std::nullopt);
   }

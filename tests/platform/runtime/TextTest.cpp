@@ -75,8 +75,16 @@ TEST(Utf8Test, lengthCountsCharacters) {
     std::string_view text;
     std::size_t chars;
   } cases[] = {
-      {"", 0},          {"abc", 3},      {"ñandú", 5},     {"€", 1},
-      {"😀a", 2},       {"\xC3", 1},     {"a\xFF" "b", 3},  {"\xE2\x82", 2},  // malformed bytes count one each
+    { "", 0 },
+    { "abc", 3 },
+    { "ñandú", 5 },
+    { "€", 1 },
+    { "😀a", 2 },
+    { "\xC3", 1 },
+    { "a\xFF"
+      "b",
+      3 },
+    { "\xE2\x82", 2 },  // malformed bytes count one each
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text));
@@ -90,8 +98,15 @@ TEST(Utf8Test, leftNeverSplitsAMultiByteCharacter) {
     std::size_t chars;
     std::string_view left;
   } cases[] = {
-      {"ñandú", 1, "ñ"},  {"ñandú", 4, "ñand"}, {"ñandú", 9, "ñandú"}, {"€uro", 1, "€"},
-      {"a😀b", 2, "a😀"}, {"abc", 0, ""},        {"\xC3" "a", 1, "\xC3"},
+    { "ñandú", 1, "ñ" },
+    { "ñandú", 4, "ñand" },
+    { "ñandú", 9, "ñandú" },
+    { "€uro", 1, "€" },
+    { "a😀b", 2, "a😀" },
+    { "abc", 0, "" },
+    { "\xC3"
+      "a",
+      1, "\xC3" },
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.chars));
@@ -104,8 +119,8 @@ TEST(CodeCompareTest, trailingBlanksDoNotCountOtherDifferencesDo) {
     std::string_view a, b;
     int order;
   } cases[] = {
-      {"AB", "AB", 0},   {"AB", "AB   ", 0}, {"", "   ", 0},  {"AB", " AB", 1},
-      {"AB", "ab", -1},  {"A", "AB", -1},    {"AB ", "A", 1}, {"Z", "Ñ", -1},
+    { "AB", "AB", 0 },  { "AB", "AB   ", 0 }, { "", "   ", 0 },  { "AB", " AB", 1 },
+    { "AB", "ab", -1 }, { "A", "AB", -1 },    { "AB ", "A", 1 }, { "Z", "Ñ", -1 },
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.a) + "|" + std::string(c.b));

@@ -107,7 +107,7 @@ class SlcMAQTest : public test::EngineTest {
 
   RecordingErrors errors;
   std::vector<json> lines;
-  ui::HeadlessBackend backend{[this](const std::string& line) { lines.push_back(json::parse(line)); }};
+  ui::HeadlessBackend backend{ [this](const std::string& line) { lines.push_back(json::parse(line)); } };
 };
 
 TEST_P(SlcMAQTest, calledToSelectItOpensOnTheTypedNumberAndSelectLeavesTheChosenRowInTheBuffer) {
@@ -115,9 +115,9 @@ TEST_P(SlcMAQTest, calledToSelectItOpensOnTheTypedNumberAndSelectLeavesTheChosen
     std::string typed, opensOn;
   };
   const std::vector<Case> cases{
-      {"EXC-0003", "EXC-0003"},   // a known number
-      {"EXC-00035", "EXC-0004"},  // unknown: where it would be
-      {"", "CAT-0001"},           // none typed: the first
+    { "EXC-0003", "EXC-0003" },   // a known number
+    { "EXC-00035", "EXC-0004" },  // unknown: where it would be
+    { "", "CAT-0001" },           // none typed: the first
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -152,10 +152,10 @@ TEST_P(SlcMAQTest, anyEndButSelectIsNoChoiceAndLeavesTheCallersBufferAsItWas) {
     bool selectShown;
   };
   const std::vector<Case> cases{
-      {4, "select ?Browse:1 5\npress ?Close\n", true},
-      {4, "select ?Browse:1 5\nclose\n", true},
-      {6, "dump\nselect ?Browse:1 5\npress ?Close\n", false},
-      {0, "dump\nselect ?Browse:1 5\npress ?Select:2\n", false},  // hidden: the press is refused
+    { 4, "select ?Browse:1 5\npress ?Close\n", true },
+    { 4, "select ?Browse:1 5\nclose\n", true },
+    { 6, "dump\nselect ?Browse:1 5\npress ?Close\n", false },
+    { 0, "dump\nselect ?Browse:1 5\npress ?Select:2\n", false },  // hidden: the press is refused
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -186,7 +186,7 @@ TEST_P(SlcMAQTest, rowsOfTheWholeListComeOnceEachInKeyOrder) {
   callSelector("", 4, "dump\nrows ?Browse:1\nclose\n");
   ASSERT_FALSE(backend.failed()) << backend.firstError();
   json expected = json::array();
-  for (const std::string& n : numbers()) expected.push_back(json::array({n, descriptionOf(n)}));
+  for (const std::string& n : numbers()) expected.push_back(json::array({ n, descriptionOf(n) }));
   ASSERT_EQ(with("rows").size(), 1u);
   EXPECT_EQ(with("rows")[0]["data"], expected);
   EXPECT_LT(control(with("window")[0], "?Browse:1")["rows"].size(), expected.size());

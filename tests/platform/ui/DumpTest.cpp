@@ -18,7 +18,7 @@ TEST(Dump, showsEveryControlInOrderAsAPersonSeesIt) {
   double total = 42.0;
   w.bind(kDate, bindVariable(date));
   w.bind(kTotal, bindVariable(total));
-  MemoryListSource source({{"A1 ", "  Primera  ", "oculta", "  1"}, {"B2", "Segunda", "x", "2"}});
+  MemoryListSource source({ { "A1 ", "  Primera  ", "oculta", "  1" }, { "B2", "Segunda", "x", "2" } });
   source.setCurrent(2);
   w.bindList(kBrowse, &source);
   w.setHidden(kSelect);
@@ -31,14 +31,13 @@ TEST(Dump, showsEveryControlInOrderAsAPersonSeesIt) {
   EXPECT_EQ(j["title"], "Areas de prueba");
   const Json& c = j["controls"];
   ASSERT_EQ(c.size(), 10u);
-  const char* uses[] = {"?BROWSE:1", "?Select:2", "?CurrentTab", "?Tab1", "?Tab2",
-                        "?GLO:FECHA_D", "?LOC:TOTAL", "?Open", "?Close", "?Help"};
-  const char* kinds[] = {"list", "button", "sheet", "tab", "tab",
-                         "entry", "string", "button", "button", "button"};
+  const char* uses[] = { "?BROWSE:1",    "?Select:2",  "?CurrentTab", "?Tab1",  "?Tab2",
+                         "?GLO:FECHA_D", "?LOC:TOTAL", "?Open",       "?Close", "?Help" };
+  const char* kinds[] = { "list", "button", "sheet", "tab", "tab", "entry", "string", "button", "button", "button" };
   for (std::size_t i = 0; i < c.size(); ++i) {
     EXPECT_EQ(c[i]["use"], uses[i]);
     EXPECT_EQ(c[i]["kind"], kinds[i]);
-    for (const char* key : {"use", "kind", "visible", "enabled", "text"})
+    for (const char* key : { "use", "kind", "visible", "enabled", "text" })
       EXPECT_TRUE(c[i].contains(key)) << uses[i] << " " << key;
   }
   EXPECT_EQ(c[kSelect - 1]["visible"], false);
@@ -83,20 +82,20 @@ namespace kelvo::ui {
 namespace {
 
 TEST(RowFormatter, eachColumnShowsItsQueueFieldThroughItsPicture) {
-  const ListFormat format{
-      .columns = {{.heading = "Secuencia", .width = 37, .picture = "N05"},
-                  {.heading = "Fecha", .width = 32, .picture = "D5."},
-                  {.heading = "Horas", .width = 35, .picture = "n6.1"},
-                  {.heading = "Código", .width = 20, .picture = "s3", .field = 5},
-                  {.heading = "Sin formato", .width = 20, .field = 4}},
-      .queueFields = 6};
+  const ListFormat format{ .columns = { { .heading = "Secuencia", .width = 37, .picture = "N05" },
+                                        { .heading = "Fecha", .width = 32, .picture = "D5." },
+                                        { .heading = "Horas", .width = 35, .picture = "n6.1" },
+                                        { .heading = "Código", .width = 20, .picture = "s3", .field = 5 },
+                                        { .heading = "Sin formato", .width = 20, .field = 4 } },
+                           .queueFields = 6 };
   const RowFormatter f(format);
-  const std::vector<rt::Value> queue{std::int64_t{7}, std::int64_t{rt::dateFromYmd(2024, 3, 5)},
-                                     2.25, std::string("libre"), std::string("ABCD"),
-                                     std::string("oculto")};
-  EXPECT_EQ(f.format(queue), (Row{"00007", "05.03.24", "   2.3", "ABC", "libre"}));
-  EXPECT_EQ(f.format({}), (Row{"", "", "", "", ""}));  // missing fields show blank
-  EXPECT_THROW(RowFormatter(ListFormat{.columns = {{.picture = "q7"}}}), std::invalid_argument);
+  const std::vector<rt::Value> queue{
+    std::int64_t{ 7 },    std::int64_t{ rt::dateFromYmd(2024, 3, 5) }, 2.25, std::string("libre"), std::string("ABCD"),
+    std::string("oculto")
+  };
+  EXPECT_EQ(f.format(queue), (Row{ "00007", "05.03.24", "   2.3", "ABC", "libre" }));
+  EXPECT_EQ(f.format({}), (Row{ "", "", "", "", "" }));  // missing fields show blank
+  EXPECT_THROW(RowFormatter(ListFormat{ .columns = { { .picture = "q7" } } }), std::invalid_argument);
 }
 
 }  // namespace

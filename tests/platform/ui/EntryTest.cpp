@@ -29,12 +29,10 @@ class DateEntry : public ::testing::Test {
 
   RecordingBackend backend;
   rt::Long date = rt::dateFromYmd(2024, 3, 5);
-  Window window{listWindow(), "Test:WndEntreFecha"};
+  Window window{ listWindow(), "Test:WndEntreFecha" };
 };
 
-TEST_F(DateEntry, showsItsVariableThroughItsPicture) {
-  EXPECT_EQ(window.shownText(kDate), "05.03.2024");
-}
+TEST_F(DateEntry, showsItsVariableThroughItsPicture) { EXPECT_EQ(window.shownText(kDate), "05.03.2024"); }
 
 struct GoodDate {
   const char* typed;
@@ -44,14 +42,14 @@ struct GoodDate {
 
 TEST_F(DateEntry, acceptedTypedTextIsReadThroughThePictureIntoTheVariable) {
   const GoodDate cases[] = {
-      {"29.02.2024", 2024, 2, 29, "29.02.2024"},
-      {"1.2.24", 2024, 2, 1, "01.02.2024"},
-      {" 31/12/1999 ", 1999, 12, 31, "31.12.1999"},
+    { "29.02.2024", 2024, 2, 29, "29.02.2024" },
+    { "1.2.24", 2024, 2, 1, "01.02.2024" },
+    { " 31/12/1999 ", 1999, 12, 31, "31.12.1999" },
   };
   for (const auto& c : cases) {
     auto e = typeAndAccept(c.typed);
     ASSERT_TRUE(e.has_value()) << c.typed;
-    EXPECT_EQ(*e, (Event{Event::Kind::Accepted, kDate}));
+    EXPECT_EQ(*e, (Event{ Event::Kind::Accepted, kDate }));
     EXPECT_EQ(date, rt::dateFromYmd(c.y, c.m, c.d)) << c.typed;
     EXPECT_EQ(window.shownText(kDate), c.shown);
     EXPECT_FALSE(window.state(kDate).pending);
@@ -64,7 +62,7 @@ TEST_F(DateEntry, acceptedTypedTextIsReadThroughThePictureIntoTheVariable) {
 }
 
 TEST_F(DateEntry, impossibleDateKeepsTheVariableAndTheTypedTextAndIsReportedInSpanish) {
-  for (const char* typed : {"31.02.2024", "29.02.2023", "00.13.24", "mañana"}) {
+  for (const char* typed : { "31.02.2024", "29.02.2023", "00.13.24", "mañana" }) {
     backend.messages.clear();
     const rt::Long before = date;
     EXPECT_FALSE(typeAndAccept(typed).has_value()) << typed;  // not accepted
@@ -75,7 +73,7 @@ TEST_F(DateEntry, impossibleDateKeepsTheVariableAndTheTypedTextAndIsReportedInSp
     ASSERT_EQ(backend.messages.size(), 1u) << typed;
     EXPECT_EQ(backend.messages[0].text, std::string("Fecha inválida: ") + typed);
     EXPECT_EQ(backend.messages[0].icon, Icon::Exclamation);
-    EXPECT_EQ(backend.messages[0].buttons, unsigned{kOk});
+    EXPECT_EQ(backend.messages[0].buttons, unsigned{ kOk });
   }
   // The update step refuses it too, and a redisplay does not wipe what was typed.
   EXPECT_FALSE(window.update());
@@ -109,15 +107,15 @@ TEST_F(DateEntry, typingIntoADisplayStringDoesNothing) {
   EXPECT_EQ(window.shownText(kTotal), "    1234");
   window.post(Input::type(kTotal, "99"));
   window.post(Input::accept(kTotal));
-  EXPECT_EQ(window.pollEvent(), (Event{Event::Kind::Accepted, kTotal}));
+  EXPECT_EQ(window.pollEvent(), (Event{ Event::Kind::Accepted, kTotal }));
   EXPECT_EQ(window.shownText(kTotal), "    1234");
   EXPECT_EQ(total.toDouble(), 1234.0);
 }
 
 TEST(TextEntry, aTextLongerThanItsVariableIsCutAndShownCut) {
   RecordingBackend backend;
-  WindowResource r{.name = "Test$T",
-                   .controls = {{.use = "?GLO:NRO_MAQUINA", .kind = Kind::Entry, .picture = "s12"}}};
+  WindowResource r{ .name = "Test$T",
+                    .controls = { { .use = "?GLO:NRO_MAQUINA", .kind = Kind::Entry, .picture = "s12" } } };
   Window w(r);
   w.setBackend(backend);
   rt::CString<6> var("AB");
@@ -133,8 +131,7 @@ TEST(TextEntry, aTextLongerThanItsVariableIsCutAndShownCut) {
 
 TEST(NumberEntry, aNumberTooLargeForItsVariableIsRefusedAndKept) {
   RecordingBackend backend;
-  WindowResource r{.name = "Test$N",
-                   .controls = {{.use = "?N", .kind = Kind::Entry, .picture = "n6"}}};
+  WindowResource r{ .name = "Test$N", .controls = { { .use = "?N", .kind = Kind::Entry, .picture = "n6" } } };
   Window w(r);
   w.setBackend(backend);
   rt::Byte var = 7;
@@ -142,7 +139,7 @@ TEST(NumberEntry, aNumberTooLargeForItsVariableIsRefusedAndKept) {
   w.open();
   w.post(Input::type(1, "300"));
   w.post(Input::accept(1));
-  w.pollEvent();                          // OpenWindow
+  w.pollEvent();                            // OpenWindow
   EXPECT_FALSE(w.pollEvent().has_value());  // refused
   EXPECT_EQ(var, 7);
   EXPECT_EQ(w.shownText(1), "300");
@@ -157,7 +154,7 @@ TEST(ListBinding, selectionScrollAndLocateReachTheSourceBeforeTheEvent) {
   w.setBackend(backend);
   std::vector<Row> rows;
   for (int i = 1; i <= 12; ++i)
-    rows.push_back({"A" + std::to_string(i), "Area " + std::to_string(i), "x", std::to_string(i)});
+    rows.push_back({ "A" + std::to_string(i), "Area " + std::to_string(i), "x", std::to_string(i) });
   MemoryListSource source(rows, 5);
   w.bindList(kBrowse, &source);
   w.open();
@@ -166,7 +163,7 @@ TEST(ListBinding, selectionScrollAndLocateReachTheSourceBeforeTheEvent) {
   EXPECT_EQ(w.selected(kBrowse), 1u);
 
   w.post(Input::select(kBrowse, 4));
-  EXPECT_EQ(w.waitEvent(), (Event{Event::Kind::NewSelection, kBrowse}));
+  EXPECT_EQ(w.waitEvent(), (Event{ Event::Kind::NewSelection, kBrowse }));
   EXPECT_EQ(source.current(), 4u);
   EXPECT_EQ(w.selected(kBrowse), 4u);
 
@@ -200,11 +197,11 @@ TEST(ListBinding, theProgramChangingItsRowsShowsBeforeTheWindowWaits) {
   } backend;
   Window w(listWindow());
   w.setBackend(backend);
-  MemoryListSource source({{"A", "Uno", "", "1"}});
+  MemoryListSource source({ { "A", "Uno", "", "1" } });
   w.bindList(kBrowse, &source);
   w.open();
   ASSERT_EQ(w.waitEvent().kind, Event::Kind::OpenWindow);
-  source.setRows({{"A", "Uno", "", "1"}, {"B", "Dos", "", "2"}});
+  source.setRows({ { "A", "Uno", "", "1" }, { "B", "Dos", "", "2" } });
   backend.changes.clear();
   EXPECT_EQ(w.waitEvent().kind, Event::Kind::CloseWindow);
   EXPECT_EQ(backend.rowsWhenWaiting, 2u);

@@ -62,7 +62,7 @@ TEST(ModalLoop, windowThreadTakesEventsPostedByTheBackendThreadInOrder) {
   }
   EXPECT_EQ(seen.back().kind, Event::Kind::CloseWindow);
   EXPECT_FALSE(w.isOpen());
-  EXPECT_EQ(backend.detached, (std::vector<Window*>{&w}));
+  EXPECT_EQ(backend.detached, (std::vector<Window*>{ &w }));
 }
 
 TEST(ModalLoop, openWindowComesFirstAndCloseEndsTheLoop) {
@@ -76,9 +76,9 @@ TEST(ModalLoop, openWindowComesFirstAndCloseEndsTheLoop) {
   const auto seen = runLoop(w);
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0].kind, Event::Kind::OpenWindow);
-  EXPECT_EQ(seen[1], (Event{Event::Kind::Accepted, kHelp}));
+  EXPECT_EQ(seen[1], (Event{ Event::Kind::Accepted, kHelp }));
   EXPECT_EQ(seen[2].kind, Event::Kind::CloseWindow);
-  EXPECT_EQ(backend.attached, (std::vector<Window*>{&w}));
+  EXPECT_EQ(backend.attached, (std::vector<Window*>{ &w }));
 }
 
 TEST(ModalLoop, eventsPostedByTheProgramComeBeforeQueuedInput) {
@@ -88,9 +88,9 @@ TEST(ModalLoop, eventsPostedByTheProgramComeBeforeQueuedInput) {
   w.open();
   ASSERT_EQ(w.waitEvent().kind, Event::Kind::OpenWindow);
   w.post(Input::accept(kHelp));
-  w.post(Event{Event::Kind::Accepted, kSelect});
-  EXPECT_EQ(w.waitEvent(), (Event{Event::Kind::Accepted, kSelect}));
-  EXPECT_EQ(w.waitEvent(), (Event{Event::Kind::Accepted, kHelp}));
+  w.post(Event{ Event::Kind::Accepted, kSelect });
+  EXPECT_EQ(w.waitEvent(), (Event{ Event::Kind::Accepted, kSelect }));
+  EXPECT_EQ(w.waitEvent(), (Event{ Event::Kind::Accepted, kHelp }));
 }
 
 // What a person could not have done never reaches the program.
@@ -110,7 +110,7 @@ TEST(ModalLoop, inputOnHiddenOrDisabledControlsAndUnalertedKeysIsDropped) {
   w.post(Input::key(kAltF12));
   w.post(Input::accept(99));
   w.post(Input::key(kAltF11));
-  EXPECT_EQ(w.waitEvent(), (Event{Event::Kind::AlertKey, 0, kAltF11}));
+  EXPECT_EQ(w.waitEvent(), (Event{ Event::Kind::AlertKey, 0, kAltF11 }));
   w.unalert(kAltF11);
   w.post(Input::key(kAltF11));
   EXPECT_FALSE(w.pollEvent().has_value());
@@ -123,14 +123,14 @@ TEST(ModalLoop, aPopupAskedForOnAListReachesItsProgramWhichShowsItThroughTheBack
   backend.chosen = 1;
   Window w(listWindow());
   w.setBackend(backend);
-  MemoryListSource rows({{"A1", "Uno", "", "1"}});
+  MemoryListSource rows({ { "A1", "Uno", "", "1" } });
   w.bindList(kBrowse, &rows);
   w.open();
   ASSERT_EQ(w.waitEvent().kind, Event::Kind::OpenWindow);
   w.post(Input::popup(kSelect));  // not a list
   w.post(Input::popup(kBrowse));
-  EXPECT_EQ(w.waitEvent(), (Event{Event::Kind::Popup, kBrowse}));
-  EXPECT_EQ(w.popup(kBrowse, {{"&Primero", true}, {"&Copiar", false}}), std::optional<std::size_t>(1));
+  EXPECT_EQ(w.waitEvent(), (Event{ Event::Kind::Popup, kBrowse }));
+  EXPECT_EQ(w.popup(kBrowse, { { "&Primero", true }, { "&Copiar", false } }), std::optional<std::size_t>(1));
   ASSERT_EQ(backend.popups.size(), 1u);
   EXPECT_EQ(backend.popups[0].first, kBrowse);
   EXPECT_EQ(backend.popups[0].second[1].text, "&Copiar");
@@ -149,7 +149,7 @@ TEST(ModalLoop, aPopupAskedForOnAListReachesItsProgramWhichShowsItThroughTheBack
 // the close at once; other input does not.
 TEST(ModalLoop, closingFromAnotherThreadCancelsTheListsReads) {
   struct CountingSource : MemoryListSource {
-    std::atomic<int> cancels{0};
+    std::atomic<int> cancels{ 0 };
     void cancel() override { ++cancels; }
   } source;
   RecordingBackend backend;
@@ -185,7 +185,7 @@ TEST(ModalLoop, tabChangeIsANewSelectionOnTheSheet) {
   w.post(Input::tab(kSheet, 1));  // already selected: nothing happens
   w.post(Input::tab(kSheet, 3));  // no such tab
   w.post(Input::tab(kSheet, 2));
-  EXPECT_EQ(w.waitEvent(), (Event{Event::Kind::NewSelection, kSheet}));
+  EXPECT_EQ(w.waitEvent(), (Event{ Event::Kind::NewSelection, kSheet }));
   EXPECT_EQ(w.selectedTab(kSheet), 2);
 }
 
@@ -204,22 +204,29 @@ TEST(FrameMenu, standardActionsOfMenuItemsAreThePlatformsOwn) {
     void standardAction(Window&, StdAction a) override { actions.push_back(a); }
     std::vector<StdAction> actions;
   } backend;
-  const WindowResource frame{
-      .name = "Test$Frame",
-      .label = "P1$APPFRAME",
-      .title = "Kelvo",
-      .at = {0, 0, 310, 193},
-      .frame = true,
-      .wallpaper = "fondo.jpg",
-      .controls = {
-          {.use = "?FILEMENU", .kind = Kind::Menu, .text = "&File"},
-          {.use = "?PRINTSETUP", .kind = Kind::Item, .text = "P&rint Setup...",
-           .status = "Setup Printer", .parent = "?FILEMENU", .std = StdAction::PrintSetup},
-          {.use = "?EXIT", .kind = Kind::Item, .text = "E&xit", .status = "Exit this application",
-           .parent = "?FILEMENU", .std = StdAction::Close},
-          {.use = "?HELPMENU", .kind = Kind::Menu, .text = "&Help", .status = "Windows Help"},
-          {.use = "?MINE", .kind = Kind::Item, .text = "Mío", .parent = "?HELPMENU"},
-      }};
+  const WindowResource frame{ .name = "Test$Frame",
+                              .label = "P1$APPFRAME",
+                              .title = "Kelvo",
+                              .at = { 0, 0, 310, 193 },
+                              .frame = true,
+                              .wallpaper = "fondo.jpg",
+                              .controls = {
+                                  { .use = "?FILEMENU", .kind = Kind::Menu, .text = "&File" },
+                                  { .use = "?PRINTSETUP",
+                                    .kind = Kind::Item,
+                                    .text = "P&rint Setup...",
+                                    .status = "Setup Printer",
+                                    .parent = "?FILEMENU",
+                                    .std = StdAction::PrintSetup },
+                                  { .use = "?EXIT",
+                                    .kind = Kind::Item,
+                                    .text = "E&xit",
+                                    .status = "Exit this application",
+                                    .parent = "?FILEMENU",
+                                    .std = StdAction::Close },
+                                  { .use = "?HELPMENU", .kind = Kind::Menu, .text = "&Help", .status = "Windows Help" },
+                                  { .use = "?MINE", .kind = Kind::Item, .text = "Mío", .parent = "?HELPMENU" },
+                              } };
   Window w(frame, "mconsulta");
   w.setBackend(backend);
   w.open();
@@ -228,22 +235,22 @@ TEST(FrameMenu, standardActionsOfMenuItemsAreThePlatformsOwn) {
   w.post(Input::accept(3));
   const auto seen = runLoop(w);
   ASSERT_EQ(seen.size(), 3u);
-  EXPECT_EQ(seen[1], (Event{Event::Kind::Accepted, 5}));
+  EXPECT_EQ(seen[1], (Event{ Event::Kind::Accepted, 5 }));
   EXPECT_EQ(seen[2].kind, Event::Kind::CloseWindow);
-  EXPECT_EQ(backend.actions, (std::vector<StdAction>{StdAction::PrintSetup}));
-  EXPECT_EQ(w.children(1), (std::vector<int>{2, 3}));
+  EXPECT_EQ(backend.actions, (std::vector<StdAction>{ StdAction::PrintSetup }));
+  EXPECT_EQ(w.children(1), (std::vector<int>{ 2, 3 }));
 }
 
 TEST(CheckAndOption, pressingStoresIntoTheirVariables) {
   RecordingBackend backend;
-  const WindowResource r{
-      .name = "Test$Opt",
-      .controls = {
-          {.use = "?LOC:MARCA", .kind = Kind::Check, .text = "Marcar"},
-          {.use = "?LOC:ORDEN", .kind = Kind::Option, .text = "Orden"},
-          {.use = "?R1", .kind = Kind::Radio, .text = "Por código", .parent = "?LOC:ORDEN", .value = "C"},
-          {.use = "?R2", .kind = Kind::Radio, .text = "Por nombre", .parent = "?LOC:ORDEN", .value = "N"},
-      }};
+  const WindowResource
+      r{ .name = "Test$Opt",
+         .controls = {
+             { .use = "?LOC:MARCA", .kind = Kind::Check, .text = "Marcar" },
+             { .use = "?LOC:ORDEN", .kind = Kind::Option, .text = "Orden" },
+             { .use = "?R1", .kind = Kind::Radio, .text = "Por código", .parent = "?LOC:ORDEN", .value = "C" },
+             { .use = "?R2", .kind = Kind::Radio, .text = "Por nombre", .parent = "?LOC:ORDEN", .value = "N" },
+         } };
   Window w(r);
   w.setBackend(backend);
   rt::Byte mark = 0;
@@ -256,10 +263,10 @@ TEST(CheckAndOption, pressingStoresIntoTheirVariables) {
   w.post(Input::accept(1));
   w.post(Input::accept(4));
   ASSERT_EQ(w.waitEvent().kind, Event::Kind::OpenWindow);
-  EXPECT_EQ(w.waitEvent(), (Event{Event::Kind::Accepted, 1}));
+  EXPECT_EQ(w.waitEvent(), (Event{ Event::Kind::Accepted, 1 }));
   EXPECT_EQ(mark, 1);
   EXPECT_TRUE(w.state(1).checked);
-  EXPECT_EQ(w.waitEvent(), (Event{Event::Kind::Accepted, 2}));  // the group is accepted
+  EXPECT_EQ(w.waitEvent(), (Event{ Event::Kind::Accepted, 2 }));  // the group is accepted
   EXPECT_EQ(order, "N");
   EXPECT_TRUE(w.state(4).checked);
   EXPECT_FALSE(w.state(3).checked);

@@ -22,7 +22,7 @@ using Json = nlohmann::json;
 std::vector<Row> areas(int n) {
   std::vector<Row> rows;
   for (int i = 1; i <= n; ++i)
-    rows.push_back({"A" + std::to_string(i), "Area " + std::to_string(i), "", std::to_string(i)});
+    rows.push_back({ "A" + std::to_string(i), "Area " + std::to_string(i), "", std::to_string(i) });
   return rows;
 }
 
@@ -62,10 +62,10 @@ class Headless : public ::testing::Test {
       if (e.kind != Event::Kind::Accepted) return true;
       if (e.control == kOpen) responses.push_back(areaList());
       if (e.control == kHelp)
-        answers.push_back(win.message({.text = "Define Seguridad en Kelvo| para el Procedimiento :| ? X",
-                                       .caption = "KELVO VERSION 1",
-                                       .icon = Icon::Exclamation,
-                                       .buttons = kYes | kCancel}));
+        answers.push_back(win.message({ .text = "Define Seguridad en Kelvo| para el Procedimiento :| ? X",
+                                        .caption = "KELVO VERSION 1",
+                                        .icon = Icon::Exclamation,
+                                        .buttons = kYes | kCancel }));
       if (e.control == kSelect) {
         win.update();
         if (auto d = win.pickDate(date)) date = *d;
@@ -84,7 +84,8 @@ class Headless : public ::testing::Test {
     w.bindList(kBrowse, &source);
     w.open();
     const std::vector<PopupItem> items = {
-        {"&Primero", true}, {"Ú&ltimo", true}, {"&Copiar", true}, {"E&xportar...", true}, {"&Borrar", false}};
+      { "&Primero", true }, { "Ú&ltimo", true }, { "&Copiar", true }, { "E&xportar...", true }, { "&Borrar", false }
+    };
     runLoop(w, [&](Window& win, const Event& e) {
       if (e.kind != Event::Kind::Popup || noMenu) return true;
       const auto c = win.popup(e.control, items);
@@ -109,13 +110,13 @@ class Headless : public ::testing::Test {
   }
 
   std::vector<std::string> out;
-  HeadlessBackend backend{[this](const std::string& line) { out.push_back(line); }};
+  HeadlessBackend backend{ [this](const std::string& line) { out.push_back(line); } };
   std::vector<Event> seen;
   std::vector<int> responses;
   std::vector<Button> answers;
   std::string chosen;
-  std::vector<int> picked;       // index chosen from each pop-up menu; -1: none
-  std::vector<bool> delivered;   // what each copy or export answered
+  std::vector<int> picked;      // index chosen from each pop-up menu; -1: none
+  std::vector<bool> delivered;  // what each copy or export answered
   rt::Long date = rt::dateFromYmd(2024, 3, 5);
 };
 
@@ -135,7 +136,7 @@ TEST_F(Headless, scriptDrivesWhicheverWindowIsActiveIncludingANestedOne) {
   )");
   launcher();
   EXPECT_TRUE(backend.endCall()) << backend.firstError();
-  EXPECT_EQ(responses, (std::vector<int>{1}));
+  EXPECT_EQ(responses, (std::vector<int>{ 1 }));
   EXPECT_EQ(chosen, "A2");
   const auto j = lines();
   ASSERT_EQ(j.size(), 1u);
@@ -146,13 +147,13 @@ TEST_F(Headless, scriptDrivesWhicheverWindowIsActiveIncludingANestedOne) {
   std::vector<std::pair<Event::Kind, int>> got;
   for (const Event& e : seen) got.emplace_back(e.kind, e.control);
   using K = Event::Kind;
-  EXPECT_EQ(got, (std::vector<std::pair<K, int>>{{K::OpenWindow, 0},
-                                                 {K::Accepted, kOpen},
-                                                 {K::OpenWindow, 0},
-                                                 {K::NewSelection, kBrowse},
-                                                 {K::NewSelection, kSheet},
-                                                 {K::AlertKey, 0},
-                                                 {K::Accepted, kSelect}}));
+  EXPECT_EQ(got, (std::vector<std::pair<K, int>>{ { K::OpenWindow, 0 },
+                                                  { K::Accepted, kOpen },
+                                                  { K::OpenWindow, 0 },
+                                                  { K::NewSelection, kBrowse },
+                                                  { K::NewSelection, kSheet },
+                                                  { K::AlertKey, 0 },
+                                                  { K::Accepted, kSelect } }));
   EXPECT_EQ(backend.active(), nullptr);
 }
 
@@ -171,7 +172,7 @@ TEST_F(Headless, scriptRunningOutClosesEveryOpenWindowWithOneError) {
   backend.addScript("press ?Open\nselect ?BROWSE:1 3\n");
   launcher();  // returns: nothing hangs
   EXPECT_TRUE(backend.failed());
-  EXPECT_EQ(responses, (std::vector<int>{2}));
+  EXPECT_EQ(responses, (std::vector<int>{ 2 }));
   const auto e = errors();
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0]["error"], "El guion se acabó con una ventana abierta: Kevlo:SlcARE");
@@ -196,7 +197,7 @@ TEST_F(Headless, messageBoxPrintsWhenItOpensAndIsAnsweredFromTheScript) {
   backend.addScript("press ?Help\nanswer yes\npress ?Help\nanswer CANCEL\nclose\n");
   launcher();
   EXPECT_TRUE(backend.endCall()) << backend.firstError();
-  EXPECT_EQ(answers, (std::vector<Button>{kYes, kCancel}));
+  EXPECT_EQ(answers, (std::vector<Button>{ kYes, kCancel }));
   const auto j = lines();
   ASSERT_EQ(j.size(), 2u);
   EXPECT_EQ(j[0], Json::parse(R"({"message": {
@@ -209,11 +210,12 @@ TEST_F(Headless, messageBoxAnsweredWrongFailsTheRunAndGetsItsCautiousButton) {
     const char* script;
     const char* error;
   } cases[] = {
-      {"press ?Help\nanswer ok\nclose\n", "El mensaje no ofrece el botón ok"},
-      {"press ?Help\ndump\nclose\n", "Hay un mensaje abierto; se esperaba answer: dump"},
-      {"press ?Help\n", "El guion se acabó con un mensaje abierto: Define Seguridad en Kelvo\n"
-                        " para el Procedimiento :\n ? X"},
-      {"answer yes\n", "No hay ningún mensaje abierto: answer yes"},
+    { "press ?Help\nanswer ok\nclose\n", "El mensaje no ofrece el botón ok" },
+    { "press ?Help\ndump\nclose\n", "Hay un mensaje abierto; se esperaba answer: dump" },
+    { "press ?Help\n",
+      "El guion se acabó con un mensaje abierto: Define Seguridad en Kelvo\n"
+      " para el Procedimiento :\n ? X" },
+    { "answer yes\n", "No hay ningún mensaje abierto: answer yes" },
   };
   for (const auto& c : cases) {
     backend.reset();
@@ -225,7 +227,7 @@ TEST_F(Headless, messageBoxAnsweredWrongFailsTheRunAndGetsItsCautiousButton) {
     ASSERT_EQ(e.size(), 1u) << c.script;
     EXPECT_EQ(e[0]["error"], c.error);
     if (!answers.empty()) {
-      EXPECT_EQ(answers, (std::vector<Button>{kCancel})) << c.script;
+      EXPECT_EQ(answers, (std::vector<Button>{ kCancel })) << c.script;
     }
   }
 }
@@ -237,16 +239,16 @@ TEST_F(Headless, actionsAPersonCouldNotDoAreErrorsAndProduceNoEvent) {
     const char* action;
     const char* error;
   } cases[] = {
-      {"press ?Select:2", "No se puede pulsar ?Select:2: el control está oculto"},
-      {"press ?Help", "No se puede pulsar ?Help: el control está deshabilitado"},
-      {"type ?GLO:FECHA_D 01.01.24", "No se puede escribir en ?GLO:FECHA_D: el control está oculto"},
-      {"press ?Nada", "Control desconocido en Kevlo:SlcARE: ?Nada"},
-      {"press ?BROWSE:1", "No se puede pulsar ?BROWSE:1: es un control de tipo list"},
-      {"type ?LOC:TOTAL 5", "No se puede escribir en ?LOC:TOTAL: es un control de tipo string"},
-      {"select ?BROWSE:1 4", "La lista ?BROWSE:1 muestra 3 filas: no hay fila 4"},
-      {"tab ?CurrentTab 3", "La hoja ?CurrentTab tiene 2 pestañas: no hay pestaña 3"},
-      {"expect Kevlo:SlcDPT", "Se esperaba la ventana Kevlo:SlcDPT y está abierta Kevlo:SlcARE"},
-      {"frobnicate ?Help", "Orden desconocida «frobnicate»: frobnicate ?Help"},
+    { "press ?Select:2", "No se puede pulsar ?Select:2: el control está oculto" },
+    { "press ?Help", "No se puede pulsar ?Help: el control está deshabilitado" },
+    { "type ?GLO:FECHA_D 01.01.24", "No se puede escribir en ?GLO:FECHA_D: el control está oculto" },
+    { "press ?Nada", "Control desconocido en Kevlo:SlcARE: ?Nada" },
+    { "press ?BROWSE:1", "No se puede pulsar ?BROWSE:1: es un control de tipo list" },
+    { "type ?LOC:TOTAL 5", "No se puede escribir en ?LOC:TOTAL: es un control de tipo string" },
+    { "select ?BROWSE:1 4", "La lista ?BROWSE:1 muestra 3 filas: no hay fila 4" },
+    { "tab ?CurrentTab 3", "La hoja ?CurrentTab tiene 2 pestañas: no hay pestaña 3" },
+    { "expect Kevlo:SlcDPT", "Se esperaba la ventana Kevlo:SlcDPT y está abierta Kevlo:SlcARE" },
+    { "frobnicate ?Help", "Orden desconocida «frobnicate»: frobnicate ?Help" },
   };
   for (const auto& c : cases) {
     backend.reset();
@@ -293,7 +295,7 @@ TEST_F(Headless, refusedTypedDateIsReportedAndTheVariableKept) {
     return true;
   });
   EXPECT_TRUE(backend.endCall()) << backend.firstError();
-  EXPECT_EQ(dates, (std::vector<rt::Long>{rt::dateFromYmd(2024, 2, 29)}));  // only the good one
+  EXPECT_EQ(dates, (std::vector<rt::Long>{ rt::dateFromYmd(2024, 2, 29) }));  // only the good one
   EXPECT_NE(before, date);
   const auto j = lines();
   ASSERT_EQ(j.size(), 2u);
@@ -343,7 +345,7 @@ TEST_F(Headless, popupPrintsItsItemsAndTheItemNamedReachesTheProgram) {
   backend.addScript("popup ?browse:1 ÚLTIMO\npopup ?BROWSE:1 \"&primero\"\npopup ?BROWSE:1 exportar\nclose\n");
   menuList();
   EXPECT_TRUE(backend.endCall()) << backend.firstError();
-  EXPECT_EQ(picked, (std::vector<int>{1, 0, 3}));
+  EXPECT_EQ(picked, (std::vector<int>{ 1, 0, 3 }));
   const auto j = lines();
   ASSERT_EQ(j.size(), 4u);
   EXPECT_EQ(j[0], Json::parse(R"({"popup": {"list": "?BROWSE:1", "items": [
@@ -352,7 +354,7 @@ TEST_F(Headless, popupPrintsItsItemsAndTheItemNamedReachesTheProgram) {
       {"text": "Borrar", "enabled": false}]}})"));
   // Exporting with no file named prints the text, as copying does.
   EXPECT_EQ(j[3], Json::parse(R"({"csv": "Código,Nombre\r\nA1,\"a, \"\"b\"\"\"\r\n"})"));
-  EXPECT_EQ(delivered, (std::vector<bool>{true}));
+  EXPECT_EQ(delivered, (std::vector<bool>{ true }));
 }
 
 TEST_F(Headless, popupItemsAPersonCouldNotChooseAreErrors) {
@@ -361,11 +363,11 @@ TEST_F(Headless, popupItemsAPersonCouldNotChooseAreErrors) {
     bool noMenu;
     const char* error;
   } cases[] = {
-      {"popup ?BROWSE:1 borrar", false, "La opción «borrar» del menú de ?BROWSE:1 está deshabilitada"},
-      {"popup ?BROWSE:1 pegar", false, "El menú de ?BROWSE:1 no tiene la opción «pegar»"},
-      {"popup ?Help primero", false, "No se puede abrir el menú de ?Help: es un control de tipo button"},
-      {"popup ?BROWSE:1 primero", true, "La lista ?BROWSE:1 no tiene menú emergente"},
-      {"popup ?BROWSE:1", false, "Uso: popup LISTA OPCIÓN [ARCHIVO]: popup ?BROWSE:1"},
+    { "popup ?BROWSE:1 borrar", false, "La opción «borrar» del menú de ?BROWSE:1 está deshabilitada" },
+    { "popup ?BROWSE:1 pegar", false, "El menú de ?BROWSE:1 no tiene la opción «pegar»" },
+    { "popup ?Help primero", false, "No se puede abrir el menú de ?Help: es un control de tipo button" },
+    { "popup ?BROWSE:1 primero", true, "La lista ?BROWSE:1 no tiene menú emergente" },
+    { "popup ?BROWSE:1", false, "Uso: popup LISTA OPCIÓN [ARCHIVO]: popup ?BROWSE:1" },
   };
   for (const auto& c : cases) {
     backend.reset();
@@ -383,8 +385,8 @@ TEST_F(Headless, popupItemsAPersonCouldNotChooseAreErrors) {
 }
 
 TEST_F(Headless, copyPrintsTheTextAndExportWritesTheFileTheScriptNames) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("kelvo-popup-" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kelvo-popup-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::string file = (dir / "áreas.csv").string();
@@ -400,9 +402,8 @@ TEST_F(Headless, copyPrintsTheTextAndExportWritesTheFileTheScriptNames) {
   ASSERT_EQ(told.size(), 3u);
   EXPECT_EQ(told[0]["csv"], csv);
   EXPECT_EQ(told[1]["export"], file);
-  EXPECT_EQ(told[2]["message"]["text"],
-            "No se pudo guardar el archivo «" + missing + "»: la carpeta no existe.");
-  EXPECT_EQ(delivered, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(told[2]["message"]["text"], "No se pudo guardar el archivo «" + missing + "»: la carpeta no existe.");
+  EXPECT_EQ(delivered, (std::vector<bool>{ true, true, false }));
   std::ifstream in(file, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), csv);
   EXPECT_FALSE(std::filesystem::exists(missing));

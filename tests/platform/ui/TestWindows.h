@@ -16,9 +16,7 @@ namespace kelvo::ui::test {
 // that opens another window, close and help buttons.
 const WindowResource& listWindow();
 // control numbers of listWindow()
-enum ListWindowControl {
-  kBrowse = 1, kSelect, kSheet, kTab1, kTab2, kDate, kTotal, kOpen, kClose, kHelp
-};
+enum ListWindowControl { kBrowse = 1, kSelect, kSheet, kTab1, kTab2, kDate, kTotal, kOpen, kClose, kHelp };
 
 // A back end that records what it is told and answers dialogs as set.
 class RecordingBackend : public Backend {
@@ -34,12 +32,12 @@ class RecordingBackend : public Backend {
   std::optional<rt::Date> pickDate(Window*, rt::Date) override { return picked; }
   void waitCursor(Window*, bool) override {}
   std::optional<std::size_t> popup(Window&, int control, const std::vector<PopupItem>& items) override {
-    popups.push_back({control, items});
+    popups.push_back({ control, items });
     return chosen;
   }
   bool deliverText(Window&, TextDelivery kind, const TextMaker& text) override {
     const auto made = text();
-    if (made) delivered.push_back({kind, *made});
+    if (made) delivered.push_back({ kind, *made });
     return made.has_value();
   }
 
@@ -56,7 +54,6 @@ class RecordingBackend : public Backend {
 
 // Runs an opened window's modal loop like a window procedure: every event goes to
 // `onEvent` (false ends the loop); CloseWindow ends it. Returns the events seen.
-std::vector<Event> runLoop(Window& window,
-                           const std::function<bool(Window&, const Event&)>& onEvent = {});
+std::vector<Event> runLoop(Window& window, const std::function<bool(Window&, const Event&)>& onEvent = {});
 
 }  // namespace kelvo::ui::test

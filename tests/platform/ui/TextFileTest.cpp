@@ -48,8 +48,8 @@ TEST_F(TextFile, aFileThatCannotBeWrittenIsToldInSpanishAndNothingIsLeftOrLost) 
     fs::path path;
     const char* reason;
   } cases[] = {
-      {dir / "no-existe" / "x.csv", "la carpeta no existe"},
-      {dir / "carpeta", "es una carpeta"},
+    { dir / "no-existe" / "x.csv", "la carpeta no existe" },
+    { dir / "carpeta", "es una carpeta" },
   };
   for (const auto& c : cases)
     EXPECT_EQ(writeTextFile(c.path.string(), "x"),

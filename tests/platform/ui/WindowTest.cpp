@@ -16,10 +16,16 @@ struct LabelCase {
 TEST(WindowLookup, findsControlsByUseLabelWithoutRegardToCase) {
   Window w(listWindow(), "Test:SlcARE");
   const LabelCase cases[] = {
-      {"?BROWSE:1", kBrowse}, {"?browse:1", kBrowse}, {"?SELECT:2", kSelect},
-      {"?Select:2", kSelect}, {"?currenttab", kSheet}, {"?glo:fecha_d", kDate},
-      {"?CLOSE", kClose},     {"?Nada", 0},            {"", 0},
-      {"?Select", 0},
+    { "?BROWSE:1", kBrowse },
+    { "?browse:1", kBrowse },
+    { "?SELECT:2", kSelect },
+    { "?Select:2", kSelect },
+    { "?currenttab", kSheet },
+    { "?glo:fecha_d", kDate },
+    { "?CLOSE", kClose },
+    { "?Nada", 0 },
+    { "", 0 },
+    { "?Select", 0 },
   };
   for (const auto& c : cases) EXPECT_EQ(w.find(c.use), c.control) << c.use;
   EXPECT_EQ(w.controlCount(), 10);
@@ -35,12 +41,11 @@ TEST(WindowLookup, controlNumbersOutsideTheWindowAreProgrammingErrors) {
 }
 
 TEST(WindowLookup, resourceWithUnknownParentOrPictureIsRefused) {
-  WindowResource bad{.name = "Test$Bad",
-                     .controls = {{.use = "?X", .kind = Kind::Button, .parent = "?Nowhere"}}};
-  EXPECT_THROW(Window{bad}, std::invalid_argument);
-  WindowResource badPicture{
-      .name = "Test$Bad2", .controls = {{.use = "?X", .kind = Kind::Entry, .picture = "x9"}}};
-  EXPECT_THROW(Window{badPicture}, std::invalid_argument);
+  WindowResource bad{ .name = "Test$Bad", .controls = { { .use = "?X", .kind = Kind::Button, .parent = "?Nowhere" } } };
+  EXPECT_THROW(Window{ bad }, std::invalid_argument);
+  WindowResource badPicture{ .name = "Test$Bad2",
+                             .controls = { { .use = "?X", .kind = Kind::Entry, .picture = "x9" } } };
+  EXPECT_THROW(Window{ badPicture }, std::invalid_argument);
 }
 
 TEST(WindowProperties, hideDisableRequiredAndTextAreSetReadBackAndToldToTheBackend) {
@@ -89,9 +94,9 @@ TEST(WindowProperties, aControlOnAHiddenOrDisabledTabIsNotVisibleOrEnabled) {
 }
 
 TEST(WindowProperties, initiallyHiddenAndDisabledComeFromTheResource) {
-  WindowResource r{.name = "Test$R",
-                   .controls = {{.use = "?A", .kind = Kind::Button, .hidden = true},
-                                {.use = "?B", .kind = Kind::Button, .disabled = true}}};
+  WindowResource r{ .name = "Test$R",
+                    .controls = { { .use = "?A", .kind = Kind::Button, .hidden = true },
+                                  { .use = "?B", .kind = Kind::Button, .disabled = true } } };
   Window w(r);
   EXPECT_FALSE(w.visible(1));
   EXPECT_TRUE(w.enabled(1));
@@ -101,39 +106,38 @@ TEST(WindowProperties, initiallyHiddenAndDisabledComeFromTheResource) {
 
 TEST(WindowSheet, tabsBelongToTheirSheetAndTheFirstIsSelected) {
   Window w(listWindow());
-  EXPECT_EQ(w.tabs(kSheet), (std::vector<int>{kTab1, kTab2}));
+  EXPECT_EQ(w.tabs(kSheet), (std::vector<int>{ kTab1, kTab2 }));
   EXPECT_EQ(w.selectedTab(kSheet), 1);
   EXPECT_EQ(w.selectedTabControl(kSheet), kTab1);
   w.selectTab(kSheet, 2);
   EXPECT_EQ(w.selectedTabControl(kSheet), kTab2);
   w.selectTab(kSheet, 3);  // no such tab: unchanged
   EXPECT_EQ(w.selectedTab(kSheet), 2);
-  EXPECT_EQ(w.children(kTab1), (std::vector<int>{kDate}));
+  EXPECT_EQ(w.children(kTab1), (std::vector<int>{ kDate }));
 }
 
 TEST(WindowPlacement, startsAtTheResourceAndFollowsTheProgramAndThePerson) {
   RecordingBackend backend;
   Window w(listWindow());
   w.setBackend(backend);
-  EXPECT_EQ(w.placement(), (Rect{10, 20, 230, 180}));
-  w.setPlacement({50, 60, 300, 200});
-  EXPECT_EQ(w.placement(), (Rect{50, 60, 300, 200}));
+  EXPECT_EQ(w.placement(), (Rect{ 10, 20, 230, 180 }));
+  w.setPlacement({ 50, 60, 300, 200 });
+  EXPECT_EQ(w.placement(), (Rect{ 50, 60, 300, 200 }));
   w.open();
-  w.post(Input::move({5, 6, 310, 210}));  // the person moved it
+  w.post(Input::move({ 5, 6, 310, 210 }));  // the person moved it
   while (w.pollEvent()) {
   }
-  EXPECT_EQ(w.placement(), (Rect{5, 6, 310, 210}));
+  EXPECT_EQ(w.placement(), (Rect{ 5, 6, 310, 210 }));
 }
 
 TEST(WindowFont, controlsUseTheWindowFontUnlessTheyHaveTheirOwn) {
-  WindowResource r{
-      .name = "Test$F",
-      .font = {.face = "Arial", .size = 8},
-      .controls = {{.use = "?A", .kind = Kind::Label, .bold = true},
-                   {.use = "?B", .kind = Kind::Label, .font = {.face = "Courier", .size = 10}}}};
+  WindowResource r{ .name = "Test$F",
+                    .font = { .face = "Arial", .size = 8 },
+                    .controls = { { .use = "?A", .kind = Kind::Label, .bold = true },
+                                  { .use = "?B", .kind = Kind::Label, .font = { .face = "Courier", .size = 10 } } } };
   Window w(r);
-  EXPECT_EQ(w.font(1), (Font{.face = "Arial", .size = 8, .bold = true}));
-  EXPECT_EQ(w.font(2), (Font{.face = "Courier", .size = 10}));
+  EXPECT_EQ(w.font(1), (Font{ .face = "Arial", .size = 8, .bold = true }));
+  EXPECT_EQ(w.font(2), (Font{ .face = "Courier", .size = 10 }));
 }
 
 }  // namespace

@@ -25,52 +25,48 @@ namespace {
 enum : int { kGroup = 1, kCheck, kOption, kRadioA, kRadioB, kSpin, kImage, kNotes, kCombo, kOpen };
 
 WindowResource optionsWindow() {
-  return {.name = "Kelvo$Test04",
-          .title = "Opciones",
-          .at = {0, 0, 200, 140},
-          .font = {"Tahoma", 8},
-          .help = "imp0100",
-          .statusBar = {120},
-          .controls = {
-              {.use = "?GROUP1", .kind = Kind::Group, .text = "Filtro", .at = {4, 4, 192, 60}},
-              {.use = "?LOC:SOLOPEND",
-               .kind = Kind::Check,
-               .text = "Sólo pendientes",
-               .at = {10, 14, 80, 10}},
-              {.use = "?LOC:TIPO", .kind = Kind::Option, .text = "Tipo", .at = {100, 12, 90, 46}},
-              {.use = "?TIPO:1",
-               .kind = Kind::Radio,
-               .text = "Preventivo",
-               .at = {106, 24, 70, 10},
-               .parent = "?LOC:TIPO",
-               .value = "P"},
-              {.use = "?TIPO:2",
-               .kind = Kind::Radio,
-               .text = "Correctivo",
-               .at = {106, 38, 70, 10},
-               .parent = "?LOC:TIPO",
-               .value = "C"},
-              {.use = "?LOC:DIAS",
-               .kind = Kind::Spin,
-               .picture = "n3",
-               .at = {10, 30, 40, 12},
-               .low = 0,
-               .high = 365,
-               .step = 1},
-              {.use = "?IMAGE1", .kind = Kind::Image, .at = {10, 70, 16, 16}, .icon = "select.ico"},
-              {.use = "?LOC:NOTAS", .kind = Kind::Text, .at = {30, 70, 166, 30}},
-              {.use = "?LOC:AREA", .kind = Kind::Combo, .picture = "s3", .at = {10, 106, 50, 12}},
-              {.use = "?OPEN", .kind = Kind::Button, .text = "Abrir", .at = {150, 106, 46, 14}},
-          }};
+  return { .name = "Kelvo$Test04",
+           .title = "Opciones",
+           .at = { 0, 0, 200, 140 },
+           .font = { "Tahoma", 8 },
+           .help = "imp0100",
+           .statusBar = { 120 },
+           .controls = {
+               { .use = "?GROUP1", .kind = Kind::Group, .text = "Filtro", .at = { 4, 4, 192, 60 } },
+               { .use = "?LOC:SOLOPEND", .kind = Kind::Check, .text = "Sólo pendientes", .at = { 10, 14, 80, 10 } },
+               { .use = "?LOC:TIPO", .kind = Kind::Option, .text = "Tipo", .at = { 100, 12, 90, 46 } },
+               { .use = "?TIPO:1",
+                 .kind = Kind::Radio,
+                 .text = "Preventivo",
+                 .at = { 106, 24, 70, 10 },
+                 .parent = "?LOC:TIPO",
+                 .value = "P" },
+               { .use = "?TIPO:2",
+                 .kind = Kind::Radio,
+                 .text = "Correctivo",
+                 .at = { 106, 38, 70, 10 },
+                 .parent = "?LOC:TIPO",
+                 .value = "C" },
+               { .use = "?LOC:DIAS",
+                 .kind = Kind::Spin,
+                 .picture = "n3",
+                 .at = { 10, 30, 40, 12 },
+                 .low = 0,
+                 .high = 365,
+                 .step = 1 },
+               { .use = "?IMAGE1", .kind = Kind::Image, .at = { 10, 70, 16, 16 }, .icon = "select.ico" },
+               { .use = "?LOC:NOTAS", .kind = Kind::Text, .at = { 30, 70, 166, 30 } },
+               { .use = "?LOC:AREA", .kind = Kind::Combo, .picture = "s3", .at = { 10, 106, 50, 12 } },
+               { .use = "?OPEN", .kind = Kind::Button, .text = "Abrir", .at = { 150, 106, 46, 14 } },
+           } };
 }
 
 WindowResource smallWindow() {
-  return {.name = "Kelvo$Test05",
-          .title = "Detalle",
-          .at = {0, 0, 120, 40},
-          .centred = true,
-          .controls = {
-              {.use = "?CLOSE", .kind = Kind::Button, .text = "Salir", .at = {36, 14, 48, 14}}}};
+  return { .name = "Kelvo$Test05",
+           .title = "Detalle",
+           .at = { 0, 0, 120, 40 },
+           .centred = true,
+           .controls = { { .use = "?CLOSE", .kind = Kind::Button, .text = "Salir", .at = { 36, 14, 48, 14 } } } };
 }
 
 // Ends on the close box; "Abrir" opens a window of the same thread, modal to this one.
@@ -92,7 +88,7 @@ void runOptions(Window& w, EventLog& log, Window* nested = nullptr) {
       while (nested->waitEvent().kind != Event::Kind::CloseWindow) {
       }
       nested->close();
-      log.add(Event{Event::Kind::Timer, -1});  // marks the nested window's end
+      log.add(Event{ Event::Kind::Timer, -1 });  // marks the nested window's end
     }
   }
   w.close();
@@ -159,7 +155,7 @@ TEST_F(QtTest, windowsOfSeveralThreadsAreOpenAtOnceAndANestedOneIsModalToItsOwne
   Window first(optionsWindow(), "Kelvo:Uno");
   Window second(optionsWindow(), "Kelvo:Dos");
   Window nested(smallWindow(), "Kelvo:Detalle");
-  for (Window* w : {&first, &second, &nested}) w->setBackend(backend());
+  for (Window* w : { &first, &second, &nested }) w->setBackend(backend());
   EventLog log1, log2;
   ProcedureThread one([&] { runOptions(first, log1, &nested); });
   ProcedureThread two([&] { runOptions(second, log2); });
@@ -193,7 +189,7 @@ TEST_F(QtTest, windowsOfSeveralThreadsAreOpenAtOnceAndANestedOneIsModalToItsOwne
 TEST_F(QtTest, stopDialogIsAcknowledgedOnce) {
   Window w(smallWindow(), "Kelvo:Detalle");
   w.setBackend(backend());
-  std::atomic<bool> back{false};
+  std::atomic<bool> back{ false };
   ProcedureThread proc([&] {
     w.open();
     w.stop("No se pudo abrir la tabla MSI|Error 2");
@@ -219,15 +215,13 @@ TEST_F(QtTest, stopDialogIsAcknowledgedOnce) {
 TEST_F(QtTest, quittingTheApplicationGivesUpOpenWindowsInsteadOfHanging) {
   Window w(smallWindow(), "Kelvo:Detalle");
   w.setBackend(backend());
-  std::atomic<int> answer{-1};
-  std::atomic<bool> aborted{false};
+  std::atomic<int> answer{ -1 };
+  std::atomic<bool> aborted{ false };
   ProcedureThread proc([&] {
     try {
       w.open();
-      answer = w.message(Message{.text = "¿Continuar?",
-                                 .caption = "Kelvo",
-                                 .icon = Icon::Question,
-                                 .buttons = kYes | kNo});
+      answer = w.message(
+          Message{ .text = "¿Continuar?", .caption = "Kelvo", .icon = Icon::Question, .buttons = kYes | kNo });
       while (w.waitEvent().kind != Event::Kind::CloseWindow) {
       }
     } catch (const WindowAborted&) {

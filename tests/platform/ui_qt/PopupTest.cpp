@@ -31,21 +31,22 @@ namespace {
 enum : int { kList = 1, kClose };
 
 WindowResource menuWindow() {
-  return {.name = "Kelvo$Test05",
-          .title = "Áreas",
-          .at = {0, 0, 200, 120},
-          .controls = {{.use = "?BROWSE:1",
-                        .kind = Kind::List,
-                        .at = {4, 4, 192, 90},
-                        .list = {.columns = {{.heading = "Código", .width = 40},
-                                             {.heading = "Nombre", .width = 120}},
-                                 .queueFields = 2}},
-                       {.use = "?Close", .kind = Kind::Button, .text = "Salir", .at = {140, 100, 50, 14}}}};
+  return { .name = "Kelvo$Test05",
+           .title = "Áreas",
+           .at = { 0, 0, 200, 120 },
+           .controls = {
+               { .use = "?BROWSE:1",
+                 .kind = Kind::List,
+                 .at = { 4, 4, 192, 90 },
+                 .list = { .columns = { { .heading = "Código", .width = 40 }, { .heading = "Nombre", .width = 120 } },
+                           .queueFields = 2 } },
+               { .use = "?Close", .kind = Kind::Button, .text = "Salir", .at = { 140, 100, 50, 14 } } } };
 }
 
 const std::vector<PopupItem>& menuItems() {
   static const std::vector<PopupItem> items = {
-      {"&Primero", true}, {"Ú&ltimo", true}, {"&Borrar", false}, {"&Copiar", true}, {"E&xportar...", true}};
+    { "&Primero", true }, { "Ú&ltimo", true }, { "&Borrar", false }, { "&Copiar", true }, { "E&xportar...", true }
+  };
   return items;
 }
 constexpr std::size_t kCopy = 3, kExport = 4;
@@ -56,14 +57,14 @@ const char* const kCsv = "Código,Nombre\r\nA01,\"Taller, norte\"\r\n";
 struct MenuProcedure {
   explicit MenuProcedure(Window& window) : w(window) {}
   Window& w;
-  std::atomic<int> menus{0};
+  std::atomic<int> menus{ 0 };
   std::vector<std::optional<std::size_t>> chosen;  // read after join
   std::vector<std::size_t> selectedThen;
   std::vector<bool> delivered;
   std::function<void()> whileReading;  // on the window's thread, as the rows are read
 
   void operator()() {
-    MemoryListSource rows({{"A01", "Taller, norte"}, {"B02", "Planta"}, {"C03", "Mina"}, {"D04", "Puerto"}});
+    MemoryListSource rows({ { "A01", "Taller, norte" }, { "B02", "Planta" }, { "C03", "Mina" }, { "D04", "Puerto" } });
     w.bindList(kList, &rows);
     w.open();
     for (;;) {
@@ -74,11 +75,10 @@ struct MenuProcedure {
       const auto c = w.popup(e.control, menuItems());
       chosen.push_back(c);
       if (c == kCopy || c == kExport)
-        delivered.push_back(
-            w.deliverText(c == kCopy ? TextDelivery::Copy : TextDelivery::Export, [this] {
-              if (whileReading) whileReading();
-              return std::string(kCsv);
-            }));
+        delivered.push_back(w.deliverText(c == kCopy ? TextDelivery::Copy : TextDelivery::Export, [this] {
+          if (whileReading) whileReading();
+          return std::string(kCsv);
+        }));
       ++menus;
     }
     w.close();
@@ -161,8 +161,8 @@ class QtPopup : public QtTest {
     finish();  // also after a failed assertion, so that nothing hangs
     QtTest::TearDown();
   }
-  Window w{menuWindow(), "Kevlo:Menu"};
-  MenuProcedure procedure{w};
+  Window w{ menuWindow(), "Kevlo:Menu" };
+  MenuProcedure procedure{ w };
   std::optional<ProcedureThread> thread;
   ListView* list = nullptr;
   QTableView* table = nullptr;
@@ -174,7 +174,7 @@ TEST_F(QtPopup, aRightClickOnARowChoosesItAndOpensTheMenuThereWhoseChoiceReaches
   rightClick(table->viewport(), at);
   QMenu* menu = nullptr;
   ASSERT_TRUE(spinUntil([&] { return (menu = openMenu()) != nullptr; }));
-  EXPECT_EQ(texts(menu), QStringList({"&Primero", "Ú&ltimo", "(&Borrar)", "&Copiar", "E&xportar..."}));
+  EXPECT_EQ(texts(menu), QStringList({ "&Primero", "Ú&ltimo", "(&Borrar)", "&Copiar", "E&xportar..." }));
   EXPECT_EQ(menu->parentWidget(), backend().widget(w)) << "the menu belongs to its window";
   EXPECT_LT((menu->pos() - table->viewport()->mapToGlobal(at)).manhattanLength(), 4) << "opens at the mouse";
   if (!qEnvironmentVariableIsEmpty("KELVO_QT_SCREENSHOTS"))
@@ -183,8 +183,8 @@ TEST_F(QtPopup, aRightClickOnARowChoosesItAndOpensTheMenuThereWhoseChoiceReaches
   ASSERT_TRUE(spinUntil([&] { return procedure.menus == 1; }));
   EXPECT_EQ(openMenu(), nullptr);
   finish();
-  EXPECT_EQ(procedure.selectedThen, (std::vector<std::size_t>{3})) << "the row clicked, chosen first";
-  EXPECT_EQ(procedure.chosen, (std::vector<std::optional<std::size_t>>{1}));
+  EXPECT_EQ(procedure.selectedThen, (std::vector<std::size_t>{ 3 })) << "the row clicked, chosen first";
+  EXPECT_EQ(procedure.chosen, (std::vector<std::optional<std::size_t>>{ 1 }));
 }
 
 TEST_F(QtPopup, theMenuKeyAndShiftF10OpenItUnderTheSelectedRowAndEscapeChoosesNothing) {
@@ -193,8 +193,8 @@ TEST_F(QtPopup, theMenuKeyAndShiftF10OpenItUnderTheSelectedRowAndEscapeChoosesNo
   table->selectRow(1);
   ASSERT_TRUE(spinUntil([&] { return w.selected(kList) == 2; }));
   const QRect row = table->visualRect(list->model()->index(1, 0));
-  for (auto [key, mods] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
-                           std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+  for (auto [key, mods] : { std::pair{ Qt::Key_Menu, Qt::KeyboardModifiers() },
+                            std::pair{ Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier) } }) {
     const int before = procedure.menus;
     QTest::keyClick(table, key, mods);
     QMenu* menu = nullptr;
@@ -205,7 +205,7 @@ TEST_F(QtPopup, theMenuKeyAndShiftF10OpenItUnderTheSelectedRowAndEscapeChoosesNo
     ASSERT_TRUE(spinUntil([&] { return procedure.menus == before + 1; }));
   }
   finish();
-  EXPECT_EQ(procedure.chosen, (std::vector<std::optional<std::size_t>>{std::nullopt, std::nullopt}));
+  EXPECT_EQ(procedure.chosen, (std::vector<std::optional<std::size_t>>{ std::nullopt, std::nullopt }));
 }
 
 TEST_F(QtPopup, copyPutsTheTextOnTheClipboardAndExportWritesTheFileNamedInTheDialog) {
@@ -226,15 +226,13 @@ TEST_F(QtPopup, copyPutsTheTextOnTheClipboardAndExportWritesTheFileNamedInTheDia
     ASSERT_TRUE(before.open(QIODevice::WriteOnly));
     before.write("lo de antes");
   }
-  for (const char* answer : {"no", "yes"}) {
+  for (const char* answer : { "no", "yes" }) {
     const int before = procedure.menus;
     rightClick(table->viewport(), at);
     ASSERT_TRUE(spinUntil([&] { return (menu = openMenu()) != nullptr; }));
     choose(menu, static_cast<int>(kExport));
     QFileDialog* dialog = nullptr;
-    ASSERT_TRUE(spinUntil([&] {
-      return (dialog = openExport(backend().widget(w))) != nullptr;
-    }));
+    ASSERT_TRUE(spinUntil([&] { return (dialog = openExport(backend().widget(w))) != nullptr; }));
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith("/Áreas.csv")) << "named after the window";
     save(dialog, file);
@@ -248,7 +246,7 @@ TEST_F(QtPopup, copyPutsTheTextOnTheClipboardAndExportWritesTheFileNamedInTheDia
     EXPECT_EQ(written.readAll(), QByteArray(answer == std::string("no") ? "lo de antes" : kCsv)) << answer;
   }
   finish();
-  EXPECT_EQ(procedure.delivered, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(procedure.delivered, (std::vector<bool>{ true, false, true }));
 }
 
 TEST_F(QtPopup, anExportThatCannotBeWrittenIsToldInAMessageBoxAndDeliversNothing) {
@@ -258,9 +256,7 @@ TEST_F(QtPopup, anExportThatCannotBeWrittenIsToldInAMessageBoxAndDeliversNothing
   ASSERT_TRUE(spinUntil([&] { return (menu = openMenu()) != nullptr; }));
   choose(menu, static_cast<int>(kExport));
   QFileDialog* dialog = nullptr;
-  ASSERT_TRUE(spinUntil([&] {
-    return (dialog = openExport(backend().widget(w))) != nullptr;
-  }));
+  ASSERT_TRUE(spinUntil([&] { return (dialog = openExport(backend().widget(w))) != nullptr; }));
   // The folder goes away while the rows are read (a share unmounted, say).
   const QString folder = resourceDir() + "/compartida";
   ASSERT_TRUE(QDir().mkdir(folder));
@@ -273,7 +269,7 @@ TEST_F(QtPopup, anExportThatCannotBeWrittenIsToldInAMessageBoxAndDeliversNothing
   box->defaultButton()->click();
   ASSERT_TRUE(spinUntil([&] { return procedure.menus == 1; }));
   finish();
-  EXPECT_EQ(procedure.delivered, (std::vector<bool>{false}));
+  EXPECT_EQ(procedure.delivered, (std::vector<bool>{ false }));
   EXPECT_FALSE(QFile::exists(file));
 }
 
@@ -281,7 +277,7 @@ TEST_F(QtPopup, anExportThatCannotBeWrittenIsToldInAMessageBoxAndDeliversNothing
 TEST_F(QtTest, aWindowOnTheGuiThreadShowsItsMenuAndGetsTheChoice) {
   Window w(menuWindow(), "Kevlo:Menu");
   w.setBackend(backend());
-  MemoryListSource rows({{"A01", "Taller"}, {"B02", "Planta"}});
+  MemoryListSource rows({ { "A01", "Taller" }, { "B02", "Planta" } });
   w.bindList(kList, &rows);
   w.open();
   EXPECT_EQ(w.waitEvent().kind, Event::Kind::OpenWindow);
@@ -291,8 +287,8 @@ TEST_F(QtTest, aWindowOnTheGuiThreadShowsItsMenuAndGetsTheChoice) {
     QTableView* table = list->table();
     rightClick(table->viewport(), table->visualRect(list->model()->index(1, 0)).center());
   });
-  EXPECT_EQ(w.waitEvent(), (Event{Event::Kind::NewSelection, kList}));  // the row clicked, first
-  EXPECT_EQ(w.waitEvent(), (Event{Event::Kind::Popup, kList}));
+  EXPECT_EQ(w.waitEvent(), (Event{ Event::Kind::NewSelection, kList }));  // the row clicked, first
+  EXPECT_EQ(w.waitEvent(), (Event{ Event::Kind::Popup, kList }));
   QTimer::singleShot(0, [] {
     if (QMenu* menu = openMenu()) choose(menu, 1);
   });

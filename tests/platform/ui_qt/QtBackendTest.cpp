@@ -42,90 +42,74 @@ struct Units {
   }
   int x(int du) const { return static_cast<int>(std::lround(du * cx / 4)); }
   int y(int du) const { return static_cast<int>(std::lround(du * cy / 8)); }
-  QRect rect(int x0, int y0, int w, int h) const { return {x(x0), y(y0), x(w), y(h)}; }
+  QRect rect(int x0, int y0, int w, int h) const { return { x(x0), y(y0), x(w), y(h) }; }
   double cx = 0, cy = 0;
 };
 
 // Control numbers of the list window below.
-enum : int {
-  kList = 1,
-  kSelect,
-  kSheet,
-  kTab1,
-  kTab2,
-  kPrompt,
-  kName,
-  kClose,
-  kHide,
-  kTotal,
-  kSum
-};
+enum : int { kList = 1, kSelect, kSheet, kTab1, kTab2, kPrompt, kName, kClose, kHide, kTotal, kSum };
 
 WindowResource listWindow() {
-  return {.name = "Kelvo$Test01",
-          .label = "P1$QUICKWINDOW",
-          .title = "Áreas de prueba",
-          .at = {0, 0, 240, 162},
-          .centred = true,
-          .font = {"MS Sans Serif", 8},
-          .help = "imp0803a",
-          .controls = {
-              {.use = "?BROWSE:1",
-               .kind = Kind::List,
-               .at = {10, 22, 216, 104},
-               .status = "Browsing Records",
-               .parent = "?Tab1",
-               .list = {.groups = {{.heading = "Área"}},
-                        .columns = {{.heading = "Código", .width = 30, .picture = "s3", .group = 1},
-                                    {.heading = "Sub", .width = 20, .picture = "s2", .group = 1},
-                                    {.heading = "Descripción", .width = 120, .picture = "s30"},
-                                    {.heading = "Clave", .width = 0}},
-                        .queueFields = 4}},
-              {.use = "?Select:2",
-               .kind = Kind::Button,
-               .text = "&Seleccionar",
-               .at = {8, 142, 62, 14},
-               .icon = "select.ico",
-               .tip = "Elegir el área"},
-              {.use = "?CurrentTab", .kind = Kind::Sheet, .at = {4, 4, 232, 132}},
-              {.use = "?Tab1", .kind = Kind::Tab, .text = "Area", .parent = "?CurrentTab"},
-              {.use = "?Tab2", .kind = Kind::Tab, .text = "Otros", .parent = "?CurrentTab"},
-              {.use = "?PROMPT1",
-               .kind = Kind::Prompt,
-               .text = "&Nombre:",
-               .at = {14, 26, 0, 0},
-               .parent = "?Tab2"},
-              {.use = "?LOC:NOMBRE",
-               .kind = Kind::Entry,
-               .picture = "s10",
-               .at = {50, 25, 60, 10},
-               .tip = "Nombre del área",
-               .required = true,
-               .parent = "?Tab2"},
-              {.use = "?Close",
-               .kind = Kind::Button,
-               .text = "Salir",
-               .at = {186, 142, 48, 14},
-               .icon = "Exits.ico"},
-              {.use = "?Hide", .kind = Kind::Button, .text = "Ocultar", .at = {134, 142, 48, 14}},
-              {.use = "?STRING1",
-               .kind = Kind::Label,
-               .text = "Total",
-               .at = {76, 145, 0, 0},
-               .bold = true},
-              {.use = "?LOC:TOTAL",
-               .kind = Kind::String,
-               .picture = "n8.1",
-               .at = {98, 145, 32, 10},
-               .align = Align::Right},
-          }};
+  return { .name = "Kelvo$Test01",
+           .label = "P1$QUICKWINDOW",
+           .title = "Áreas de prueba",
+           .at = { 0, 0, 240, 162 },
+           .centred = true,
+           .font = { "MS Sans Serif", 8 },
+           .help = "imp0803a",
+           .controls = {
+               { .use = "?BROWSE:1",
+                 .kind = Kind::List,
+                 .at = { 10, 22, 216, 104 },
+                 .status = "Browsing Records",
+                 .parent = "?Tab1",
+                 .list = { .groups = { { .heading = "Área" } },
+                           .columns = { { .heading = "Código", .width = 30, .picture = "s3", .group = 1 },
+                                        { .heading = "Sub", .width = 20, .picture = "s2", .group = 1 },
+                                        { .heading = "Descripción", .width = 120, .picture = "s30" },
+                                        { .heading = "Clave", .width = 0 } },
+                           .queueFields = 4 } },
+               { .use = "?Select:2",
+                 .kind = Kind::Button,
+                 .text = "&Seleccionar",
+                 .at = { 8, 142, 62, 14 },
+                 .icon = "select.ico",
+                 .tip = "Elegir el área" },
+               { .use = "?CurrentTab", .kind = Kind::Sheet, .at = { 4, 4, 232, 132 } },
+               { .use = "?Tab1", .kind = Kind::Tab, .text = "Area", .parent = "?CurrentTab" },
+               { .use = "?Tab2", .kind = Kind::Tab, .text = "Otros", .parent = "?CurrentTab" },
+               { .use = "?PROMPT1",
+                 .kind = Kind::Prompt,
+                 .text = "&Nombre:",
+                 .at = { 14, 26, 0, 0 },
+                 .parent = "?Tab2" },
+               { .use = "?LOC:NOMBRE",
+                 .kind = Kind::Entry,
+                 .picture = "s10",
+                 .at = { 50, 25, 60, 10 },
+                 .tip = "Nombre del área",
+                 .required = true,
+                 .parent = "?Tab2" },
+               { .use = "?Close",
+                 .kind = Kind::Button,
+                 .text = "Salir",
+                 .at = { 186, 142, 48, 14 },
+                 .icon = "Exits.ico" },
+               { .use = "?Hide", .kind = Kind::Button, .text = "Ocultar", .at = { 134, 142, 48, 14 } },
+               { .use = "?STRING1", .kind = Kind::Label, .text = "Total", .at = { 76, 145, 0, 0 }, .bold = true },
+               { .use = "?LOC:TOTAL",
+                 .kind = Kind::String,
+                 .picture = "n8.1",
+                 .at = { 98, 145, 32, 10 },
+                 .align = Align::Right },
+           } };
 }
 
 std::vector<Row> areaRows() {
-  return {{"A01", "1", "Mantenimiento", "k1"},
-          {"B02", "2", "Producción", "k2"},
-          {"C03", "1", "Almacén", "k3"},
-          {"D04", "3", "Calidad", "k4"}};
+  return { { "A01", "1", "Mantenimiento", "k1" },
+           { "B02", "2", "Producción", "k2" },
+           { "C03", "1", "Almacén", "k3" },
+           { "D04", "3", "Calidad", "k4" } };
 }
 
 // The list window's procedure: "Ocultar" hides the entry, greys the select button and renames
@@ -171,8 +155,7 @@ TEST_F(QtTest, mirrorsEveryControlByUseLabelWithGeometryFromDialogUnits) {
   EXPECT_EQ(top->windowTitle(), "Áreas de prueba");
   EXPECT_EQ(top->findChild<QWidget*>("content")->size(), QSize(u.x(240), u.y(162)));
 
-  for (const ControlDef& d : w.resource().controls)
-    EXPECT_NE(child(w, d.use.c_str()), nullptr) << d.use;
+  for (const ControlDef& d : w.resource().controls) EXPECT_NE(child(w, d.use.c_str()), nullptr) << d.use;
 
   auto* select = child<QPushButton>(w, "?Select:2");
   ASSERT_NE(select, nullptr);
@@ -305,15 +288,15 @@ TEST_F(QtTest, windowProcedureOnTheGuiThreadKeepsQtTurningWhileItWaits) {
 }
 
 TEST_F(QtTest, listShowsOnlyItsPageAndAsksTheWindowForMoreAtItsEnds) {
-  WindowResource r{.name = "Kelvo$Test03",
-                   .title = "Lista larga",
-                   .at = {0, 0, 160, 100},
-                   .controls = {{.use = "?BROWSE:1",
-                                 .kind = Kind::List,
-                                 .at = {4, 4, 150, 90},
-                                 .list = {.columns = {{.heading = "Código", .width = 40},
-                                                      {.heading = "Nombre", .width = 100}},
-                                          .queueFields = 2}}}};
+  WindowResource r{ .name = "Kelvo$Test03",
+                    .title = "Lista larga",
+                    .at = { 0, 0, 160, 100 },
+                    .controls = { { .use = "?BROWSE:1",
+                                    .kind = Kind::List,
+                                    .at = { 4, 4, 150, 90 },
+                                    .list = { .columns = { { .heading = "Código", .width = 40 },
+                                                           { .heading = "Nombre", .width = 100 } },
+                                              .queueFields = 2 } } } };
   Window w(r, "Kevlo:Larga");
   w.setBackend(backend());
   EventLog log;
@@ -322,7 +305,7 @@ TEST_F(QtTest, listShowsOnlyItsPageAndAsksTheWindowForMoreAtItsEnds) {
     for (int i = 1; i <= 100; ++i) {
       char code[8];
       std::snprintf(code, sizeof code, "R%03d", i);
-      all.push_back({code, "Fila " + std::to_string(i)});
+      all.push_back({ code, "Fila " + std::to_string(i) });
     }
     MemoryListSource rows(all, 6);
     w.bindList(1, &rows);
@@ -338,9 +321,7 @@ TEST_F(QtTest, listShowsOnlyItsPageAndAsksTheWindowForMoreAtItsEnds) {
   auto* list = child<ListView>(w, "?BROWSE:1");
   QTableView* table = list->table();
   auto firstCode = [&] { return list->model()->index(0, 0).data().toString(); };
-  auto selectedCode = [&] {
-    return list->model()->index(table->currentIndex().row(), 0).data().toString();
-  };
+  auto selectedCode = [&] { return list->model()->index(table->currentIndex().row(), 0).data().toString(); };
   EXPECT_EQ(list->model()->rowCount(), 6);
   EXPECT_TRUE(list->findChild<QScrollBar*>() != nullptr);
 
@@ -369,50 +350,50 @@ TEST_F(QtTest, listShowsOnlyItsPageAndAsksTheWindowForMoreAtItsEnds) {
 }
 
 WindowResource frameWindow() {
-  return {.name = "Kelvo$Kelvo002",
-          .label = "P1$APPFRAME",
-          .title = "Consultas de Mantenimiento",
-          .at = {0, 0, 310, 193},
-          .font = {"Microsoft Sans Serif", 8},
-          .resizable = true,
-          .maximizable = true,
-          .frame = true,
-          .wallpaper = "fondo.jpg",
-          .statusBar = {100, 60},
-          .controls = {
-              {.use = "?FILEMENU", .kind = Kind::Menu, .text = "&File"},
-              {.use = "?PRINTSETUP",
-               .kind = Kind::Item,
-               .text = "P&rint Setup...",
-               .status = "Setup Printer",
-               .parent = "?FILEMENU",
-               .std = StdAction::PrintSetup},
-              {.use = "?EXIT",
-               .kind = Kind::Item,
-               .text = "E&xit",
-               .status = "Exit this application",
-               .parent = "?FILEMENU",
-               .std = StdAction::Close},
-              {.use = "?HELPMENU", .kind = Kind::Menu, .text = "&Help", .status = "Windows Help"},
-              {.use = "?HELPINDEX",
-               .kind = Kind::Item,
-               .text = "&Contents",
-               .status = "View the contents of the help file",
-               .parent = "?HELPMENU",
-               .std = StdAction::HelpIndex},
-              {.use = "?HELPSEARCH",
-               .kind = Kind::Item,
-               .text = "&Search for Help On...",
-               .status = "Search for help on a subject",
-               .parent = "?HELPMENU",
-               .std = StdAction::HelpSearch},
-              {.use = "?HELPONHELP",
-               .kind = Kind::Item,
-               .text = "&How to Use Help",
-               .status = "How to use Windows Help",
-               .parent = "?HELPMENU",
-               .std = StdAction::HelpOnHelp},
-          }};
+  return { .name = "Kelvo$Kelvo002",
+           .label = "P1$APPFRAME",
+           .title = "Consultas de Mantenimiento",
+           .at = { 0, 0, 310, 193 },
+           .font = { "Microsoft Sans Serif", 8 },
+           .resizable = true,
+           .maximizable = true,
+           .frame = true,
+           .wallpaper = "fondo.jpg",
+           .statusBar = { 100, 60 },
+           .controls = {
+               { .use = "?FILEMENU", .kind = Kind::Menu, .text = "&File" },
+               { .use = "?PRINTSETUP",
+                 .kind = Kind::Item,
+                 .text = "P&rint Setup...",
+                 .status = "Setup Printer",
+                 .parent = "?FILEMENU",
+                 .std = StdAction::PrintSetup },
+               { .use = "?EXIT",
+                 .kind = Kind::Item,
+                 .text = "E&xit",
+                 .status = "Exit this application",
+                 .parent = "?FILEMENU",
+                 .std = StdAction::Close },
+               { .use = "?HELPMENU", .kind = Kind::Menu, .text = "&Help", .status = "Windows Help" },
+               { .use = "?HELPINDEX",
+                 .kind = Kind::Item,
+                 .text = "&Contents",
+                 .status = "View the contents of the help file",
+                 .parent = "?HELPMENU",
+                 .std = StdAction::HelpIndex },
+               { .use = "?HELPSEARCH",
+                 .kind = Kind::Item,
+                 .text = "&Search for Help On...",
+                 .status = "Search for help on a subject",
+                 .parent = "?HELPMENU",
+                 .std = StdAction::HelpSearch },
+               { .use = "?HELPONHELP",
+                 .kind = Kind::Item,
+                 .text = "&How to Use Help",
+                 .status = "How to use Windows Help",
+                 .parent = "?HELPMENU",
+                 .std = StdAction::HelpOnHelp },
+           } };
 }
 
 QStringList texts(const QList<QAction*>& actions) {
@@ -444,14 +425,12 @@ TEST_F(QtTest, frameWindowHasItsMenusStatusTextsAndBackgroundPicture) {
   EXPECT_FALSE(content->wallpaper().isNull());
   EXPECT_EQ(content->size(), QSize(u.x(310), u.y(193)));
 
-  EXPECT_EQ(texts(frame->menuBar()->actions()), QStringList({"&File", "&Help"}));
+  EXPECT_EQ(texts(frame->menuBar()->actions()), QStringList({ "&File", "&Help" }));
   QAction* help = backend().menuAction(w, 4);
   EXPECT_EQ(help->statusTip(), "Windows Help");
-  EXPECT_EQ(texts(help->menu()->actions()),
-            QStringList({"&Contents", "&Search for Help On...", "&How to Use Help"}));
+  EXPECT_EQ(texts(help->menu()->actions()), QStringList({ "&Contents", "&Search for Help On...", "&How to Use Help" }));
   QAction* printSetup = backend().menuAction(w, 2);
-  EXPECT_EQ(texts(backend().menuAction(w, 1)->menu()->actions()),
-            QStringList({"P&rint Setup...", "E&xit"}));
+  EXPECT_EQ(texts(backend().menuAction(w, 1)->menu()->actions()), QStringList({ "P&rint Setup...", "E&xit" }));
   printSetup->showStatusText(frame);
   EXPECT_EQ(frame->statusBar()->currentMessage(), "Setup Printer");
 
@@ -481,16 +460,16 @@ D* openDialog() {
 TEST_F(QtTest, blockingDialogsAnswerTheWindowThread) {
   Window w(listWindow(), "Kevlo:SlcARE");
   w.setBackend(backend());
-  std::atomic<int> answer{-1};
-  std::optional<rt::Date> picked, cancelled = rt::Date{1};
-  std::atomic<int> step{0};
+  std::atomic<int> answer{ -1 };
+  std::optional<rt::Date> picked, cancelled = rt::Date{ 1 };
+  std::atomic<int> step{ 0 };
   ProcedureThread proc([&] {
     w.open();
-    answer = w.message(Message{.text = "Define Seguridad en Kelvo| para el Procedimiento :| ? "
-                                       "Kevlo:SlcARE",
-                               .caption = "KELVO VERSION 5.3",
-                               .icon = Icon::Exclamation,
-                               .buttons = kYes | kCancel});
+    answer = w.message(Message{ .text = "Define Seguridad en Kelvo| para el Procedimiento :| ? "
+                                        "Kevlo:SlcARE",
+                                .caption = "KELVO VERSION 5.3",
+                                .icon = Icon::Exclamation,
+                                .buttons = kYes | kCancel });
     w.waitCursor(true);
     step = 1;
     picked = w.pickDate(rt::dateFromYmd(2024, 3, 15));
@@ -507,7 +486,7 @@ TEST_F(QtTest, blockingDialogsAnswerTheWindowThread) {
   QStringList buttons;
   for (QAbstractButton* b : box->buttons()) buttons << b->text();
   buttons.sort();
-  EXPECT_EQ(buttons, QStringList({"&Sí", "Cancelar"}));
+  EXPECT_EQ(buttons, QStringList({ "&Sí", "Cancelar" }));
   EXPECT_EQ(box->defaultButton()->text(), "&Sí");
   if (!qEnvironmentVariableIsEmpty("KELVO_QT_SCREENSHOTS"))
     box->grab().save(qEnvironmentVariable("KELVO_QT_SCREENSHOTS") + "/message.png");

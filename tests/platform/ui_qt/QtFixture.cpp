@@ -19,7 +19,7 @@ class QtEnvironment : public ::testing::Environment {
     qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     static int argc = 1;
     static char name[] = "ui_qt_test";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = { name, nullptr };
     app_ = std::make_unique<QApplication>(argc, argv);
   }
   void TearDown() override { app_.reset(); }
@@ -28,8 +28,7 @@ class QtEnvironment : public ::testing::Environment {
   std::unique_ptr<QApplication> app_;
 };
 
-[[maybe_unused]] const auto* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 void drawIcon(const QString& path, const QColor& colour) {
   QImage image(16, 16, QImage::Format_ARGB32);
@@ -75,8 +74,7 @@ std::vector<Event> EventLog::events() const {
 bool EventLog::has(Event::Kind kind, int control, int key) const {
   std::lock_guard lock(mutex_);
   for (const Event& e : events_)
-    if (e.kind == kind && (control < 0 || e.control == control) && (key == 0 || e.key == key))
-      return true;
+    if (e.kind == kind && (control < 0 || e.control == control) && (key == 0 || e.key == key)) return true;
   return false;
 }
 
@@ -109,7 +107,7 @@ void QtTest::SetUp() {
   p.drawText(wallpaper.rect(), Qt::AlignCenter, "Kelvo");
   p.end();
   ASSERT_TRUE(wallpaper.save(dir_.filePath("fondo.jpg"), "JPG"));
-  backend_ = std::make_unique<QtBackend>(QtOptions{.resourceDir = dir_.path().toStdString()});
+  backend_ = std::make_unique<QtBackend>(QtOptions{ .resourceDir = dir_.path().toStdString() });
 }
 
 void QtTest::TearDown() {

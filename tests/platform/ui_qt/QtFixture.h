@@ -52,7 +52,7 @@ class ProcedureThread {
   void join();
 
  private:
-  std::atomic<bool> finished_{false};
+  std::atomic<bool> finished_{ false };
   std::thread thread_;
 };
 
