@@ -119,7 +119,8 @@ std::string scriptHelp() {
          "  el guion no terminó a tiempo (KELVO_SCRIPT_TIMEOUT, en segundos; 600 por omisión)\n"
          "\n"
          "Ejemplo:\n"
-         "  printf 'call KEVLO:SLCARE\\n  locate ?Browse:1 TAL\\n  press ?Select:2\\nend\\nprint ARE:AREA\\n' |\n"
+         "  printf 'set GlobalRequest 4\\ncall KEVLO:SLCARE\\n  locate ?Browse:1 t\\n  press ?Select:2\\nend\\nprint "
+         "ARE:AREA\\n' |\n"
          "    KELVO_PASSWORD=... kelvo script --user consulta\n";
 }
 

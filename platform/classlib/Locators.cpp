@@ -40,9 +40,10 @@ int LocatorClass::Seek(const std::string& wanted) {
   for (const std::string& t : tries) {
     const int level = b.locateValue(rt::Value{ t });
     if (level == Level::Fatal) return level;
+    // Landed on a row that starts with this spelling: the first such row.
     const rt::Value found = b.view_->Primary().Buffer().get(fieldIndex_);
     const auto* s = std::get_if<std::string>(&found);
-    if (!b.Empty() && s && rt::upper(*s).starts_with(up)) return level;
+    if (!b.Empty() && s && s->starts_with(t)) return level;
   }
   return tries.back() == up ? Level::Benign : b.locateValue(rt::Value{ up });
 }

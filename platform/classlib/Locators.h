@@ -12,8 +12,8 @@
 // entry (control given to Init) locates by the field's value when the entry is accepted.
 // On a text field the typed text is found whatever its case: a person typing "t" on a list of
 // codes means the first code starting with "T". The key orders by code point, so the text is
-// sought as typed, upper-cased and lower-cased, and the first that lands on a row starting with
-// it wins; when none does, the list stands where the upper-case text would be.
+// sought as typed, upper-cased and lower-cased, and the first spelling that lands on a row
+// starting with it wins; when none does, the list stands where the upper-case text would be.
 // Typed text arrives one key at a time from a desktop list, or several characters at once from a
 // script; a backspace ("\b") takes back the last character.
 // Numbers and dates are read from the typed text ("15.03.2024", "15.03.24", "2024-03-15");

@@ -837,12 +837,15 @@ TEST_P(BrowseTest, aListMayStartAtTheRowInItsRecordBuffer) {
 
 KELVO_INSTANTIATE_ENGINES(BrowseTest);
 
-// Codes of several letters and one in lower case, beside the plant's A01..A57.
+// Codes of several letters beside the plant's A01..A57; the last starts with "T", and a lower-case
+// "t" sorts after it.
 class LocatorCaseTest : public BrowseTest {
  protected:
   void more(db::Connection& w) override {
-    for (const char* code : { "TAL", "TRA", "b01" })
-      dt40::testing::insertRow(w, "ARE", { { "AREA", text(code) }, { "DESCRIPCION", text(code) } });
+    for (const char* code : { "TAL", "TRA" }) insertArea(w, code);
+  }
+  static void insertArea(db::Connection& w, const char* code) {
+    dt40::testing::insertRow(w, "ARE", { { "AREA", text(code) }, { "DESCRIPCION", text(code) } });
   }
 };
 
@@ -855,7 +858,14 @@ TEST_P(LocatorCaseTest, aTypedLetterFindsTheCodeStartingWithItWhateverItsCase) {
   step.Init(0, "ARE:AREA", false, list);
   list.Reset(true);
   for (auto [typed, expected] : std::vector<std::pair<const char*, const char*>>{
-           { "t", "TAL" }, { "T", "TAL" }, { "tr", "TRA" }, { "a2", "A20" }, { "B", "b01" }, { "9", "A01" } }) {
+           { "t", "TAL" }, { "T", "TAL" }, { "tr", "TRA" }, { "a2", "A20" }, { "9", "A01" } }) {
+    list.locate(typed);
+    EXPECT_EQ(selected(list, 1), expected) << typed;
+  }
+  // A code only in lower case is found from its upper-case letter too.
+  insertArea(*scratch().openWritable(), "b01");
+  for (auto [typed, expected] :
+       std::vector<std::pair<const char*, const char*>>{ { "B", "b01" }, { "t", "TAL" }, { "A", "A01" } }) {
     list.locate(typed);
     EXPECT_EQ(selected(list, 1), expected) << typed;
   }
