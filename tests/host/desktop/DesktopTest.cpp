@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -118,10 +119,13 @@ class Desktop : public ::testing::Test {
 };
 
 TEST_F(Desktop, aRefusedLoginSaysSoAndLetsThePersonTryAgain) {
-  int checks = 0;
+  std::atomic<int> checks = 0;
+  std::atomic<bool> onGuiThread = false;
+  const auto gui = std::this_thread::get_id();
   LoginDialog dialog(
       [&](const std::string& user, const std::string& password) {
         ++checks;
+        if (std::this_thread::get_id() == gui) onGuiThread = true;
         kelvo::grd55::LoginResult r;
         r.ok = user == "admin" && password == "bien";
         if (!r.ok) r.message = std::string(kelvo::grd55::kLoginRefused);
@@ -138,13 +142,17 @@ TEST_F(Desktop, aRefusedLoginSaysSoAndLetsThePersonTryAgain) {
   user->setText("admin");
   password->setText("mal");
   ok->click();
+  EXPECT_FALSE(dialog.isEnabled()) << "no second press while the password is checked";
+  ASSERT_TRUE(spinUntil([&] { return !dialog.checking(); }));
   EXPECT_EQ(checks, 1);
+  EXPECT_FALSE(onGuiThread) << "the slow hash is checked off the GUI thread";
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(message->text().toStdString(), std::string(kelvo::grd55::kLoginRefused));
   EXPECT_TRUE(password->text().isEmpty()) << "a refused password is not kept";
 
   password->setText("bien");
   ok->click();
+  ASSERT_TRUE(spinUntil([&] { return !dialog.checking(); }));
   EXPECT_EQ(checks, 2);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.user(), "admin");
