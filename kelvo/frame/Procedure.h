@@ -1,16 +1,7 @@
 #pragma once
 // The window procedure frame: what every window procedure of the module does, once.
-// A window is its data (WindowSpec) plus the few overrides it needs:
-//
-//   const frame::WindowSpec kSlcARE{
-//       .procedure = "Kevlo:SlcARE", .resource = "Kelvo$Kelvo025", .firstField = 1,
-//       .closeControl = "?Close", .guarded = {"?Select:2", "?Close", "?Help"},
-//       .tables = {.primary = "ARE"}, .helpControl = "?Help", .views = &slcAREViews};
-//   class SlcARE : public frame::Procedure {
-//       using Procedure::Procedure;
-//       int InitLists() override { ... }  // the lists, Part by Part
-//   };
-//   void KEVLO_SLCARE() { SlcARE p(kSlcARE); frame::run(p); }
+// Windows are declared on it through kelvo/lists/ListWindow.h (start reading there); this is
+// the part of the frame that is not about lists.
 //
 // Start-up (Init): push the procedure name on CurrentErrors, take GlobalRequest as the
 // window's own request, clear GlobalRequest and GlobalResponse, add the toolbar and the
@@ -30,6 +21,7 @@
 #include "kelvo/frame/Codes.h"
 #include "kelvo/frame/Views.h"
 #include "platform/classlib/ToolbarClass.h"
+#include "platform/classlib/WindowFrame.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/grd55/Grd55.h"
 #include "platform/runtime/Types.h"
@@ -51,16 +43,19 @@ struct Tables {
   std::vector<std::string_view> use{};  // more tables put into use through their table managers
 };
 
+// What the frame needs to know of a window beyond its identity. The defaults are the common
+// case; a window of the module names neither procedure nor resource (they come from the
+// export table through the call: frame::Identity), a test window names both.
 struct WindowSpec {
-  std::string_view procedure{};             // "Kevlo:SlcARE": errors, security, settings
-  std::string_view resource{};              // "Kelvo$Kelvo025"
-  int firstField = 1;                       // control that gets the focus first
-  std::string_view closeControl{};          // use label; pressing it ends with response 2
-  std::vector<std::string_view> guarded{};  // use labels whose rights are read, in this order
+  std::string_view procedure{};              // "Kevlo:SlcARE": errors, security, settings
+  std::string_view resource{};               // "Kelvo$Kelvo025"
+  int firstField = 1;                        // control that gets the focus first
+  std::string_view closeControl = "?Close";  // use label; pressing it ends with response 2
+  std::vector<std::string_view> guarded{};   // use labels whose rights are read, in this order
   Tables tables{};
-  std::string_view helpControl{};  // given to every list's toolbar target
-  bool secured = true;             // false: the query frame's reduced frame
-  WindowViews* views = nullptr;    // the procedure's list views; null: no lists
+  std::string_view helpControl = "?Help";  // given to every list's toolbar target
+  bool secured = true;                     // false: the query frame's reduced frame
+  WindowViews* views = nullptr;            // views set up per thread before the window runs
 };
 
 // The message of Alt+F12 for a procedure, and its caption for a GRD:CNFOPCION.
@@ -69,70 +64,68 @@ std::string securityCaption(std::string_view configuration);
 // LOC:NOMBREPROC for Alt+F11: the procedure name with every ":" turned into "_".
 std::string sheetName(std::string_view procedure);
 
-class Procedure : public classlib::WindowManager {
+// The class library's frame (classlib::WindowFrame: error name, tables, lists, placement,
+// a fault ending in Kill) with the module's security steps added.
+class Procedure : public classlib::WindowFrame {
  public:
+  // Takes the procedure name, title and resource of the call in progress (frame::Identity)
+  // where the spec names none.
   explicit Procedure(const WindowSpec& spec);
   ~Procedure() override;
+
+  // The window's title: the export table's, else its resource's.
+  const std::string& Title() const { return title_; }
 
   using classlib::WindowManager::Run;
 
   const WindowSpec& Spec() const { return spec_; }
   // The window (bound by run(); null before).
   ui::Window& TheWindow() const;
-  classlib::ToolbarClass& TheToolbar() { return toolbar_; }
 
   // LOC:DERECHOS: GRD:A_ADI + GRD:A_MOD + GRD:A_BOR + GRD:A_VERONLY after the access check.
   rt::Byte Rights() const { return rights_; }
   // GRDQUEUECTL and GRDQUEUECMP, as handed to the definition editor.
   const grd55::GrdQueueCtl& ControlQueue() const { return controls_; }
   const grd55::GrdQueueCmp& FieldQueue() const { return fields_; }
-  bool FilesOpened() const { return filesOpened_; }
-  // Control number of a use label in the window; 0 when it has none.
-  int Control(std::string_view use) const;
 
   // A procedure of the module for Run(n, request): n is its place in the order added. It
   // runs with GlobalRequest := the request and answers its GlobalResponse.
   void AddLookup(void (*procedure)());
 
   int Init() override;
-  int Kill() override;
   // Hands the request on unchanged while LOC:DERECHOS is above 0, else the view-only
   // request 6.
   int Run(int number, int request) override;
   int TakeWindowEvent() override;
 
  protected:
-  // Per-window steps, in the order the frame runs them.
-  // Body: binds the list queues and window variables to their controls.
-  virtual void BindWindow(ui::Window& window) { (void)window; }
-  // Init step 12: BrowseClass::Init of each list (before the window opens).
-  virtual int InitLists() { return kLevelBenign; }
-  // Init step 17: sort orders, ranges, locators and fields of each list.
-  virtual void ConfigureLists() {}
-  // Init step 19: each list made a toolbar target, with the help control.
-  virtual void AddToolbarTargets(int helpControl) { (void)helpControl; }
-  // Init step 20: the alerts of the window and its lists.
-  virtual void SetAlerts() {}
-  // Init step 11 / Kill step 2, from Spec().tables.
-  virtual int OpenTables();
-  virtual void CloseTables();
+  // The frame's steps (classlib::WindowFrame): BindWindow, InitLists (step 12),
+  // ConfigureLists (17), AddToolbarTargets (19), SetAlerts (20) are the windows' own; the
+  // tables (step 11 / Kill step 2) come from Spec().tables.
+  int OpenTables() override;
+  void CloseTables() override;
+  // Steps 4-10: the protocol variables cleared, the access check and the rights byte.
+  int Admit() override;
+  // Steps 13-16: Alt+F12, the guarded controls and their rights, Alt+F11.
+  void AfterOpen() override;
 
   // The two security hot keys (Alt+F11, Alt+F12); `kept` is what the class library
   // answered for the event.
   int TakeHotKey(int key, int kept);
 
+  // For the declaration layer's defaults, before the window runs.
+  WindowSpec& MutableSpec() { return spec_; }
+
  private:
   friend void run(Procedure& procedure);
   void ApplyControlRights(std::string_view label);
 
-  const WindowSpec& spec_;
-  classlib::ToolbarClass toolbar_;
+  WindowSpec spec_;
+  std::string procedure_, resource_, title_;  // what spec_'s views point into
   grd55::GrdQueueCtl controls_;
   grd55::GrdQueueCmp fields_;
   rt::Byte rights_ = 0;
-  bool filesOpened_ = false;
   classlib::RelationManager* primary_ = nullptr;
-  classlib::ErrorClass* pushedOn_ = nullptr;  // the manager the name was pushed on
 };
 
 // The procedure body: sets the views up on this thread, builds the window from its resource,
