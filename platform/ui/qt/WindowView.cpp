@@ -702,7 +702,11 @@ void WindowView::refreshAll() {
   top_->setWindowTitle(qs(window_->title()));
   for (const ControlState& s : window_->states()) applyState(s);
   for (auto& c : controls_)
-    if (c->kind == Kind::List) static_cast<ListView*>(c->widget)->setPage(window_->listPage(c->number));
+    if (c->kind == Kind::List) {
+      auto* list = static_cast<ListView*>(c->widget);
+      list->setPage(window_->listPage(c->number));
+      if (auto widths = window_->columnWidths(c->number); !widths.empty()) list->setColumnWidths(widths);
+    }
   applyTimer();
   applying_ = false;
 }
@@ -734,6 +738,10 @@ void WindowView::refresh(const std::vector<Change>& changes) {
         break;
       case Change::What::Timer:
         applyTimer();
+        break;
+      case Change::What::Columns:
+        if (auto* list = qobject_cast<ListView*>(controlWidget(ch.control)))
+          list->setColumnWidths(window_->columnWidths(ch.control));
         break;
       case Change::What::Alerts:
         break;  // asked for each key as it is pressed

@@ -580,5 +580,48 @@ TEST_F(QtTest, aLongReadShowsAProgressDialogThatCancelsIt) {
   proc.join();
 }
 
+// A column the person drags to another width reaches the window (to be kept in its settings);
+// widths the window sets (restored from them) are shown.
+TEST_F(QtTest, columnWidthsGoBothWaysBetweenThePersonAndTheWindow) {
+  WindowResource r{ .name = "Kelvo$Test10",
+                    .title = "Anchos",
+                    .at = { 0, 0, 200, 100 },
+                    .controls = { { .use = "?BROWSE:1",
+                                    .kind = Kind::List,
+                                    .at = { 4, 4, 190, 90 },
+                                    .list = { .columns = { { .heading = "Código", .width = 40 },
+                                                           { .heading = "Nombre", .width = 100 } },
+                                              .queueFields = 2 } } } };
+  Window w(r, "Kevlo:Anchos");
+  w.setBackend(backend());
+  EventLog log;
+  ProcedureThread proc([&] {
+    MemoryListSource rows(std::vector<Row>{ { "A", "Uno" } });
+    w.bindList(1, &rows);
+    w.open();
+    for (;;) {
+      const Event e = w.waitEvent();
+      log.add(e);
+      if (e.kind == Event::Kind::CloseWindow) break;
+    }
+    w.close();
+  });
+  ASSERT_TRUE(spinUntil([&] { return backend().widget(w) != nullptr; }));
+  auto* list = child<ListView>(w, "?BROWSE:1");
+  ASSERT_NE(list, nullptr);
+  auto* view = qobject_cast<WindowView*>(backend().widget(w)->property("kelvoView").value<QObject*>());
+  ASSERT_NE(view, nullptr);
+  const DialogUnits& du = view->units();
+  list->header()->resizeSection(0, du.x(70));  // as a drag ends
+  ASSERT_TRUE(spinUntil([&] { return !w.columnWidths(1).empty(); }));
+  EXPECT_EQ(w.columnWidths(1), (std::vector<int>{ 70, 0 })) << "the other column is as designed";
+
+  w.setColumnWidths(1, { 0, 150 });
+  ASSERT_TRUE(spinUntil([&] { return list->header()->sectionSize(1) == du.x(150); }));
+  EXPECT_EQ(list->header()->sectionSize(0), du.x(40));
+  backend().widget(w)->close();
+  proc.join();
+}
+
 }  // namespace
 }  // namespace kelvo::ui::qt::test
