@@ -25,6 +25,7 @@ const module::Export* findEntry(std::string_view entry) {
 }
 
 bool callEntry(std::string_view entry) {
+  if (module::call(entry)) return true;  // the module's own, called as the module calls them
   const module::Export* e = findEntry(entry);
   if (!e) return false;
   e->run();
