@@ -236,6 +236,8 @@ TEST_F(Desktop, theDemoPasswordIsAskedAgainUntilItIsGivenTwiceAlike) {
     EXPECT_TRUE(dialog.isVisible()) << t.says;
     EXPECT_TRUE(message->text().contains(QString::fromUtf8(t.says))) << message->text().toStdString();
   }
+  if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty())
+    EXPECT_TRUE(dialog.grab().save(dir + "/demo-password.png", "PNG"));
   password->setText("clave");
   again->setText("clave");
   ok->click();

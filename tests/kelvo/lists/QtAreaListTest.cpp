@@ -191,6 +191,8 @@ TEST(QtAreaList, aRightClickOpensTheListsPopupWhoseSelectItemChoosesTheRowClicke
   for (QAction* a : menu->actions()) keys << a->shortcut().toString(QKeySequence::PortableText);
   EXPECT_EQ(keys, QStringList({ "Home", "PgUp", "Up", "Down", "PgDown", "End", "Return", "", "" }));
   EXPECT_TRUE(menu->actions().at(0)->isShortcutVisibleInContextMenu());
+  if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty())
+    EXPECT_TRUE(menu->grab().save(dir + "/area-list-popup.png", "PNG"));
   QAction* select = menu->actions().at(6);
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(select).center());
   ASSERT_TRUE(spinUntil([&] { return finished.load(); }));

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QToolTip>
@@ -101,6 +103,8 @@ TEST_P(QtSlcMAQ, typingANumberOnTheListLandsOnItAtAnyTypingSpeed) {
   ASSERT_TRUE(spinUntil([&] { return list->page().typed == "CMI"; })) << list->page().typed;
   EXPECT_EQ(selectedNumber(list), "CMI-0001");
   EXPECT_EQ(tips.last(), "CMI") << "what is sought is shown while typing";
+  if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty() && interval == 50)
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/equipment-selector-typing.png", "PNG");
 
   // A backspace takes the last key back: "CM" still stands on CMI-0001.
   QTest::keyClick(list->table(), Qt::Key_Backspace);
