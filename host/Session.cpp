@@ -130,6 +130,14 @@ std::string Session::checkDatabase() const {
   return {};
 }
 
+std::string Session::checkSettings() const { return managers_->settings.Problem(); }
+
+std::string Session::settingsNotice() const {
+  if (!managers_->settings.ReadOnly()) return {};
+  return "El archivo de configuración «" + managers_->settings.Path().string() +
+         "» es de solo lectura: no se guardará la posición de las ventanas.";
+}
+
 grd55::LoginResult Session::login(std::string_view user, std::string_view password) {
   grd55::LoginResult r = grd55::login(user, password);
   if (r.ok) user_ = r.state.user;

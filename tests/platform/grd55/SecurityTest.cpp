@@ -183,6 +183,36 @@ TEST_P(Grd55Security, oneMissingRightsTableRefusesEvenKnownUsersAndProcedures) {
   EXPECT_EQ(lastSecurityError(), "");
 }
 
+// A damaged value is an error that refuses and says why, never read as some other answer.
+TEST_P(Grd55Security, aDamagedValueRefusesAndSaysWhichValue) {
+  const struct {
+    const char *damage, *undo, *value;
+  } cases[] = {
+    { "UPDATE GRD_DERECHO SET PERMITIDO = 7 WHERE SUJETO = 'G1' AND PROCESO_NORM = 'KEVLO:SLCARE'",
+      "UPDATE GRD_DERECHO SET PERMITIDO = 1 WHERE SUJETO = 'G1' AND PROCESO_NORM = 'KEVLO:SLCARE'",
+      "«7» en GRD_DERECHO.PERMITIDO" },
+    { "UPDATE GRD_DERECHO SET A_BOR = -1 WHERE SUJETO = 'G1' AND PROCESO_NORM = 'KEVLO:SLCARE'",
+      "UPDATE GRD_DERECHO SET A_BOR = 1 WHERE SUJETO = 'G1' AND PROCESO_NORM = 'KEVLO:SLCARE'",
+      "«-1» en GRD_DERECHO.A_BOR" },
+    { "UPDATE GRD_PROCEDIMIENTO SET SPRESTADO = 'Z' WHERE PROCESO_NORM = 'KEVLO:SLCARE'",
+      "UPDATE GRD_PROCEDIMIENTO SET SPRESTADO = '1' WHERE PROCESO_NORM = 'KEVLO:SLCARE'",
+      "«Z» en GRD_PROCEDIMIENTO.SPRESTADO" },
+  };
+  for (const auto& c : cases) {
+    writer().execute(c.damage);
+    EXPECT_EQ(O_VERIFI("Kevlo:SlcARE", "APP1", "ana"), 0) << c.damage;
+    EXPECT_NE(
+        lastSecurityError().find(std::string("No se pudo leer la seguridad de Kelvo: valor no válido ") + c.value),
+        std::string::npos)
+        << lastSecurityError();
+    writer().execute(c.undo);
+    EXPECT_EQ(O_VERIFI("Kevlo:SlcARE", "APP1", "ana"), 1) << c.undo;
+  }
+  writer().execute("UPDATE GRD_CONTROL SET SCCNOEJEC = 'X' WHERE CONTROL_NORM = '?HELP'");
+  EXPECT_EQ(LEERSCC("G1", "?Help", "Kevlo:SlcARE", "APP1"), "1 ");
+  EXPECT_NE(lastSecurityError().find("«X» en GRD_CONTROL.SCCNOEJEC"), std::string::npos) << lastSecurityError();
+}
+
 TEST_P(Grd55Security, rightsBelongToTheThreadThatAsked) {
   // Each thread reads through the data module's connection of that thread.
   setConnectionProvider({});
