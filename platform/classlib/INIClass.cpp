@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/runtime/Text.h"
 #include "platform/ui/Window.h"
 
 namespace kelvo::classlib {
@@ -38,28 +39,7 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-bool validUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t n = 0;
-    if (c < 0x80)
-      n = 0;
-    else if ((c & 0xE0) == 0xC0 && c >= 0xC2)
-      n = 1;
-    else if ((c & 0xF0) == 0xE0)
-      n = 2;
-    else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
-      n = 3;
-    else
-      return false;
-    if (n > 0 && i + n >= s.size()) return false;
-    for (std::size_t k = 1; k <= n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += n + 1;
-  }
-  return true;
-}
+using rt::validUtf8;
 
 bool writableName(std::string_view s, std::string_view forbidden) {
   if (trim(s).empty() || trim(s).size() != s.size()) return false;

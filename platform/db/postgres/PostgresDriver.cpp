@@ -247,9 +247,7 @@ class PgStatement final : public Statement {
     set(p, std::isnan(v) ? std::string("NaN") : sql::realText(v), false, kNumericOid);
   }
   void bindText(int p, std::string_view v) override {
-    if (v.find('\0') != std::string_view::npos) {
-      throw Error("El texto del parámetro " + std::to_string(p) + " contiene un carácter nulo");
-    }
+    sql::checkTextParameter(p, v);
     set(p, std::string(v), false, 0);  // untyped: the server takes the type from the context
   }
   void bindDate(int p, rt::Date v) override {

@@ -106,6 +106,7 @@ class SqliteStatement final : public Statement {
   void bindInt(int p, std::int64_t v) override { check(p, sqlite3_bind_int64(prepareBind(), p, v)); }
   void bindReal(int p, double v) override { check(p, sqlite3_bind_double(prepareBind(), p, v)); }
   void bindText(int p, std::string_view v) override {
+    sql::checkTextParameter(p, v);
     check(p, sqlite3_bind_text64(prepareBind(), p, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
   }
   void bindDate(int p, rt::Date v) override {

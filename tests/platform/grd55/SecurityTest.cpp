@@ -48,6 +48,26 @@ TEST_P(Grd55Security, refusedLoginsGiveOneMessageAndChangeNothing) {
   }
 }
 
+TEST_P(Grd55Security, aStoredHashAskingForAnInsaneCostIsAFailedLoginThatTellsTheAdministrator) {
+  const LoginState before = loginState();
+  auto st = writer().prepare("SELECT CLAVE_HASH FROM GRD_USUARIO WHERE USUARIO_NORM = 'ANA'");
+  ASSERT_TRUE(st->step());
+  std::string hash = st->getText(0);
+  st.reset();
+  const std::string own = "m=65536,t=2,p=1";
+  ASSERT_NE(hash.find(own), std::string::npos) << hash;
+  hash.replace(hash.find(own), own.size(), "m=1048576,t=20,p=1");
+  auto up = writer().prepare("UPDATE GRD_USUARIO SET CLAVE_HASH = ? WHERE USUARIO_NORM = 'ANA'");
+  up->bindText(1, hash);
+  up->step();
+  LoginResult r = login("ana", password(), "APP1");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.message.rfind(std::string(kLoginRefused), 0), 0u) << r.message;
+  EXPECT_NE(r.message.find("administrador"), std::string::npos) << r.message;
+  EXPECT_EQ(loginState(), before);
+  EXPECT_TRUE(login("beto", password(), "APP1").ok) << "other users are not touched";
+}
+
 TEST_P(Grd55Security, loginFillsTheDataModulesVariablesOnEveryThreadThatAdoptsIt) {
   ASSERT_TRUE(login("ana", password(), "APP1").ok);
   EXPECT_EQ(dt40::GRD().USUARIO.str(), "ana");
