@@ -59,6 +59,10 @@ class Session {
   bool initialised() const { return initialised_; }
 
  private:
+  // The read time limit: KELVO_READ_TIMEOUT seconds when set, else [Kelvo]
+  // TiempoMaximoLectura of the settings file (seconds, 0: none), else the driver's 30 s.
+  void applyReadTimeLimit();
+
   struct Managers;
   std::string databaseUrl_;
   std::string settingsFile_;

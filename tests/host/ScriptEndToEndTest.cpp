@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -248,6 +249,36 @@ TEST_F(KelvoScript, aDamagedSecurityRefusesEveryWindowAndSaysWhyUnlikeARefusal) 
     EXPECT_EQ(m[0].rfind("No se pudo leer la seguridad de Kelvo: ", 0), 0u) << m[0];
     EXPECT_EQ(r.last()["GlobalResponse"], 2);
   }
+}
+
+// A table made an endless recursive view: the read stops at the time limit, says so, and the
+// window can still be used and closed, long before the script's watchdog.
+TEST_F(KelvoScript, aReadThatNeverEndsStopsAtTheTimeLimitAndTheWindowStaysUsable) {
+  const fs::path copy = *dir_ / "endless.db";
+  fs::copy_file(db(), copy, fs::copy_options::overwrite_existing);
+  kelvo::db::Connection::open(copy.string(), kelvo::db::Access::ReadWrite)
+      ->execute(
+          "DROP TABLE ARE; CREATE VIEW ARE(AREA, DESCRIPCION) AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
+          "SELECT x + 1 FROM n) SELECT 'A', 'B' FROM n WHERE x < 0");
+  const fs::path ini = *dir_ / "limit.ini";
+  for (const auto& [settings, environment] :
+       { std::pair{ std::string(), std::string("KELVO_READ_TIMEOUT=1") },
+         std::pair{ std::string("[Kelvo]\nTiempoMaximoLectura=1\n"), std::string() } }) {
+    std::ofstream(ini) << settings;
+    const auto start = std::chrono::steady_clock::now();
+    Result r = runKelvoScript(copy.string(), *dir_, "admin", *password_,
+                              "call KEVLO:SLCARE\n  answer ok\n  dump\n  close\nend\n", ini.string(), environment);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const auto m = messages(r);
+    ASSERT_FALSE(m.empty()) << r.out;
+    EXPECT_NE(m[0].find("La lectura superó el tiempo máximo de 1 s y se canceló"), std::string::npos) << m[0];
+    bool dumped = false;
+    for (const Json& j : r.lines) dumped = dumped || (j.contains("window") && j["window"] == "Kevlo:SlcARE");
+    EXPECT_TRUE(dumped) << r.out;
+  }
+  fs::remove(copy);
+  fs::remove(ini);
 }
 
 TEST_F(KelvoScript, textWithANulOrMalformedUtf8IsRefusedBeforeAnySqlAndTheWindowStays) {
