@@ -139,7 +139,13 @@ std::string Session::checkDatabase() const {
   try {
     auto conn = db::Connection::open(databaseUrl_, db::Access::ReadOnly);
   } catch (const std::exception& e) {
-    return "No se puede abrir la base de datos " + displayName(databaseUrl_) + ": " + e.what();
+    // The driver's message names the database already when it could find where it is.
+    const std::string what = e.what();
+    const std::string name = displayName(databaseUrl_);
+    std::string_view path = databaseUrl_;
+    if (path.starts_with("sqlite:")) path.remove_prefix(7);
+    if (what.find(name) != std::string::npos || what.find(path) != std::string::npos) return what;
+    return "No se puede abrir la base de datos " + name + ": " + what;
   }
   return {};
 }

@@ -1092,6 +1092,9 @@ ui::ListPage BrowseClass::page() {
   p.selected = (!q.empty() && selected_ >= top_ && selected_ < end) ? selected_ - top_ + 1 : 0;
   p.atTop = top_ == 0 && (headKnown_ || q.empty());
   p.atBottom = end >= q.size() && (tailKnown_ || q.empty());
+  if (order_ >= 1)
+    if (const LocatorClass* l = orders_[static_cast<std::size_t>(order_ - 1)].locator; l && l->Control() == 0)
+      p.typed = l->Text();
   return p;
 }
 
@@ -1112,8 +1115,8 @@ void BrowseClass::locate(std::string_view text) {
   LocatorClass* l = orders_[static_cast<std::size_t>(order_ - 1)].locator;
   if (!l || l->Control() != 0) return;
   const std::string wanted = l->TakeTyped(text);
-  auto value = LocatorClass::ValueOf(view_->PrimaryDecl().fields[l->fieldIndex_], wanted, l->NoCase());
-  if (value) locateValue(*value);
+  // Backspacing all that was typed seeks nothing: the list stays where it is.
+  if (!wanted.empty() || text.find('\b') == std::string_view::npos) l->Seek(wanted);
 }
 
 std::vector<ui::Row> BrowseClass::allRows() {
@@ -1149,6 +1152,11 @@ int BrowseClass::TakeEvent(const ui::Event& event) {
       if (SelectControl && event.control == SelectControl) {
         TakeSelect();
         return Level::Notify;
+      }
+      // A row double-clicked (the list accepted) chooses it as the select button does.
+      if (event.control == control_ && SelectControl && window_->usable(SelectControl)) {
+        window_->post(ui::Input::accept(SelectControl));
+        return Level::Benign;
       }
       if (order_ >= 1) {
         LocatorClass* l = orders_[static_cast<std::size_t>(order_ - 1)].locator;

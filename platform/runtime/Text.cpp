@@ -91,21 +91,33 @@ int codeCompare(std::string_view a, std::string_view b) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-std::string upper(std::string_view text) {
+namespace {
+
+// ASCII and accented Latin-1 letters (U+00C0..U+00DE against U+00E0..U+00FE, but for the
+// multiplication and division signs) to upper or to lower case.
+std::string changeCase(std::string_view text, bool toUpper) {
   std::string out(text);
+  const unsigned char from = toUpper ? 'a' : 'A';
+  const unsigned char accentFrom = toUpper ? 0xA0 : 0x80;
+  const int delta = toUpper ? -0x20 : 0x20;
   for (std::size_t i = 0; i < out.size(); ++i) {
     auto c = static_cast<unsigned char>(out[i]);
-    if (c >= 'a' && c <= 'z') {
-      out[i] = static_cast<char>(c - 'a' + 'A');
+    if (c >= from && c <= from + 25) {
+      out[i] = static_cast<char>(c + delta);
     } else if (c == 0xC3 && i + 1 < out.size()) {
-      // U+00E0..U+00FE (à..þ) map to U+00C0..U+00DE, except U+00F7 (÷).
       const auto d = static_cast<unsigned char>(out[i + 1]);
-      if (d >= 0xA0 && d <= 0xBE && d != 0xB7) out[i + 1] = static_cast<char>(d - 0x20);
+      if (d >= accentFrom && d <= accentFrom + 0x1E && d != accentFrom + 0x17)
+        out[i + 1] = static_cast<char>(d + delta);
       ++i;
     }
   }
   return out;
 }
+
+}  // namespace
+
+std::string upper(std::string_view text) { return changeCase(text, true); }
+std::string lower(std::string_view text) { return changeCase(text, false); }
 
 bool equalNoCase(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
 

@@ -34,6 +34,7 @@ int codeCompare(std::string_view a, std::string_view b);  // <0, 0, >0
 
 // Upper case of ASCII letters and of the accented Latin-1 letters (á é í ó ú ü ñ ...).
 std::string upper(std::string_view text);
+std::string lower(std::string_view text);  // the inverse of upper() on those letters
 // Equal ignoring case in the sense of upper(); trailing blanks do count here.
 bool equalNoCase(std::string_view a, std::string_view b);
 // A number as text in its shortest form that reads back the same ("3.14", "2", "-0.5").

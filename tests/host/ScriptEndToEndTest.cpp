@@ -323,6 +323,22 @@ TEST_F(KelvoScript, runsAScriptAndPrintsJsonLines) {
   EXPECT_EQ(r.lines[4]["GlobalRequest"], 0);  // the window took the request and cleared it
 }
 
+// The equipment selector is an entry of its own: typed on, chosen, the row in the MAQ buffer.
+TEST_F(KelvoScript, theEquipmentSelectorIsCalledByItsEntryName) {
+  Result r =
+      run("set GlobalRequest 4\n"
+          "call TEBO9:SLCMAQ\n"
+          "  expect Tebo9:SlcMAQ\n"
+          "  locate ?Browse:1 cmi\n"
+          "  press ?Select:2\n"
+          "end\n"
+          "print MAQ:NRO_MAQUINA\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  ASSERT_EQ(r.lines.size(), 2u) << r.out;
+  EXPECT_EQ(r.lines[0]["GlobalResponse"], 1);
+  EXPECT_EQ(r.lines[1]["value"], "CMI-0001");
+}
+
 TEST_F(KelvoScript, aWindowLeftOpenEndsWithAnErrorNotAHang) {
   Result r = run("call MCONSULTA\n  dump\nend\nprint GlobalResponse\n");
   EXPECT_NE(r.status, 0);

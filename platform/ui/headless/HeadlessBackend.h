@@ -87,6 +87,7 @@ struct Action {
   Button button = kNoButton;  // answer
   rt::Date date = 0;          // pick
   std::string line{};         // the line it came from, for messages
+  int lineNumber = 0;         // its line in the script; 0: not known
 };
 
 // Splits a script line into words: blanks separate words, a word with blanks is written in
@@ -113,8 +114,11 @@ class HeadlessBackend : public Backend {
 
   void add(Action action);
   // Parses and adds a line; a line that does not parse is queued as an Invalid action and
-  // reported when its turn comes, so output stays in script order.
-  void addLine(std::string_view line);
+  // reported when its turn comes, so output stays in script order. With the line's number in
+  // the script, every error met while it is played begins "línea N: ".
+  void addLine(std::string_view line, int lineNumber = 0);
+  // The line errors name once no action is left (the script's `end` of the call).
+  void setEndLine(int lineNumber);
   void addScript(std::string_view text);  // several lines
   std::size_t pending() const;            // actions not yet taken
 
@@ -161,6 +165,8 @@ class HeadlessBackend : public Backend {
   std::optional<Action> popup_;   // a popup action whose menu has not opened yet
   std::string exportFile_{};      // where the chosen pop-up item exports to
   bool exportOverwrite_ = false;  // and whether it may replace a file there
+  int line_ = 0;                  // the script line being played, for messages
+  int endLine_ = 0;
   bool failed_ = false;
   std::string firstError_{};
 };
