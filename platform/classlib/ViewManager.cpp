@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <variant>
 
+#include "platform/classlib/SqlCondition.h"
 #include "platform/runtime/Text.h"
 
 namespace kelvo::classlib {
@@ -117,6 +118,11 @@ int ViewManager::SetSqlFilter(std::string_view condition) {
   const std::string text(trimmed(condition));
   filter_.clear();
   if (text.empty()) return Level::Benign;
+  // Outside text: checked before any of it reaches the database.
+  if (auto refused = checkSqlCondition(text, PrimaryDecl(), "A")) {
+    errorText_ = "Condición SQL no válida para " + PrimaryDecl().prefix + ": " + *refused;
+    return Level::Fatal;
+  }
   try {
     db::Connection& conn = Primary().Source().connection();
     // Reading no row still makes the engine check every name of the condition.

@@ -157,6 +157,14 @@ TEST_P(ViewTest, anSqlConditionIsTriedAtOnceAndARefusedOneLeavesNone) {
   EXPECT_EQ(view.SqlFilter(), "");
   EXPECT_NE(view.ErrorText().find("Condición SQL no válida"), std::string::npos);
   EXPECT_TRUE(errors.reports.empty());  // the caller shows it
+
+  // SQL the engine would run, but outside the grammar: refused before it reaches it.
+  for (const char* outside : { "A.NRO_MAQUINA IN (SELECT NRO_MAQUINA FROM MAQ)", "A.NRO_MAQUINA = 'M3'; SELECT 1",
+                               "A.NRO_MAQUINA = 'M3' -- ", "A.NRO_MAQUINA = MAQ.NRO_MAQUINA" }) {
+    EXPECT_EQ(view.SetSqlFilter(outside), Level::Fatal) << outside;
+    EXPECT_EQ(view.SqlFilter(), "") << outside;
+    EXPECT_NE(view.ErrorText().find("Condición SQL no válida para MSI: "), std::string::npos) << view.ErrorText();
+  }
 }
 
 TEST_P(ViewTest, anSqlOrderTakesColumnsOfThePrimaryTableOnly) {
