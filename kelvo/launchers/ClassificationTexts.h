@@ -30,6 +30,14 @@ struct ClassificationTexts {
 // condition never reaches the database.
 ClassificationTexts buildClassificationTexts(const rt::Queue<dt40::QCLEntry>& list);
 
+// Empties `list` and loads into it, priority 0 and in TRC.INDICE order, one entry per
+// classification of `company` (TRC, through trcStatement) whose definition VERDTR finds:
+// identifier, label (the identifier when the definition has none), per-company flag, and
+// the SQL column of its row of the ten ("" for an identifier that is none of them).
+// GLO:INDICE ends as the last index read. 0, or 3 with `error` set (the statement refused,
+// with the driver's text; the list is then empty).
+int loadClassifications(rt::Queue<dt40::QCLEntry>& list, std::string_view company, std::string& error);
+
 // "SELECT * FROM TRC  WHERE  TRC.COMPANIA = '<company>' ORDER BY TRC.INDICE ", whole
 // whatever the company's length. Throws vora::SqlTextError for a company no literal carries.
 std::string trcStatement(std::string_view company);

@@ -10,6 +10,7 @@
 #include "kelvo/launchers/ClassificationTexts.h"
 #include "platform/classlib/SqlCondition.h"
 #include "platform/dt40/Declarations.h"
+#include "platform/dt40/Schema.h"
 #include "tests/platform/classlib/ListFixture.h"
 
 namespace kelvo::launchers {
@@ -242,6 +243,92 @@ TEST_P(ByLocationTest, theConsultationListsWhatAnIndependentQueryGivesPagedForwa
 }
 
 KELVO_INSTANTIATE_ENGINES(ByLocationTest);
+
+}  // namespace
+}  // namespace kelvo::launchers
+
+namespace kelvo::launchers {
+namespace {
+
+class LoadTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (IsSkipped()) return;
+    {
+      auto w = scratch().openWritable();
+      dt40::createSchema(*w);
+      using dt40::testing::insertRow;
+      auto dtr = [&](const char* i, const char* c, const char* n, int cia) {
+        insertRow(*w, "DTR",
+                  { { "INDICE", std::string(i) },
+                    { "CLASIFICA", std::string(c) },
+                    { "NOMBRE", std::string(n) },
+                    { "IND_CIA", std::int64_t{ cia } } });
+      };
+      dtr("01", "Sucursal", "Sucursal de la empresa", 1);
+      dtr("02", "AREA", "", 0);      // no label; identifier in capitals
+      dtr("11", "Zona", "Zona", 0);  // none of the ten
+      for (const std::string& company : { std::string("CIA1"), kQuotes })
+        for (const char* i : { "11", "03", "02", "01" })  // 03 has no definition
+          insertRow(*w, "TRC", { { "COMPANIA", company }, { "INDICE", std::string(i) } });
+      insertRow(*w, "TRC", { { "COMPANIA", std::string("CIA2") }, { "INDICE", std::string("02") } });
+    }
+    dt40::closeThreadTables();
+    dt40::setDatabase(scratch().url());
+  }
+  void TearDown() override {
+    dt40::closeThreadTables();
+    dt40::setDatabase("");
+    EngineTest::TearDown();
+  }
+  static std::vector<std::string> entries(const rt::Queue<dt40::QCLEntry>& q) {
+    std::vector<std::string> out;
+    for (const auto& e : q)
+      out.push_back(std::string(e.CLASIFICA.view()) + "|" + std::string(rt::clip(e.PROMPT.view())) + "|" +
+                    std::string(e.CAMPO.view()) + "|" + std::to_string(e.IND_CIA) + "|" + std::to_string(e.CNS));
+    return out;
+  }
+  // As long a company code as TRC holds, every character a quote: its literal doubles them.
+  inline static const std::string kQuotes = std::string(20, '\'');
+};
+
+TEST_P(LoadTest, theCompanysClassificationsAreListedInIndexOrder) {
+  rt::Queue<dt40::QCLEntry> q;
+  std::string error;
+  const std::vector<std::string> want = { "Sucursal|Sucursal de la empresa|A.SUCURSAL|1|0", "AREA|AREA|A.AREA|0|0",
+                                          "Zona|Zona||0|0" };
+  for (const std::string& company : { std::string("CIA1"), kQuotes }) {
+    ASSERT_EQ(loadClassifications(q, company, error), 0) << error;
+    EXPECT_EQ(entries(q), want);
+  }
+  ASSERT_EQ(loadClassifications(q, "CIA2", error), 0);
+  EXPECT_EQ(entries(q), std::vector<std::string>{ "AREA|AREA|A.AREA|0|0" });
+  ASSERT_EQ(loadClassifications(q, "NINGUNA", error), 0);  // a company with no rows
+  EXPECT_TRUE(q.empty());
+  ASSERT_EQ(loadClassifications(q, "x' OR '1'='1", error), 0);  // a literal, not SQL
+  EXPECT_TRUE(q.empty());
+}
+
+TEST_P(LoadTest, aStatementTheDriverRefusesLeavesTheListEmptyAndSaysWhy) {
+  {
+    auto w = scratch().openWritable();
+    w->execute("DROP TABLE TRC");
+  }
+  dt40::closeThreadTables();
+  dt40::setDatabase(scratch().url());
+  dt40::testing::RecordingErrors errors;
+  dt40::AccessTRC().SetErrors(&errors);
+  rt::Queue<dt40::QCLEntry> q;
+  q.add({});
+  std::string error;
+  EXPECT_EQ(loadClassifications(q, "CIA1", error), 3);
+  EXPECT_TRUE(q.empty());
+  EXPECT_NE(error.find("TRC"), std::string::npos) << error;
+  dt40::AccessTRC().SetErrors(nullptr);
+}
+
+KELVO_INSTANTIATE_ENGINES(LoadTest);
 
 }  // namespace
 }  // namespace kelvo::launchers
