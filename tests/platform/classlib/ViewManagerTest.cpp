@@ -137,7 +137,7 @@ TEST_P(ViewTest, aReadPagesTheDrivingTableBeforeJoiningAndNeverCountsOrSkips) {
       { view.PrimaryDecl().findKey("MSI:MSILLAVE6")->columns, Direction::Forward, { "1=1", {} }, 20 }, engine());
   const auto inner = sql.find("FROM (SELECT");
   ASSERT_NE(inner, std::string::npos) << sql;
-  EXPECT_LT(sql.find("LIMIT ?"), sql.find("LEFT JOIN")) << sql;  // the limit is inside, before the join
+  EXPECT_LT(sql.find("LIMIT "), sql.find("LEFT JOIN")) << sql;  // the limit is inside, before the join
   EXPECT_EQ(sql.find("OFFSET"), std::string::npos) << sql;
   EXPECT_EQ(sql.find("COUNT"), std::string::npos) << sql;
 }
