@@ -42,8 +42,7 @@ ui::WindowResource valuesWindow(std::string name, std::string title, std::string
 }  // namespace
 
 const ui::WindowResource& SlcDTSWindow() {
-  static const ui::WindowResource r =
-      valuesWindow("Navi0$SlcDTS", "Valores de la Clasificación", "Valores Generales");
+  static const ui::WindowResource r = valuesWindow("Navi0$SlcDTS", "Valores de la Clasificación", "Valores Generales");
   return r;
 }
 
