@@ -11,6 +11,10 @@ namespace kelvo::resources {
 
 // One per window resource file.
 const ui::WindowResource& kelvo002();
+const ui::WindowResource& kelvo021();
+const ui::WindowResource& kelvo022();
+const ui::WindowResource& kelvo023();
+const ui::WindowResource& kelvo024();
 const ui::WindowResource& kelvo025();
 const ui::WindowResource& kelvo026();
 
@@ -21,7 +25,9 @@ struct Registry {
   std::map<std::string, const ui::WindowResource*> byName;  // upper-case name
 
   Registry() {
-    for (const ui::WindowResource* r : { &kelvo002(), &kelvo025(), &kelvo026() }) byName[rt::upper(r->name)] = r;
+    for (const ui::WindowResource* r :
+         { &kelvo002(), &kelvo021(), &kelvo022(), &kelvo023(), &kelvo024(), &kelvo025(), &kelvo026() })
+      byName[rt::upper(r->name)] = r;
   }
 };
 

@@ -12,6 +12,7 @@
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Window.h"
 
 namespace kelvo::classlib {
@@ -384,6 +385,38 @@ void BrowseClass::Configure(const ListDecl& decl, const std::vector<std::pair<st
     AddCheck(c.op, c.field, resolve(c.value, loc), c.op == Check::Between ? resolve(c.upper, loc) : ValueSource{});
   for (const TotalDecl& t : decl.totals) AddTotal(t.kind, t.field, resolve(t.into, loc));
   for (const ValueRef& r : decl.resetOn) AddResetField(resolve(r, loc));
+  if (!decl.sqlFilter.empty()) SetSqlFilterFrom(resolve(decl.sqlFilter, loc));
+  if (!decl.sqlOrder.empty()) SetSqlOrderFrom(resolve(decl.sqlOrder, loc));
+}
+
+void BrowseClass::SetSqlFilterFrom(ValueSource text) {
+  AddResetField(text);
+  sqlFilter_ = SqlText{ std::move(text), std::nullopt };
+}
+
+void BrowseClass::SetSqlOrderFrom(ValueSource text) {
+  AddResetField(text);
+  sqlOrder_ = SqlText{ std::move(text), std::nullopt };
+}
+
+int BrowseClass::ApplyFilter() {
+  return sqlFilter_ ? applySql(*sqlFilter_, &ViewManager::SetSqlFilter) : Level::Benign;
+}
+
+int BrowseClass::ApplyOrder() { return sqlOrder_ ? applySql(*sqlOrder_, &ViewManager::SetSqlOrder) : Level::Benign; }
+
+int BrowseClass::applySql(SqlText& sql, int (ViewManager::*set)(std::string_view)) {
+  const rt::Value v = sql.from.get();
+  const std::string* held = std::get_if<std::string>(&v);
+  const std::string text(rt::clip(held ? *held : std::string()));
+  if (sql.applied == text) return Level::Benign;  // as the view already has it
+  sql.applied = text;
+  if ((view_->*set)(text) == Level::Benign) return Level::Benign;
+  const std::string reason = view_->ErrorText();
+  (view_->*set)("");
+  // A stop message the person closes; the window goes on (without the refused text).
+  ui::messageBox({ .text = text + "|" + reason, .icon = ui::Icon::Stop, .buttons = ui::kOk }, window_);
+  return Level::Benign;
 }
 
 int BrowseClass::AddSortOrder(StepClass* step, std::string_view key) {
