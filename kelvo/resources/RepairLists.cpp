@@ -7,16 +7,18 @@ namespace kelvo::resources {
 using ui::Kind;
 
 ui::ListFormat repairColumns(bool equipmentFirst) {
-  std::vector<ui::ColumnDef> columns{ { .heading = "No. Salida", .width = 33, .picture = "n6" },
-                                      { .heading = "Equipo", .width = 48, .picture = "s12" },
-                                      { .heading = "Taller", .width = 40, .picture = "s10" },
-                                      { .heading = "Fecha Sálida", .width = 41, .picture = "D5." },
-                                      { .heading = "Regreso Estimado", .width = 57, .picture = "d5." },
-                                      { .heading = "Reparación", .width = 113, .picture = "s30" },
-                                      { .heading = "Fecha Entrega", .width = 47, .picture = "d5." },
-                                      { .heading = "Estado", .width = 4, .picture = "s1" } };
+  std::vector<ui::ColumnDef> columns{
+    { .source = "NRP:N_SALIDA", .heading = "No. Salida", .width = 33, .picture = "n6" },
+    { .source = "NRP:NRO_MAQUINA", .heading = "Equipo", .width = 48, .picture = "s12" },
+    { .source = "NRP:PROVEEDOR", .heading = "Taller", .width = 40, .picture = "s10" },
+    { .source = "NRP:F_SALIDA", .heading = "Fecha Sálida", .width = 41, .picture = "D5." },
+    { .source = "NRP:F_ESTIMADA", .heading = "Regreso Estimado", .width = 57, .picture = "d5." },
+    { .source = "NRP:DESCRIPCION", .heading = "Reparación", .width = 113, .picture = "s30" },
+    { .source = "NRP:F_ENTRADA", .heading = "Fecha Entrega", .width = 47, .picture = "d5." },
+    { .source = "LOC:ESTA", .heading = "Estado", .width = 4, .picture = "s1" }
+  };
   if (equipmentFirst) std::swap(columns[0], columns[1]);
-  return { .columns = std::move(columns), .queueFields = 8 };
+  return { .columns = std::move(columns) };
 }
 
 ui::WindowResource pendingRepairs(const char* name, const char* title, std::vector<ui::ControlDef> header, int closeX,

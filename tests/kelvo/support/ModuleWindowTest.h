@@ -31,8 +31,7 @@ class ModuleWindowTest : public EngineTest {
 
   // Rows of a table, by column name; a value written as std::nullopt is NULL. Before open().
   using Cell = std::optional<std::string>;
-  void put(std::string_view table, const std::vector<std::string>& columns,
-           const std::vector<std::vector<Cell>>& rows);
+  void put(std::string_view table, const std::vector<std::string>& columns, const std::vector<std::vector<Cell>>& rows);
   // The database is given to the data module and the user "consulta" (group CONS, which may
   // open every window of the module holding the rights {1,0,0,0}) logged in.
   void open();
