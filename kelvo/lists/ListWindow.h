@@ -20,24 +20,36 @@
 //                        {.source = "ARE:DESCRIPCION", .heading = "Descripción", .width = 60,
 //                         .picture = "s20"}}}
 //
-// A consultation with three child lists, totals, a lookup entry and two buttons:
+// A consultation with three child lists, totals, a lookup entry and two buttons (the
+// resource's entry "?GLO:NRO_MAQUINA" with its "..." button "?CallLookup", the displays
+// "?MSI:DESCRIPCION", "?LOC:H_ES" and "?LOC:H_R", the buttons "?Button4" and "?Button5"):
 //
-//   classlib::ListDecl child(std::string prefix, std::string list) {    // the panel's lists
-//     return {.view = {.primary = prefix, .joins = {...}}, .list = list,
-//             .orders = {{.key = prefix + ":" + prefix + "LLAVE",
-//                         .ranges = {{.field = prefix + ":NRO_MAQUINA", .parent = "MSI"}},
-//                         .locator = {.kind = classlib::Locator::Step, .field = prefix + ":PERIOD"}}},
-//             .checks = {{classlib::Check::Equals, prefix + ":PERIOD", "MSI:PERIOD"}}};
+//   // One child of the preventive: ranged through the relation with MSI, checked on the period.
+//   classlib::ListDecl child(const std::string& t, std::string list, classlib::JoinDecl join) {
+//     return {.view = {.primary = t, .joins = {std::move(join)}},
+//             .list = std::move(list),
+//             .orders = {{.key = t + ":" + t + "LLAVE",
+//                         .ranges = {{.field = t + ":NRO_MAQUINA", .parent = "MSI"}},
+//                         .locator = {.kind = classlib::Locator::Step, .field = t + ":PERIOD"}}},
+//             .carried = {t + ":NRO_MAQUINA", t + ":PERIOD"},
+//             .checks = {{classlib::Check::Equals, t + ":PERIOD", "MSI:PERIOD"}}};
+//   }
+//   classlib::ListDecl crews() {
+//     classlib::ListDecl d = child("CUA", "?List:2", {.key = "TCU:TCULLAVE", .from = {"CUA:NMB_CUAD"}});
+//     d.totals = {{classlib::Total::Sum, "CUA:HORAS_EST", "LOC:H_ES"},
+//                 {classlib::Total::Sum, "CUA:HORAS_REAL", "LOC:H_R"}};
+//     return d;
 //   }
 //   const lists::WindowDecl kSlcMSIMAQ{
-//       .lists = {{.view = {.primary = "MSI", .joins = {...}}, .list = "?Browse:1",
+//       .lists = {{.view = {.primary = "MSI",
+//                           .joins = {{.key = "MAQ:MAQLLAVE", .from = {"MSI:NRO_MAQUINA"}}}},
+//                  .list = "?Browse:1",
 //                  .orders = {{.key = "MSI:MSILLAVE",
 //                              .ranges = {{.field = "MSI:NRO_MAQUINA", .equals = "GLO:NRO_MAQUINA"}}}},
 //                  .carried = {"MSI:DESCRIPCION"}},
-//                 child("INS", "?List"),
-//                 withTotals(child("CUA", "?List:2"),          // .totals = {{Total::Sum,
-//                            "CUA:HORAS_EST", "LOC:H_ES"}, ...}  //   "CUA:HORAS_EST", "LOC:H_ES"}}
-//                 child("MAT", "?List:3")},
+//                 child("INS", "?List", {.key = "TIN:TINLLAVE", .from = {"INS:NRO_INST"}}),
+//                 crews(),
+//                 child("MAT", "?List:3", {.key = "TMA:TMALLAVE", .from = {"MAT:MATERIAL"}})},
 //       .locals = {{"LOC:H_ES", lists::Local::Decimal, 0}, {"LOC:H_R", lists::Local::Decimal, 0}},
 //       .buttons = {{.control = "?Button4", .call = "KEVLO:SLCTCT"},
 //                   {.control = "?Button5", .call = "KEVLO:SLCHMPMAQ",
@@ -47,6 +59,16 @@
 //       .frame = {.guarded = {"?Button4", "?Button5", "?Close", "?Help"},
 //                 .tables = {.primary = "CUA", .openRelated = true}}};
 //   void SLCMSIMAQ() { lists::run(kSlcMSIMAQ); }
+//
+// and its row in the export table:
+//   {"KEVLO:SLCMSIMAQ", "Kevlo:SlcMSIMAQ", "Consulta de Preventivos del Equipo",
+//    kPreventiveQueries, &consultations::SLCMSIMAQ, true},
+//
+// Adding a window: its procedure file (named in its folder's CMakeLists.txt), its resource
+// file kelvo/resources/KelvoNNN.cpp (named in that folder's CMakeLists.txt and in
+// Resources.cpp's list; NNN is the row's place in the export table, from 001), and its row
+// of the export table: the run function in place of &notBuilt, built = true. A resource
+// states no title: the window shows the export table's.
 //
 // What the declaration gives, with nothing more written:
 // - Lists: each reads through its own view (one per list and thread, closed when the thread
