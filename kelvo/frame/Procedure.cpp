@@ -113,7 +113,7 @@ int Procedure::Admit() {
 void Procedure::AfterOpen() {
   ui::Window& window = TheWindow();
   if (spec_.secured) {
-    auto& grd = dt40::GRD();
+    const grd55::LoginState who = grd55::loginState();
     window.alert(ui::kAltF12);
     // 14-15: labels for the editor; control rights only when the procedure has them on.
     controls_.free();
