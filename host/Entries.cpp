@@ -25,7 +25,8 @@ const module::Export* findEntry(std::string_view entry) {
 }
 
 bool callEntry(std::string_view entry) {
-  if (module::call(entry)) return true;  // the module's own, called as the module calls them
+  // The module's own entries run through its export table, which tells each window who it is.
+  if (module::findExport(entry)) return module::call(entry);
   const module::Export* e = findEntry(entry);
   if (!e) return false;
   e->run();

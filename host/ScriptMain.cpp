@@ -258,10 +258,16 @@ int scriptMain(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
 
   Session session(o.database, o.settingsFile);
+  if (std::string problem = session.checkSettings(); !problem.empty()) {
+    write(errorLine(problem));
+    return kScriptUsage;
+  }
   if (std::string problem = session.checkDatabase(); !problem.empty()) {
     write(errorLine(problem));
     return kScriptFailed;
   }
+  // Said once, on standard error: standard output is the script's own lines.
+  if (std::string notice = session.settingsNotice(); !notice.empty()) err << "kelvo: " << notice << '\n';
   grd55::LoginResult login = session.login(o.user, o.password);
   // The password is not needed any more.
   std::fill(o.password.begin(), o.password.end(), '\0');

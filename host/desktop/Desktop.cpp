@@ -112,10 +112,13 @@ int desktopMain(int argc, char** argv, const std::vector<std::string>& args) {
   if (o.database.empty() && !prepareDemoDatabase(o.database)) return 1;
 
   Session session(o.database, o.settingsFile);
-  if (std::string problem = session.checkDatabase(); !problem.empty()) {
+  for (const std::string& problem : { session.checkSettings(), session.checkDatabase() }) {
+    if (problem.empty()) continue;
     QMessageBox::critical(nullptr, QStringLiteral("Kelvo"), QString::fromStdString(problem));
     return 1;
   }
+  if (std::string notice = session.settingsNotice(); !notice.empty())
+    QMessageBox::information(nullptr, QStringLiteral("Kelvo"), QString::fromStdString(notice));
   const QString database = QString::fromStdString(displayName(session.databaseUrl()));
 
   LoginDialog login(

@@ -18,6 +18,13 @@ std::size_t utf8Length(std::string_view text);
 // The first `chars` characters (the whole text when it is shorter).
 std::string utf8Left(std::string_view text, std::size_t chars);
 
+// True when the text is well-formed UTF-8 (no overlong forms, surrogates or code points past
+// U+10FFFF).
+bool validUtf8(std::string_view text);
+// Why text from outside (typed, scripted) cannot be used as text, in Spanish; "" when it can.
+// NUL and malformed UTF-8 are refused alike on every engine, before any SQL sees them.
+std::string badText(std::string_view text);
+
 // The text without its trailing blanks (spaces).
 std::string_view clip(std::string_view text);
 

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/SafeFile.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Dump.h"
-#include "platform/ui/TextFile.h"
 #include "platform/ui/Window.h"
 
 namespace kelvo::ui {
@@ -434,6 +434,7 @@ std::optional<std::size_t> HeadlessBackend::popup(Window& owner, int control, co
     }
     std::lock_guard lock(mutex_);
     exportFile_ = a->file;
+    exportOverwrite_ = a->overwrite;
     return i;
   }
   fail("El menú de " + list + " no tiene la opción «" + wanted + "»");
@@ -442,9 +443,11 @@ std::optional<std::size_t> HeadlessBackend::popup(Window& owner, int control, co
 
 bool HeadlessBackend::deliverText(Window& owner, TextDelivery kind, const TextMaker& text) {
   std::string file;
+  bool overwrite = false;
   {
     std::lock_guard lock(mutex_);
     file.swap(exportFile_);
+    overwrite = exportOverwrite_;
   }
   if (failed()) return false;
   const std::optional<std::string> body = text();
@@ -453,7 +456,7 @@ bool HeadlessBackend::deliverText(Window& owner, TextDelivery kind, const TextMa
     print(jsonLine({ { "csv", *body } }));
     return true;
   }
-  if (std::string error = writeTextFile(file, *body); !error.empty()) {
+  if (std::string error = rt::writeFileSafely(file, *body, { .overwrite = overwrite }); !error.empty()) {
     message(
         &owner,
         Message{

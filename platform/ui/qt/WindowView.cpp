@@ -422,6 +422,7 @@ void WindowView::buildControl(int n) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         for (const std::string& item : d.items) combo->addItem(qs(item));
+        combo->setCurrentIndex(-1);  // the entry shows its variable, not the first choice
         edit = combo->lineEdit();
         w = combo;
       } else {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -176,6 +177,32 @@ TEST_F(Desktop, offersEveryExportedWindowByTitleInTheMenuOfItsSubsystem) {
   }
   EXPECT_EQ(main.findChild<QLabel*>("statusUser")->text(), "Usuario: admin");
   EXPECT_EQ(main.findChild<QLabel*>("statusDatabase")->text(), "Base de datos: demo.db");
+}
+
+// A window the signed-in user may not open shows nothing of its own, and the security
+// service says which window was refused.
+TEST_F(Desktop, aRefusedWindowSaysWhichWindowTheUserMayNotOpen) {
+  ASSERT_TRUE(env->session->login("restringido", env->password).ok);
+  MainWindow main(options());
+  main.show();
+  auto* open = main.findChild<QAction*>("KEVLO:SLCDPT");
+  ASSERT_NE(open, nullptr);
+  open->trigger();
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+    return box != nullptr;
+  }));
+  EXPECT_EQ(box->text(), QStringLiteral("No tiene autorización para abrir «Departamentos»."));
+  if (const QString shots = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !shots.isEmpty())
+    box->grab().save(shots + "/refusal.png");
+  EXPECT_EQ(env->backend->openWindows(), 0u) << "the refused window shows nothing";
+  ASSERT_FALSE(box->buttons().isEmpty());
+  box->buttons().front()->click();
+  ASSERT_TRUE(spinUntil([&] { return main.threads().running() == 0; }));
+  EXPECT_EQ(env->backend->openWindows(), 0u);
+  ASSERT_TRUE(env->session->login("admin", env->password).ok);
 }
 
 TEST_F(Desktop, windowsRunOnThreadsOfTheirOwnAndQuittingClosesThemFirst) {

@@ -717,35 +717,19 @@ TEST_P(BrowseTest, wrongNamesInAListAreRefusedAtOnce) {
   EXPECT_EQ(notAList.Init(kSelect, view, notAList.Queue(), dt40::RelateMSI(), manager), Level::Fatal);
 }
 
-// The consultation by location: the view's SQL condition and order set by the list's
-// ApplyFilter and ApplyOrder; a refused one is set back to empty.
-struct ByLocation : Browse<ByLocation> {
-  int ApplyFilter() override {
-    if (View().SetSqlFilter(filter) != Level::Benign) {
-      refused = View().ErrorText();
-      View().SetSqlFilter("");
-    }
-    return BrowseClass::ApplyFilter();
-  }
-  int ApplyOrder() override {
-    if (View().SetSqlOrder(order) != Level::Benign) {
-      refused = View().ErrorText();
-      View().SetSqlOrder("");
-    }
-    return BrowseClass::ApplyOrder();
-  }
-  std::string filter, order, refused;
-};
-
 TEST_P(BrowseTest, theViewsSqlConditionAndOrderApplyToTheRowsThePagingAndTheTotals) {
+  // The consultation by location: the texts are read from variables each time the list
+  // applies its filter and order; a refused one is set back to empty, with a stop message.
   ViewManager view(ViewDecl{ .primary = "MSI" }, dt40::Access);
-  ByLocation list;
+  BrowseClass list;
   bind(list, view, "MSI", kBrowse, 2);
-  list.AddSortOrder(nullptr, "MSI:MSILLAVE");
-  list.AddField("MSI:NRO_MAQUINA");
-  list.AddField("MSI:PERIOD");
+  rt::CString<200> filter, order;
   std::int64_t count = 0;
-  list.AddTotal(Total::Count, "", &count);
+  list.Configure({ .orders = { { .key = "MSI:MSILLAVE" } },
+                   .fields = { "MSI:NRO_MAQUINA", "MSI:PERIOD" },
+                   .totals = { { Total::Count, "", &count } },
+                   .sqlFilter = &filter,
+                   .sqlOrder = &order });
   struct Case {
     const char *filter, *order;
     std::vector<std::string> expected;
@@ -761,12 +745,19 @@ TEST_P(BrowseTest, theViewsSqlConditionAndOrderApplyToTheRowsThePagingAndTheTota
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter);
-    list.filter = c.filter;
-    list.order = c.order;
-    list.refused.clear();
-    list.Reset(true);
+    filter = c.filter;
+    order = c.order;
+    out.clear();
+    if (c.refused) backend.addLine("answer ok");
+    list.Reset(false);  // a change of the texts is enough to re-read
     EXPECT_EQ(rows(list), c.expected);
-    EXPECT_EQ(!list.refused.empty(), c.refused);
+    EXPECT_EQ(out.size(), c.refused ? 1u : 0u);
+    if (c.refused) {
+      EXPECT_NE(out[0].find("\"icon\":\"stop\""), std::string::npos) << out[0];
+      EXPECT_NE(out[0].find(c.filter), std::string::npos) << out[0];
+      EXPECT_NE(out[0].find("A.NADA"), std::string::npos) << out[0];
+    }
+    EXPECT_FALSE(backend.failed());
     EXPECT_EQ(count, static_cast<std::int64_t>(c.expected.size()));
     EXPECT_TRUE(list.TotalsInDatabase());
     // Row by row through the pages: the same rows in the same order.
