@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/db/SqlText.h"
@@ -672,10 +673,15 @@ class PgConnection final : public Connection {
   }
 
   void interrupt() override {
-    std::lock_guard lock(s_->cancelMutex);
-    if (!s_->cancel) return;
-    char message[256];
-    PQcancel(s_->cancel, message, sizeof message);
+    // PQcancel opens a connection of its own and waits for the server, which may be slow or
+    // gone: never on the caller's thread (the GUI's, when a window closes). The session is
+    // kept alive until the request is done.
+    std::thread([s = s_] {
+      std::lock_guard lock(s->cancelMutex);
+      if (!s->cancel) return;
+      char message[256];
+      PQcancel(s->cancel, message, sizeof message);
+    }).detach();
   }
 
   std::string quoteLiteral(std::string_view text) override { return sql::quoteLiteral(text); }
