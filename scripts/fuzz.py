@@ -169,7 +169,8 @@ def main():
             cmd = [a.kelvo, "script", "--db", db, "--settings", os.path.join(work, "Kelvo.INI"), "--user", user]
             data = text.encode("utf-8", errors="surrogateescape")
             try:
-                r = subprocess.run(cmd, input=data, env=env, capture_output=True, timeout=60)
+                # In the work folder: an export to a relative path lands there, not in the sources.
+                r = subprocess.run(cmd, input=data, env=env, capture_output=True, timeout=60, cwd=work)
                 status, out, err = r.returncode, r.stdout, r.stderr
             except subprocess.TimeoutExpired as e:
                 status, out, err = None, e.stdout or b"", e.stderr or b""
