@@ -10,9 +10,25 @@
 namespace kelvo::resources {
 
 // One per window resource file.
+const ui::WindowResource& kelvo001();
 const ui::WindowResource& kelvo002();
+const ui::WindowResource& kelvo003();
+const ui::WindowResource& kelvo006();
+const ui::WindowResource& kelvo008();
+const ui::WindowResource& kelvo009();
+const ui::WindowResource& kelvo010();
+const ui::WindowResource& kelvo012();
+const ui::WindowResource& kelvo019();
+const ui::WindowResource& kelvo020();
 const ui::WindowResource& kelvo025();
 const ui::WindowResource& kelvo026();
+
+ui::ListFormat crewWorkerColumns(int surnameWidth) {
+  return { .columns = { { .heading = "Empleado", .width = 48, .picture = "S12" },
+                        { .heading = "Appellido", .width = surnameWidth, .picture = "s20" },
+                        { .heading = "Nombre", .width = 60, .picture = "s15" } },
+           .queueFields = 5 };
+}
 
 namespace {
 
@@ -21,7 +37,9 @@ struct Registry {
   std::map<std::string, const ui::WindowResource*> byName;  // upper-case name
 
   Registry() {
-    for (const ui::WindowResource* r : { &kelvo002(), &kelvo025(), &kelvo026() }) byName[rt::upper(r->name)] = r;
+    for (const ui::WindowResource* r : { &kelvo001(), &kelvo002(), &kelvo003(), &kelvo006(), &kelvo008(), &kelvo009(),
+                                         &kelvo010(), &kelvo012(), &kelvo019(), &kelvo020(), &kelvo025(), &kelvo026() })
+      byName[rt::upper(r->name)] = r;
   }
 };
 
