@@ -1,11 +1,16 @@
 #include "kelvo/lists/ListWindow.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
 #include "kelvo/frame/Current.h"
 #include "platform/classlib/RelationManager.h"
 #include "platform/dt40/Managers.h"
+#include "platform/dt40/Variables.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/Binding.h"
+#include "platform/ui/Window.h"
 
 namespace kelvo::lists {
 
@@ -51,6 +56,25 @@ void ListWindow::AddList(classlib::BrowseClass& list, const classlib::ListDecl& 
   lists_.push_back({ &list, &decl, view, std::move(configure) });
 }
 
+void ListWindow::AddLocal(std::string_view name, classlib::ValueSource variable) {
+  locals_.emplace_back(rt::upper(name), std::move(variable));
+}
+
+void ListWindow::BindWindow(ui::Window& window) {
+  for (int c = 1; c <= window.controlCount(); ++c) {
+    if (window.kind(c) != ui::Kind::String) continue;
+    const std::string& use = window.def(c).use;
+    if (use.size() < 2 || use[0] != '?' || use.find(':') == std::string::npos) continue;
+    const std::string name = rt::upper(std::string_view(use).substr(1));
+    auto local = std::find_if(locals_.begin(), locals_.end(), [&](const auto& l) { return l.first == name; });
+    if (local != locals_.end()) {
+      window.bind(c, ui::bindFunctions([v = local->second] { return v.get(); }));
+    } else if (auto ref = dt40::variable(name)) {
+      window.bind(c, ui::bindFunctions([r = *ref] { return r.get(); }));
+    }
+  }
+}
+
 int ListWindow::InitLists() {
   for (Entry& e : lists_) {
     classlib::ViewManager& view = views().View(e.view);
@@ -71,7 +95,7 @@ void ListWindow::ConfigureLists() {
     if (e.configure)
       e.configure(*e.list, *e.decl);
     else
-      e.list->Configure(*e.decl);
+      e.list->Configure(*e.decl, locals_);
   }
 }
 
@@ -86,6 +110,18 @@ void runList(const frame::WindowSpec& spec, const classlib::ListDecl& list) {
   ListWindow window(spec);
   classlib::BrowseClass browse;  // destroyed before its window manager
   window.AddList(browse, list);
+  frame::run(window);
+}
+
+void runLists(const frame::WindowSpec& spec, std::initializer_list<const classlib::ListDecl*> lists,
+              classlib::Locals locals) {
+  ListWindow window(spec);
+  std::vector<std::unique_ptr<classlib::BrowseClass>> browses;  // destroyed before the window manager
+  for (const auto& [name, variable] : locals) window.AddLocal(name, variable);
+  for (const classlib::ListDecl* decl : lists) {
+    browses.push_back(std::make_unique<classlib::BrowseClass>());
+    window.AddList(*browses.back(), *decl, browses.size() - 1);
+  }
   frame::run(window);
 }
 

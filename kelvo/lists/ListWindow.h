@@ -34,8 +34,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kelvo/frame/Procedure.h"
@@ -71,10 +74,17 @@ class ListWindow : public frame::Procedure {
   void AddList(classlib::BrowseClass& list, const classlib::ListDecl& decl, std::size_t view = 0,
                Configurer configure = {});
 
+  // A window variable ("LOC:VALOR") for the names of the list declarations and for the
+  // display whose use label names it ("?LOC:VALOR"). It must outlive the window.
+  void AddLocal(std::string_view name, classlib::ValueSource variable);
+
   std::size_t Lists() const { return lists_.size(); }
   classlib::BrowseClass& List(std::size_t i) const { return *lists_.at(i).list; }
 
  protected:
+  // Every display whose use label names a variable ("?LOC:VALOR", "?GLO:FECHA_D") or a record
+  // field ("?MSI:PERIOD") shows it, through its picture, on every redisplay.
+  void BindWindow(ui::Window& window) override;
   int InitLists() override;
   void ConfigureLists() override;
   void AddToolbarTargets(int helpControl) override;
@@ -88,9 +98,16 @@ class ListWindow : public frame::Procedure {
   };
   ListViews& views() const;
   std::vector<Entry> lists_;
+  std::vector<std::pair<std::string, classlib::ValueSource>> locals_;  // upper-case name
 };
 
 // A window with one list and no overrides: runs it, leaving the response in GlobalResponse.
 void runList(const frame::WindowSpec& spec, const classlib::ListDecl& list);
+// A window whose lists and variables are all data: list i reads through view i. The
+// variables belong to the caller and are named in the declarations and by the displays:
+//   rt::Decimal<6, 2> valor;
+//   runLists(kSlcEQC, {&kFuels, &kConsumption}, {{"LOC:VALOR", &valor}});
+void runLists(const frame::WindowSpec& spec, std::initializer_list<const classlib::ListDecl*> lists,
+              classlib::Locals locals = {});
 
 }  // namespace kelvo::lists

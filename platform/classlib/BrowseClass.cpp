@@ -327,6 +327,12 @@ ValueSource BrowseClass::resolve(const ValueRef& ref,
 
 void BrowseClass::Configure(const ListDecl& decl, Locals locals) {
   std::vector<std::pair<std::string, ValueSource>> loc;
+  for (const auto& [n, s] : locals) loc.emplace_back(n, s);
+  Configure(decl, loc);
+}
+
+void BrowseClass::Configure(const ListDecl& decl, const std::vector<std::pair<std::string, ValueSource>>& locals) {
+  std::vector<std::pair<std::string, ValueSource>> loc;
   for (const auto& [n, s] : locals) loc.emplace_back(rt::upper(n), s);
   for (const OrderDecl& o : decl.orders) {
     AddSortOrder(nullptr, o.key);

@@ -201,6 +201,7 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
 
   // ---- configuration (window Init step 17); names must exist (std::invalid_argument)
   void Configure(const ListDecl& decl, Locals locals = {});
+  void Configure(const ListDecl& decl, const std::vector<std::pair<std::string, ValueSource>>& locals);
   // A sort order; the first added is order 1. Answers its number. No key: the primary
   // table's first key.
   int AddSortOrder(StepClass* step, std::string_view key);
