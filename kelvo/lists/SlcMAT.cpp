@@ -1,37 +1,26 @@
 // The materials of the preventive in the MSI buffer, with estimated and real quantities.
+#include "kelvo/lists/Detail.h"
 #include "kelvo/lists/ListWindow.h"
 #include "kelvo/lists/Lists.h"
-#include "kelvo/lists/Shared.h"
 
 namespace kelvo::lists {
 
 namespace {
 
-ListViews views("Kevlo:SlcMAT",
-                { { .primary = "MAT", .joins = { { .key = "TMA:TMALLAVE", .from = { "MAT:MATERIAL" } } } } });
+classlib::ListDecl materials() {
+  classlib::ListDecl d = preventiveChild("MAT", "?Browse:1", { .key = "TMA:TMALLAVE", .from = { "MAT:MATERIAL" } });
+  d.select = "?Select:2";
+  d.carried.push_back("TMA:MATERIAL");
+  return d;
+}
 
-const frame::WindowSpec kSlcMAT{
-  .procedure = "Kevlo:SlcMAT",
-  .resource = "Kelvo$Kelvo009",
-  .closeControl = "?Close",
-  .guarded = { "?Select:2", "?Close", "?Help" },
-  .tables = { .primary = "MAT", .openRelated = true, .use = { "MSI", "TMA" } },
-  .helpControl = "?Help",
-  .views = &views,
+const WindowDecl kSlcMAT{
+  .lists = { materials() },
+  .frame = { .tables = { .primary = "MAT", .openRelated = true, .use = { "MSI", "TMA" } } },
 };
-
-const classlib::ListDecl kMaterials = ofPreventive(
-    "MAT",
-    {
-        .list = "?Browse:1",
-        .select = "?Select:2",
-        .orders = { { .key = "MAT:MATLLAVE", .locator = { .kind = classlib::Locator::Step, .field = "MAT:PERIOD" } } },
-        .fields = { "MAT:MATERIAL", "TMA:DESCRIPCION", "MAT:Q_EST", "MAT:Q_REAL", "MAT:NRO_MAQUINA", "MAT:PERIOD",
-                    "TMA:MATERIAL" },
-    });
 
 }  // namespace
 
-void SLCMAT() { runList(kSlcMAT, kMaterials); }
+void SLCMAT() { run(kSlcMAT); }
 
 }  // namespace kelvo::lists

@@ -1,28 +1,19 @@
 // The workers of the crew in the CUA buffer (the crew row the caller has selected).
+#include "kelvo/lists/Detail.h"
 #include "kelvo/lists/ListWindow.h"
 #include "kelvo/lists/Lists.h"
-#include "kelvo/lists/Shared.h"
 
 namespace kelvo::lists {
 
 namespace {
 
-ListViews views("Kevlo:SlcTCT", { crewWorkerView() });
-
-const frame::WindowSpec kSlcTCT{
-  .procedure = "Kevlo:SlcTCT",
-  .resource = "Kelvo$Kelvo012",
-  .closeControl = "?Close",
-  .guarded = { "?Close", "?Help" },
-  .tables = { .primary = "CUA", .use = { "TCU" } },
-  .helpControl = "?Help",
-  .views = &views,
+const WindowDecl kSlcTCT{
+  .lists = { crewWorkers("?Browse:1", "CUA:NMB_CUAD") },
+  .frame = { .tables = { .primary = "CUA", .use = { "TCU" } } },
 };
-
-const classlib::ListDecl kWorkers = crewWorkerList("?Browse:1", "CUA:NMB_CUAD");
 
 }  // namespace
 
-void SLCTCT() { runList(kSlcTCT, kWorkers); }
+void SLCTCT() { run(kSlcTCT); }
 
 }  // namespace kelvo::lists

@@ -10,7 +10,6 @@ const ui::WindowResource& kelvo003() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo003",
     .label = "P1$QUICKWINDOW",
-    .title = "Trabajadores de Cuadrilla",
     .at = {0, 0, 262, 188},
     .centred = true,
     .font = {"MS Sans Serif", 8},

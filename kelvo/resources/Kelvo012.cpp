@@ -10,7 +10,6 @@ const ui::WindowResource& kelvo012() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo012",
     .label = "P1$QUICKWINDOW",
-    .title = "Trabajadores por Cuadrilla",
     .at = {0, 0, 257, 156},
     .centred = true,
     .font = {"MS Sans Serif", 8},

@@ -24,10 +24,9 @@ const ui::WindowResource& kelvo025();
 const ui::WindowResource& kelvo026();
 
 ui::ListFormat crewWorkerColumns(int surnameWidth) {
-  return { .columns = { { .heading = "Empleado", .width = 48, .picture = "S12" },
-                        { .heading = "Appellido", .width = surnameWidth, .picture = "s20" },
-                        { .heading = "Nombre", .width = 60, .picture = "s15" } },
-           .queueFields = 5 };
+  return { .columns = { { .source = "TCT:EMPLEADO", .heading = "Empleado", .width = 48, .picture = "S12" },
+                        { .source = "TTR:APPELLIDO", .heading = "Appellido", .width = surnameWidth, .picture = "s20" },
+                        { .source = "TTR:NOMBRE", .heading = "Nombre", .width = 60, .picture = "s15" } } };
 }
 
 namespace {

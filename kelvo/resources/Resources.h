@@ -13,8 +13,7 @@
 namespace kelvo::resources {
 
 // The columns of a crew's worker list, the same in the four windows that show one (employee,
-// surname, first name; the crew and the worker's own code carried): only the surname's width
-// differs.
+// surname, first name): only the surname's width differs.
 ui::ListFormat crewWorkerColumns(int surnameWidth);
 
 // By name, without regard to case; nullptr when the module has no such window.
