@@ -13,18 +13,21 @@ namespace kelvo::test {
 // November 2026, on the day outside each and undated. Crews: AA with a worker who has no
 // TTR row, BB, and ZZ with nobody. The pick-up has two periodicities, 1M and 6M, each with
 // its own crews, instructions and materials; 1M's hours are 1.5 + 1.5 estimated and 1.5 + 1.0
-// real, and its second instruction has no text in TIN.
+// real, and its second instruction has no text in TIN. The generator's one consumption costs
+// 1.005, whose binary value is a little under it.
 inline std::vector<std::string> detailFixture() {
   const std::string eightThirty = std::to_string(rt::timeFromHms(8, 30));
   return {
     "INSERT INTO MAQ (NRO_MAQUINA, DESCRIPCION) VALUES ('CTA-0001', 'Camioneta doble cabina'),"
     " ('CFR-0002', 'Cargador frontal'), ('GEN-0003', 'Generador eléctrico')",
     "INSERT INTO TCO (COMB, DESCRIP) VALUES ('DI', 'Diésel'), ('GA', 'Gasolina')",
-    "INSERT INTO EQC (NRO_MAQUINA, COMB) VALUES ('CTA-0001', 'DI'), ('CTA-0001', 'GA'), ('CFR-0002', 'DI')",
+    "INSERT INTO EQC (NRO_MAQUINA, COMB) VALUES ('CTA-0001', 'DI'), ('CTA-0001', 'GA'), ('CFR-0002', 'DI'),"
+    " ('GEN-0003', 'DI')",
     "INSERT INTO NOC (NRO_MAQUINA, COMB, FECHA, Q_GALONES, VALOR, N_CONSUMO) VALUES"
     " ('CTA-0001', 'DI', '2026-10-31', 10.0, 100.0, 1), ('CTA-0001', 'DI', '2026-11-01', 1.5, 10.25, 2),"
     " ('CTA-0001', 'GA', '2026-11-15', 1.5, 20.5, 3), ('CTA-0001', 'GA', '2026-11-30', 2.5, 30.125, 4),"
-    " ('CFR-0002', 'DI', '2026-12-01', 40.0, 400.0, 5), ('CFR-0002', 'DI', NULL, 3.0, 9.99, 6)",
+    " ('CFR-0002', 'DI', '2026-12-01', 40.0, 400.0, 5), ('CFR-0002', 'DI', NULL, 3.0, 9.99, 6),"
+    " ('GEN-0003', 'DI', '2027-01-10', 0.5, 1.005, 7)",
     "INSERT INTO NAC (NRO_MAQUINA, N_ACCIDENTE, FECHA, HORA, TURNO, OPERADOR, DESCRIPCION) VALUES"
     " ('CFR-0002', 1, '2026-10-31', 0, 'NOC', 'Ana Díaz', 'Volcamiento'),"
     " ('CTA-0001', 2, '2026-11-01', " +

@@ -171,6 +171,11 @@ TEST_P(DetailListsTest, eitherFuelRowOfAnEquipmentShowsAllItsConsumptionAndTheDa
     EXPECT_EQ(text(dump(), "?LOC:Q_GALONES"), "16");  // 15.5, half away from zero
     EXPECT_EQ(text(dump(), "?LOC:VALOR"), "160.88");  // 160.875
   }
+  // 0.5 and 1.005 stored without places and with two: half away from zero, on the number as
+  // written.
+  call("KEVLO:SLCEQC", "select ?BROWSE:1 4\ndump\nclose\n");
+  EXPECT_EQ(text(dump(), "?LOC:Q_GALONES"), "1");
+  EXPECT_EQ(text(dump(), "?LOC:VALOR"), "1.01");
   // The other equipment: its own rows, the undated one too.
   call("KEVLO:SLCEQC", "select ?BROWSE:1 1\ndump\nclose\n");
   EXPECT_EQ(column(dump(), "?LIST", 2), (Strings{ "", "01.12.26" }));
