@@ -25,14 +25,20 @@
 #include "platform/ui/qt/QtBackend.h"
 #include "tests/kelvo/frame/FrameSupport.h"
 #include "tests/kelvo/lists/DetailFixture.h"
-#include "tests/kelvo/lists/QtSupport.h"
+#include "tests/support/QtSupport.h"
 #include "tests/support/TestDatabases.h"
 
 namespace kelvo {
 namespace {
 
+[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::QtEnvironment);
 using test::spinUntil;
-using test::topLevel;
+
+QWidget* topLevel(const QString& title) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle() == title) return w;
+  return nullptr;
+}
 
 struct WindowCase {
   const char* entry;
