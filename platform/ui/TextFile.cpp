@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 
 namespace kelvo::ui {
 
@@ -49,13 +50,19 @@ bool writeAll(int fd, std::string_view text) {
 
 }  // namespace
 
-std::string writeTextFile(const std::string& path, std::string_view text) {
+std::string writeFileSafely(const std::string& path, const FileFiller& fill, bool overwrite) {
   const auto failed = [&](int error) { return "No se pudo guardar el archivo «" + path + "»: " + reason(error) + "."; };
   if (path.empty()) return "No se indicó el nombre del archivo.";
   if (path.find('\0') != std::string::npos) return failed(EINVAL);
   const std::filesystem::path target(path);
   std::error_code ec;
   if (std::filesystem::is_directory(target, ec)) return failed(EISDIR);
+  const auto status = std::filesystem::symlink_status(target, ec);
+  if (!ec && std::filesystem::exists(status)) {
+    if (!overwrite) return "El archivo «" + path + "» ya existe; no se reemplaza.";
+    if (!std::filesystem::is_regular_file(std::filesystem::status(target, ec)))
+      return "No se pudo guardar el archivo «" + path + "»: no es un archivo corriente.";
+  }
 
   // The temporary file is made in the same folder, so that renaming it is atomic; O_EXCL and
   // a random name keep it from ever being someone else's file.
@@ -70,15 +77,46 @@ std::string writeTextFile(const std::string& path, std::string_view text) {
     if (fd < 0 && errno != EEXIST) return failed(errno);
   }
   if (fd < 0) return failed(EEXIST);
+  ::close(fd);
+  std::string refused;
+  try {
+    refused = fill(temp);
+  } catch (const std::exception& e) {
+    refused = std::string("No se pudo guardar el archivo «") + path + "»: " + e.what() + ".";
+  }
+  if (!refused.empty()) {
+    ::unlink(temp.c_str());
+    return refused;
+  }
   int error = 0;
-  if (!writeAll(fd, text) || ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) error = errno;
+  if (fd >= 0) ::close(fd);
+  if (error == 0) {
+    // Without overwrite, a file that appeared meanwhile is still not replaced.
+    const int moved = overwrite ? ::rename(temp.c_str(), path.c_str())
+                                : ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+    if (moved != 0) error = errno;
+  }
   if (error != 0) {
     ::unlink(temp.c_str());
+    if (error == EEXIST && !overwrite) return "El archivo «" + path + "» ya existe; no se reemplaza.";
     return failed(error);
   }
   return {};
+}
+
+std::string writeTextFile(const std::string& path, std::string_view text, bool overwrite) {
+  return writeFileSafely(
+      path,
+      [&](const std::string& temp) -> std::string {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        int error = fd < 0 ? errno : 0;
+        if (fd >= 0 && !writeAll(fd, text)) error = errno;
+        if (fd >= 0 && ::close(fd) != 0 && error == 0) error = errno;
+        return error ? "No se pudo guardar el archivo «" + path + "»: " + reason(error) + "." : std::string();
+      },
+      overwrite);
 }
 
 }  // namespace kelvo::ui

@@ -151,11 +151,25 @@ std::optional<Action> parseAction(std::string_view line) {
     a.date = *d;
     a.text = w[1];
   } else if (verb == "popup") {
-    if (args != 2 && args != 3) bad("Uso: popup LISTA OPCIÓN [ARCHIVO]", line);
+    constexpr const char* usage = "Uso: popup LISTA OPCIÓN [ARCHIVO [csv|csv-es|xlsx|pdf] [overwrite]]";
+    if (args < 2 || args > 5) bad(usage, line);
     a.verb = Verb::Popup;
     a.target = w[1];
     a.text = w[2];
-    if (args == 3) a.file = w[3];
+    if (args >= 3) a.file = w[3];
+    for (std::size_t i = 4; i < w.size(); ++i) {
+      if (w[i] == "overwrite" && !a.overwrite) {
+        a.overwrite = true;
+        continue;
+      }
+      bool known = false;
+      for (FileFormat f : { FileFormat::Csv, FileFormat::CsvSpanish, FileFormat::Xlsx, FileFormat::Pdf })
+        if (w[i] == fileFormatName(f) && !a.format && !a.overwrite) {
+          a.format = f;
+          known = true;
+        }
+      if (!known) bad(usage, line);
+    }
     if (popupItemLabel(a.text).empty()) bad("Falta la opción del menú", line);
   } else if (verb == "close") {
     need(0, "close");
