@@ -277,7 +277,7 @@ void BrowseClass::setupPopup() {
   Popup.AddItem("&Copiar", "copy");
   Popup.AddItem("E&xportar...", "export");
   Popup.AddItem("&Imprimir...", "print");
-  Popup.AddItem("Exportar &PDF...", "pdf");
+  Popup.AddItem("Exportar P&DF...", "pdf");
 }
 
 // ---- configuration

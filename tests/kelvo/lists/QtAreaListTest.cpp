@@ -209,7 +209,7 @@ TEST(QtAreaList, aRightClickOpensTheListsPopupWhoseSelectItemChoosesTheRowClicke
   for (QAction* a : menu->actions()) items << a->text();
   EXPECT_EQ(items, QStringList({ "&Primero", QString::fromUtf8("Página a&nterior"), "&Anterior", "&Siguiente",
                                  QString::fromUtf8("Página si&guiente"), QString::fromUtf8("Ú&ltimo"), "S&eleccionar",
-                                 "&Copiar", "E&xportar..." }));
+                                 "&Copiar", "E&xportar...", "&Imprimir...", "Exportar P&DF..." }));
   QAction* select = menu->actions().at(6);
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(select).center());
   ASSERT_TRUE(spinUntil([&] { return finished.load(); }));

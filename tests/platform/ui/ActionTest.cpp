@@ -62,6 +62,11 @@ TEST(ParseAction, readsEveryInCallVerb) {
   EXPECT_EQ(popup->text, "Página siguiente");
   EXPECT_EQ(popup->file, "");
   EXPECT_EQ(parseAction("popup ?BROWSE:1 exportar /tmp/areas.csv")->file, "/tmp/areas.csv");
+  EXPECT_FALSE(parseAction("popup ?BROWSE:1 exportar /tmp/areas.csv")->overwrite);
+  const auto spanish = parseAction("popup ?BROWSE:1 exportar /tmp/areas.csv csv-es overwrite");
+  EXPECT_EQ(spanish->format, FileFormat::CsvSpanish);
+  EXPECT_TRUE(spanish->overwrite);
+  EXPECT_FALSE(parseAction("popup ?BROWSE:1 exportar /tmp/areas.xlsx")->format.has_value());  // by its suffix
   EXPECT_FALSE(parseAction("   ").has_value());
   EXPECT_FALSE(parseAction("# comentario").has_value());
 }
@@ -81,8 +86,9 @@ TEST(ParseAction, refusesBadLinesWithASpanishMessage) {
     { "pick 2023-02-29", "Fecha no válida «2023-02-29» (AAAA-MM-DD): pick 2023-02-29" },
     { "pick 0", "Fecha no válida «0» (AAAA-MM-DD): pick 0" },
     { "dump all", "Uso: dump: dump all" },
-    { "popup ?BROWSE:1 exportar a.csv b.csv",
-      "Uso: popup LISTA OPCIÓN [ARCHIVO]: popup ?BROWSE:1 exportar a.csv b.csv" },
+    { "popup ?BROWSE:1 exportar a.csv b.csv", "Uso: popup LISTA OPCIÓN [ARCHIVO [csv|csv-es|xlsx|pdf] [overwrite]]: popup ?BROWSE:1 exportar a.csv b.csv" },
+    { "popup ?BROWSE:1 exportar a.csv overwrite xlsx",
+      "Uso: popup LISTA OPCIÓN [ARCHIVO [csv|csv-es|xlsx|pdf] [overwrite]]: popup ?BROWSE:1 exportar a.csv overwrite xlsx" },
     { "popup ?BROWSE:1 &", "Falta la opción del menú: popup ?BROWSE:1 &" },
   };
   for (const auto& c : cases) {
