@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Window.h"
 
@@ -75,6 +76,7 @@ Report reportOf(const Window& window, int list) {
   for (const ColumnDef& c : format.columns) {
     if (c.width <= 0) continue;
     ReportColumn col{ .heading = c.heading, .groupId = c.group, .width = c.width, .align = c.align };
+    if (const auto picture = rt::Picture::parse(c.picture)) col.chars = picture->width();
     if (c.group >= 1 && static_cast<std::size_t>(c.group) <= format.groups.size())
       col.group = format.groups[static_cast<std::size_t>(c.group - 1)].heading;
     r.columns.push_back(std::move(col));

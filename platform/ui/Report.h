@@ -23,6 +23,7 @@ struct ReportColumn {
   std::string group{};  // heading of the group it belongs to; "" for none
   int groupId = 0;      // adjacent columns with the same id share the group's heading
   int width = 0;        // dialog units, as on screen
+  int chars = 0;        // characters its picture shows (0: unknown); the report makes room for them
   Align align = Align::Left;
 };
 

@@ -16,9 +16,14 @@ namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-// A dialog unit of the windows' 8-point font is about this many points wide.
+// A dialog unit of the windows' 8-point font is about this many points wide, and a
+// character of the report's 8-point font about this many on average.
 constexpr double kPointsPerUnit = 1.2;
+constexpr double kPointsPerChar = 4.6;
 constexpr double kGap = 4;  // points between columns
+
+// A column as wide as on screen, or as its picture's characters need when that is more.
+double columnPoints(const ReportColumn& c) { return std::max(c.width * kPointsPerUnit, c.chars * kPointsPerChar); }
 
 QFont reportFont(double points, bool bold = false) {
   QFont f;
@@ -30,7 +35,7 @@ QFont reportFont(double points, bool bold = false) {
 
 double naturalWidth(const Report& report) {
   double w = 0;
-  for (const ReportColumn& c : report.columns) w += c.width * kPointsPerUnit + kGap;
+  for (const ReportColumn& c : report.columns) w += columnPoints(c) + kGap;
   return w;
 }
 
@@ -60,7 +65,7 @@ class Painter {
     const double scale = natural > device.width() ? device.width() / natural : 1.0;
     double x = 0;
     for (const ReportColumn& c : report.columns) {
-      const double w = (c.width * kPointsPerUnit + kGap) * unit_ * scale;
+      const double w = (columnPoints(c) + kGap) * unit_ * scale;
       columns_.push_back({ x, w - kGap * unit_ * scale });
       x += w;
     }
