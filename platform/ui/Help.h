@@ -12,5 +12,6 @@ namespace kelvo::ui {
 std::string helpPageFile(std::string_view context);
 inline constexpr std::string_view kHelpContentsFile = "index.html";
 inline constexpr std::string_view kHelpOnHelpFile = "ayuda.html";
+inline constexpr std::string_view kHelpSearchFile = "buscar.html";
 
 }  // namespace kelvo::ui

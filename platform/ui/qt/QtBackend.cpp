@@ -237,6 +237,7 @@ struct QtBackend::Impl : QObject {
     const auto file = [](std::string_view f) { return QString::fromLatin1(f.data(), static_cast<int>(f.size())); };
     switch (action) {
       case StdAction::HelpSearch:
+        help->showPage(file(kHelpSearchFile));
         help->showSearch();
         return;
       case StdAction::HelpOnHelp:
