@@ -128,7 +128,7 @@ void HelpViewer::load() {
   // The contents page first, then the others by title.
   std::sort(pages_.begin(), pages_.end(), [](const Page& a, const Page& b) {
     if ((a.file == contentsFile()) != (b.file == contentsFile())) return a.file == contentsFile();
-    return QString::localeAwareCompare(a.title, b.title) < 0;
+    return folded(a.title) < folded(b.title);
   });
   for (const Page& p : pages_) {
     auto* item = new QListWidgetItem(p.title, contents_);

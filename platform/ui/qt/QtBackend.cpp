@@ -694,14 +694,13 @@ bool QtBackend::print(Window& owner, const Report& report) {
   Impl* impl = impl_.get();
   if (impl->gone()) return false;
   const std::thread::id caller = std::this_thread::get_id();
-  const auto setUp = [&report](QPrinter& printer) {
-    printer.setDocName(QString::fromStdString(report.title));
-    printer.setPageOrientation(reportOrientation(report));
-  };
+  const QString title = QString::fromStdString(report.title);
+  const QPageLayout::Orientation orientation = reportOrientation(report);
   if (impl->onGui()) {
     QPrintPreviewDialog d(&Impl::printer(), impl->parentFor(&owner, caller));
-    setUp(Impl::printer());
-    d.setWindowTitle(QStringLiteral("Vista previa: ") + QString::fromStdString(report.title));
+    Impl::printer().setDocName(title);
+    Impl::printer().setPageOrientation(orientation);
+    d.setWindowTitle(QStringLiteral("Vista previa: ") + title);
     QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d, [&](QPrinter* p) { paintReport(report, *p); });
     return d.exec() == QDialog::Accepted;
   }
@@ -720,35 +719,39 @@ bool QtBackend::print(Window& owner, const Report& report) {
     if (!shared->accepted) shared->accepted = accepted;
     shared->wake.notify_all();
   };
-  const QString title = QString::fromStdString(report.title);
-  impl->run([&] {
-    auto* d = new QPrintPreviewDialog(&Impl::printer(), impl->parentFor(&owner, caller));
-    setUp(Impl::printer());
-    d->setObjectName(QStringLiteral("preview"));
-    d->setWindowTitle(QStringLiteral("Vista previa: ") + title);
-    d->setWindowModality(Qt::WindowModal);
-    d->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(d, &QPrintPreviewDialog::paintRequested, d, [shared](QPrinter* p) {
-      auto done = std::make_shared<std::promise<void>>();
-      std::future<void> painted = done->get_future();
-      {
-        std::lock_guard lock(shared->mutex);
-        if (shared->accepted) return;
-        shared->jobs.emplace_back(p, done);
-        shared->wake.notify_all();
-      }
-      QEventLoop loop;
-      while (painted.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
-        loop.processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-        painted.wait_for(std::chrono::milliseconds(5));
-      }
-    });
-    QObject::connect(d, &QDialog::finished, d, [finish](int result) { finish(result == QDialog::Accepted); });
-    QObject::connect(d, &QObject::destroyed, [finish] { finish(false); });
-    std::erase_if(impl->dialogs, [](const QPointer<QDialog>& p) { return p.isNull(); });
-    impl->dialogs.emplace_back(d);
-    d->open();
-  });
+  // Queued, not waited for: the dialog asks for its first pages as it opens.
+  QMetaObject::invokeMethod(
+      impl,
+      [impl, w = &owner, caller, shared, finish, title, orientation] {
+        auto* d = new QPrintPreviewDialog(&Impl::printer(), impl->parentFor(w, caller));
+        Impl::printer().setDocName(title);
+        Impl::printer().setPageOrientation(orientation);
+        d->setObjectName(QStringLiteral("preview"));
+        d->setWindowTitle(QStringLiteral("Vista previa: ") + title);
+        d->setWindowModality(Qt::WindowModal);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(d, &QPrintPreviewDialog::paintRequested, d, [shared](QPrinter* p) {
+          auto done = std::make_shared<std::promise<void>>();
+          std::future<void> painted = done->get_future();
+          {
+            std::lock_guard lock(shared->mutex);
+            if (shared->accepted) return;
+            shared->jobs.emplace_back(p, done);
+            shared->wake.notify_all();
+          }
+          QEventLoop loop;
+          while (painted.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+            loop.processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+            painted.wait_for(std::chrono::milliseconds(5));
+          }
+        });
+        QObject::connect(d, &QDialog::finished, d, [finish](int result) { finish(result == QDialog::Accepted); });
+        QObject::connect(d, &QObject::destroyed, [finish] { finish(false); });
+        std::erase_if(impl->dialogs, [](const QPointer<QDialog>& p) { return p.isNull(); });
+        impl->dialogs.emplace_back(d);
+        d->open();
+      },
+      Qt::QueuedConnection);
   for (;;) {
     std::unique_lock lock(shared->mutex);
     shared->wake.wait_for(lock, std::chrono::milliseconds(50),
@@ -761,8 +764,12 @@ bool QtBackend::print(Window& owner, const Report& report) {
       done->set_value();
       continue;
     }
-    if (shared->accepted) return *shared->accepted;
-    if (impl->quitting) return false;
+    if (shared->accepted || impl->quitting) {
+      // Nothing more is painted: a page asked for meanwhile is answered empty.
+      for (auto& job : shared->jobs) job.second->set_value();
+      shared->jobs.clear();
+      return shared->accepted.value_or(false);
+    }
   }
 }
 
