@@ -65,5 +65,55 @@ TEST_F(TextFile, aFileThatCannotBeWrittenIsToldInSpanishAndNothingIsLeftOrLost) 
   EXPECT_EQ(entries(), 2u);  // kept.csv and carpeta: no temporary file
 }
 
+// Every exported file (CSV, XLSX, PDF) goes through writeFileSafely: the writer fills a
+// temporary file beside the target, which takes the name only once it is whole.
+TEST_F(TextFile, aFileIsFilledBesideItsNameAndTakesItOnlyWhenTheWriterSucceeded) {
+  const fs::path file = dir / "lista.xlsx";
+  std::string seen;
+  ASSERT_EQ(writeFileSafely(file.string(),
+                            [&](const std::string& temp) {
+                              seen = temp;
+                              std::ofstream(temp, std::ios::binary) << "libro";
+                              EXPECT_FALSE(fs::exists(file)) << "not under its name while being written";
+                              return std::string();
+                            }),
+            "");
+  EXPECT_EQ(fs::path(seen).parent_path(), dir) << "in the same folder, so that the rename is atomic";
+  EXPECT_EQ(read(file), "libro");
+  EXPECT_EQ(entries(), 1u);
+
+  // A writer that fails leaves the older file as it was, and nothing beside it.
+  EXPECT_EQ(writeFileSafely(file.string(),
+                            [](const std::string& temp) {
+                              std::ofstream(temp, std::ios::binary) << "medio";
+                              return std::string("No se pudo leer la lista.");
+                            }),
+            "No se pudo leer la lista.");
+  EXPECT_EQ(read(file), "libro");
+  EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(TextFile, withoutOverwriteAnExistingFileOrLinkIsKept) {
+  const fs::path file = dir / "lista.csv", link = dir / "enlace.csv";
+  { std::ofstream(file) << "lo de antes"; }
+  fs::create_symlink(file, link);
+  for (const fs::path& p : { file, link }) {
+    bool filled = false;
+    EXPECT_EQ(writeFileSafely(
+                  p.string(),
+                  [&](const std::string&) {
+                    filled = true;
+                    return std::string();
+                  },
+                  false),
+              "El archivo «" + p.string() + "» ya existe; no se reemplaza.");
+    EXPECT_FALSE(filled) << "refused before anything is written";
+  }
+  EXPECT_EQ(read(file), "lo de antes");
+  EXPECT_EQ(writeTextFile(file.string(), "nuevo", true), "");
+  EXPECT_EQ(read(file), "nuevo");
+  EXPECT_TRUE(fs::is_symlink(link));
+}
+
 }  // namespace
 }  // namespace kelvo::ui
