@@ -267,9 +267,9 @@ class QtOutput : public ::testing::Test {
     frame::setCurrentErrors(nullptr);
     dt40::setDatabase("");
   }
-  void open(void (*list)(), const char* title) {
-    procedure = std::thread([this, list] {
-      list();
+  void open(const char* entry, const char* title) {
+    procedure = std::thread([this, entry] {
+      module::call(entry);
       dt40::closeThreadTables();
       finished = true;
     });
@@ -310,7 +310,7 @@ class QtOutput : public ::testing::Test {
 };
 
 TEST_F(QtOutput, theHelpButtonOpensTheViewerOnTheAreaListsPageWithItsContentsSearchAndHistory) {
-  open(&lists::SLCARE, "Areas ó Secciones");
+  open("KEVLO:SLCARE", "Areas ó Secciones");
   auto* help = top->findChild<QPushButton*>("?HELP");
   ASSERT_NE(help, nullptr);
   QTest::mouseClick(help, Qt::LeftButton);
@@ -339,7 +339,7 @@ TEST_F(QtOutput, theHelpButtonOpensTheViewerOnTheAreaListsPageWithItsContentsSea
 }
 
 TEST_F(QtOutput, printingTheDepartmentListShowsAPreviewPaintedFromItsRows) {
-  open(&lists::SLCDPT, "Departamentos");
+  open("KEVLO:SLCDPT", "Departamentos");
   choose(QStringLiteral("&Imprimir..."));
   QPrintPreviewDialog* preview = nullptr;
   QPrintPreviewWidget* pages = nullptr;
@@ -361,7 +361,7 @@ TEST_F(QtOutput, printingTheDepartmentListShowsAPreviewPaintedFromItsRows) {
 }
 
 TEST_F(QtOutput, theExportDialogOffersTheThreeFormatsAndWritesTheOneChosen) {
-  open(&lists::SLCDPT, "Departamentos");
+  open("KEVLO:SLCDPT", "Departamentos");
   choose(QStringLiteral("E&xportar..."));
   QFileDialog* dialog = nullptr;
   ASSERT_TRUE(spinUntil([&] {
