@@ -137,6 +137,7 @@ int Procedure::Init() {
   ConfigureLists();
   if (classlib::INIClass* settings = currentSettings()) settings->Fetch(spec_.procedure, window);
   AddToolbarTargets(Control(spec_.helpControl));
+  SetHelpControl(Control(spec_.helpControl));
   SetAlerts();
   return kLevelBenign;
 }
