@@ -361,6 +361,7 @@ QtBackend::QtBackend(QtOptions options) : impl_(std::make_unique<Impl>(std::move
 }
 
 QtBackend::~QtBackend() {
+  delete impl_->help.data();
   if (auto* app = QCoreApplication::instance()) app->removeEventFilter(impl_.get());
   for (auto& [w, v] : impl_->views) {
     v->detach();

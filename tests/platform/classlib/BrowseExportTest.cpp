@@ -123,7 +123,8 @@ TEST_P(BrowseExportTest, anXlsxWorkbookHoldsDatesAsDatesAndNumbersAsNumbersUnder
   EXPECT_NE(sheet.find(R"(<c r="B2" s="1" t="inlineStr"><is><t>Fecha</t></is></c>)"), std::string::npos);
   EXPECT_NE(sheet.find(R"(<c r="A3" t="inlineStr"><is><t>M1</t></is></c>)"), std::string::npos);
   // 5 January 2024 is day 45296 of a spreadsheet's calendar; amounts are plain numbers.
-  const std::regex date(R"re(<c r="B3" s="\d+"><v>45296</v></c>)re"), gallons(R"re(<c r="C3" s="\d+"><v>10.5</v></c>)re");
+  const std::regex date(R"re(<c r="B3" s="\d+"><v>45296</v></c>)re"),
+      gallons(R"re(<c r="C3" s="\d+"><v>10.5</v></c>)re");
   ASSERT_TRUE(std::regex_search(sheet, date)) << sheet;
   EXPECT_TRUE(std::regex_search(sheet, gallons));
   EXPECT_NE(sheet.find(R"(<c r="D6" s=)"), std::string::npos) << "the last of the four rows";

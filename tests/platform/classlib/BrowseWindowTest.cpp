@@ -448,10 +448,9 @@ TEST_P(BrowseWindowTest, eachMovingItemOfThePopupMovesTheListAsItsToolbarButtonD
   EXPECT_EQ(dt40::ARE().AREA.str(), "A06");
   const auto menus = printedMenus(out);
   ASSERT_EQ(menus.size(), 7u);
-  EXPECT_EQ(menus[0],
-            (std::vector<std::string>{ "Primero", "Página anterior", "Anterior", "Siguiente", "Página siguiente",
-                                       "Último", "Seleccionar", "Copiar", "Exportar...", "Imprimir...",
-                                       "Exportar PDF..." }));
+  EXPECT_EQ(menus[0], (std::vector<std::string>{ "Primero", "Página anterior", "Anterior", "Siguiente",
+                                                 "Página siguiente", "Último", "Seleccionar", "Copiar", "Exportar...",
+                                                 "Imprimir...", "Exportar PDF..." }));
 }
 
 TEST_P(BrowseWindowTest, thePopupSelectsOnlyWhereTheSelectButtonCanBeUsed) {

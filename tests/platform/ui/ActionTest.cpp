@@ -86,9 +86,11 @@ TEST(ParseAction, refusesBadLinesWithASpanishMessage) {
     { "pick 2023-02-29", "Fecha no válida «2023-02-29» (AAAA-MM-DD): pick 2023-02-29" },
     { "pick 0", "Fecha no válida «0» (AAAA-MM-DD): pick 0" },
     { "dump all", "Uso: dump: dump all" },
-    { "popup ?BROWSE:1 exportar a.csv b.csv", "Uso: popup LISTA OPCIÓN [ARCHIVO [csv|csv-es|xlsx|pdf] [overwrite]]: popup ?BROWSE:1 exportar a.csv b.csv" },
+    { "popup ?BROWSE:1 exportar a.csv b.csv",
+      "Uso: popup LISTA OPCIÓN [ARCHIVO [csv|csv-es|xlsx|pdf] [overwrite]]: popup ?BROWSE:1 exportar a.csv b.csv" },
     { "popup ?BROWSE:1 exportar a.csv overwrite xlsx",
-      "Uso: popup LISTA OPCIÓN [ARCHIVO [csv|csv-es|xlsx|pdf] [overwrite]]: popup ?BROWSE:1 exportar a.csv overwrite xlsx" },
+      "Uso: popup LISTA OPCIÓN [ARCHIVO [csv|csv-es|xlsx|pdf] [overwrite]]: popup ?BROWSE:1 exportar a.csv overwrite "
+      "xlsx" },
     { "popup ?BROWSE:1 &", "Falta la opción del menú: popup ?BROWSE:1 &" },
   };
   for (const auto& c : cases) {
