@@ -201,7 +201,7 @@ QPageLayout::Orientation reportOrientation(const Report& report) {
 
 bool paintReport(const Report& report, QPagedPaintDevice& device) { return Painter(report, device).run(); }
 
-std::string writeReportPdf(const Report& report, const std::string& path) {
+std::string paintReportPdf(const Report& report, const std::string& path) {
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     return "No se pudo guardar el archivo «" + path + "»: " + file.errorString().toStdString() + ".";
@@ -222,6 +222,6 @@ std::string writeReportPdf(const Report& report, const std::string& path) {
   return whole ? std::string() : "La lectura de la lista se interrumpió; no se guardó el PDF.";
 }
 
-void installPdfWriter() { ui::setPdfWriter(&writeReportPdf); }
+void installPdfWriter() { ui::setPdfWriter(&paintReportPdf); }
 
 }  // namespace kelvo::ui::qt

@@ -22,9 +22,9 @@ bool paintReport(const Report& report, QPagedPaintDevice& device);
 
 // Writes the report as a PDF (A4) to `path`: "" or why not, in Spanish. Needs a
 // QGuiApplication (offscreen will do).
-std::string writeReportPdf(const Report& report, const std::string& path);
+std::string paintReportPdf(const Report& report, const std::string& path);
 
-// Makes writeReportPdf the PDF writer of back ends without a display (ui::setPdfWriter).
+// Makes paintReportPdf the PDF writer of back ends without a display (ui::setPdfWriter).
 void installPdfWriter();
 
 }  // namespace kelvo::ui::qt
