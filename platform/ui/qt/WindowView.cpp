@@ -28,7 +28,6 @@
 #include <QStylePainter>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <climits>
 #include <cmath>
@@ -843,17 +842,6 @@ void WindowView::focusMoved(QWidget* now) {
   if (applying_ || n == focusPosted_) return;
   focusPosted_ = n;
   post(Input::focus(n));
-}
-
-void WindowView::showHelp() {
-  if (!window_) return;
-  const std::string& help = window_->resource().help;
-  if (help.empty()) return;
-  const QString text = QStringLiteral("Ayuda: ") + qs(help);
-  if (statusBar_)
-    statusBar_->showMessage(text);
-  else
-    QToolTip::showText(top_->mapToGlobal(QPoint(units_.x(4), units_.y(4))), text, top_);
 }
 
 void WindowView::setWaitCursor(bool on) {

@@ -93,7 +93,6 @@ class WindowView : public QObject {
 
   void post(Input input);
   void keyPressed(int code) { post(Input::key(code)); }
-  void showHelp();  // F1: the help context, in the status bar or as a tip
   void focusMoved(QWidget* now);
   void setWaitCursor(bool on);
   void requestClose();
