@@ -144,8 +144,7 @@ TEST_F(QtTest, checksRadiosSpinsAndTextsMirrorAndSetTheirVariables) {
   EXPECT_EQ(w.placement().h, 140);
 
   QTest::keyClick(spin, Qt::Key_F1);  // F1 opens the help viewer
-  ASSERT_NE(backend().helpViewer(), nullptr);
-  EXPECT_TRUE(backend().helpViewer()->isVisible());
+  ASSERT_TRUE(spinUntil([&] { return backend().helpViewer() && backend().helpViewer()->isVisible(); }));
   backend().helpViewer()->close();
 
   top->close();
