@@ -350,7 +350,9 @@ bool Window::takeText(int control) {
     return true;
   }
   rt::Picture::Parsed parsed;
-  if (c.picture) {
+  if (std::string bad = rt::badText(typed); !bad.empty()) {
+    parsed.error = "No se puede aceptar lo escrito: " + bad + ".";
+  } else if (c.picture) {
     parsed = c.picture->read(typed);
   } else {
     parsed.ok = true;
@@ -503,6 +505,23 @@ void Window::setPlacement(Rect rect) {
   notify(Change::What::Placement);
 }
 
+std::vector<int> Window::columnWidths(int control) const {
+  std::lock_guard lock(mutex_);
+  auto it = columnWidths_.find(control);
+  return it == columnWidths_.end() ? std::vector<int>{} : it->second;
+}
+
+void Window::setColumnWidths(int control, std::vector<int> widths) {
+  if (kind(control) != Kind::List) return;
+  widths.resize(def(control).list.columns.size(), 0);
+  for (int& w : widths) w = std::max(0, w);
+  {
+    std::lock_guard lock(mutex_);
+    columnWidths_[control] = std::move(widths);
+  }
+  notify(Change::What::Columns, control);
+}
+
 void Window::alert(int key) {
   {
     std::lock_guard lock(mutex_);
@@ -624,6 +643,14 @@ std::optional<Event> Window::apply(Input in) {
       placement_ = in.at;
       return std::nullopt;
     }
+    case K::Columns:
+      if (valid(in.control) && kind(in.control) == Kind::List) {
+        std::vector<int> widths = std::move(in.widths);
+        widths.resize(def(in.control).list.columns.size(), 0);
+        std::lock_guard lock(mutex_);
+        columnWidths_[in.control] = std::move(widths);  // the back end shows them already
+      }
+      return std::nullopt;
     case K::Focus:
       if (in.control == 0 || valid(in.control)) {
         std::lock_guard lock(mutex_);
@@ -712,6 +739,15 @@ std::optional<Event> Window::apply(Input in) {
       return Event{ Event::Kind::Popup, n };
     case K::Locate: {
       if (d.kind != Kind::List) return std::nullopt;
+      if (std::string bad = rt::badText(in.text); !bad.empty()) {
+        // Refused before any read, alike on every engine; the list stays where it was.
+        backend_->message(this, Message{ .text = "No se puede buscar lo escrito: " + bad + ".",
+                                         .caption = title(),
+                                         .icon = Icon::Exclamation,
+                                         .buttons = kOk,
+                                         .defaultButton = kOk });
+        return std::nullopt;
+      }
       if (ListSource* s = listSource(n)) {
         s->locate(in.text);
         refreshList(n);

@@ -157,14 +157,17 @@ std::optional<Action> parseAction(std::string_view line) {
     a.target = w[1];
     a.text = w[2];
     if (args >= 3) a.file = w[3];
+    // After FILE: its format, then "overwrite", each at most once, in that order (any case).
     for (std::size_t i = 4; i < w.size(); ++i) {
-      if (w[i] == "overwrite" && !a.overwrite) {
+      std::string word = w[i];
+      for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (word == "overwrite" && !a.overwrite) {
         a.overwrite = true;
         continue;
       }
       bool known = false;
       for (FileFormat f : { FileFormat::Csv, FileFormat::CsvSpanish, FileFormat::Xlsx, FileFormat::Pdf })
-        if (w[i] == fileFormatName(f) && !a.format && !a.overwrite) {
+        if (word == fileFormatName(f) && !a.format && !a.overwrite) {
           a.format = f;
           known = true;
         }

@@ -11,10 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/SafeFile.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Dump.h"
 #include "platform/ui/Report.h"
-#include "platform/ui/TextFile.h"
 #include "platform/ui/Window.h"
 
 namespace kelvo::ui {
@@ -55,14 +55,18 @@ void HeadlessBackend::add(Action action) {
   actions_.push_back(std::move(action));
 }
 
-void HeadlessBackend::addLine(std::string_view line) {
+void HeadlessBackend::addLine(std::string_view line, int lineNumber) {
   try {
-    if (auto a = parseAction(line)) add(std::move(*a));
+    if (auto a = parseAction(line)) {
+      a->lineNumber = lineNumber;
+      add(std::move(*a));
+    }
   } catch (const ScriptError& e) {
     Action bad;
     bad.verb = Verb::Invalid;
     bad.text = e.what();
     bad.line = scriptLineText(line);
+    bad.lineNumber = lineNumber;
     add(std::move(bad));
   }
 }
@@ -96,6 +100,11 @@ void HeadlessBackend::print(const std::string& line) {
   sink_(line);
 }
 
+void HeadlessBackend::setEndLine(int lineNumber) {
+  std::lock_guard lock(mutex_);
+  endLine_ = lineNumber;
+}
+
 void HeadlessBackend::fail(std::string_view text) {
   bool first = false;
   {
@@ -103,11 +112,13 @@ void HeadlessBackend::fail(std::string_view text) {
     actions_.clear();
     if (!failed_) {
       failed_ = true;
-      firstError_ = std::string(text);
+      firstError_ = line_ > 0 && !text.starts_with("línea ")
+                        ? "línea " + std::to_string(line_) + ": " + std::string(text)
+                        : std::string(text);
       first = true;
     }
   }
-  if (first) print(jsonLine({ { "error", std::string(text) } }));
+  if (first) print(jsonLine({ { "error", firstError() } }));
 }
 
 bool HeadlessBackend::endCall() {
@@ -115,6 +126,7 @@ bool HeadlessBackend::endCall() {
   {
     std::lock_guard lock(mutex_);
     if (!actions_.empty()) left = actions_.front();
+    if (left) line_ = left->lineNumber;
   }
   if (left) fail("Acción sin ventana abierta: " + left->line);
   return !failed();
@@ -128,6 +140,7 @@ void HeadlessBackend::reset() {
   exportTo_.reset();
   failed_ = false;
   firstError_.clear();
+  line_ = endLine_ = 0;
 }
 
 Window* HeadlessBackend::active() const {
@@ -137,9 +150,14 @@ Window* HeadlessBackend::active() const {
 
 std::optional<Action> HeadlessBackend::next() {
   std::lock_guard lock(mutex_);
-  if (failed_ || actions_.empty()) return std::nullopt;
+  if (failed_) return std::nullopt;
+  if (actions_.empty()) {
+    line_ = endLine_;  // the script ran out: at its end
+    return std::nullopt;
+  }
   Action a = std::move(actions_.front());
   actions_.pop_front();
+  line_ = a.lineNumber;
   return a;
 }
 
@@ -442,7 +460,7 @@ bool HeadlessBackend::deliverText(Window& owner, TextDelivery kind, const TextMa
     print(jsonLine({ { "csv", *body } }));
     return true;
   }
-  if (std::string error = writeTextFile(to->file, *body, to->overwrite); !error.empty()) {
+  if (std::string error = rt::writeFileSafely(to->file, *body, { .overwrite = to->overwrite }); !error.empty()) {
     tell(owner, error);
     return false;
   }
@@ -496,7 +514,7 @@ bool HeadlessBackend::deliverFile(Window& owner, const std::vector<FileFormat>& 
     const std::string temp = (dir / ("kelvo-export-" + std::to_string(::getpid()) + "-" +
                                      std::to_string(reinterpret_cast<std::uintptr_t>(&owner)) + ".csv"))
                                  .string();
-    std::string error = writeFileSafely(temp, fill, true);
+    std::string error = rt::writeFileSafely(temp, fill, { .overwrite = true });
     std::string text;
     if (error.empty()) {
       std::ifstream in(temp, std::ios::binary);
@@ -512,7 +530,7 @@ bool HeadlessBackend::deliverFile(Window& owner, const std::vector<FileFormat>& 
     print(jsonLine({ { "csv", text } }));
     return true;
   }
-  const std::string error = writeFileSafely(to->file, fill, to->overwrite);
+  const std::string error = rt::writeFileSafely(to->file, fill, { .overwrite = to->overwrite });
   if (stopped) return false;
   if (!error.empty()) {
     tell(owner, error);
@@ -540,8 +558,8 @@ bool HeadlessBackend::print(Window& owner, const Report& report) {
     if (!whole) stopped = true;
     return whole;
   };
-  const std::string error = writeFileSafely(
-      to->file, [&](const std::string& path) { return writeReportPdf(counted, path); }, to->overwrite);
+  const std::string error = rt::writeFileSafely(
+      to->file, [&](const std::string& path) { return writeReportPdf(counted, path); }, { .overwrite = to->overwrite });
   if (stopped) return false;
   if (!error.empty()) {
     tell(owner, error);

@@ -23,8 +23,9 @@
 //                      csv-es, xlsx; without it, xlsx for a name ending in .xlsx, else csv) and
 //                      prints {"export": FILE, "format": FORMAT}, or prints {"csv": TEXT} when
 //                      no FILE is given; "Exportar PDF..." and "Imprimir..." write FILE as a
-//                      PDF ({"export"...} / {"print": FILE}). An existing FILE is not replaced
-//                      unless `overwrite` is written: a message box says so.
+//                      PDF ({"export"...} / {"print": FILE}). An existing FILE is replaced only
+//                      with `overwrite` (a message box says so); the open database, the
+//                      settings file and what is not a regular file never are (rt::SafeFile).
 //   answer yes|no|ok|cancel   answers the open message box (cancel also closes the date picker)
 //   pick YYYY-MM-DD    answers the open date picker
 //   close              closes the window
@@ -90,6 +91,7 @@ struct Action {
   Button button = kNoButton;           // answer
   rt::Date date = 0;                   // pick
   std::string line{};                  // the line it came from, for messages
+  int lineNumber = 0;                  // its line in the script; 0: not known
 };
 
 // Splits a script line into words: blanks separate words, a word with blanks is written in
@@ -116,8 +118,11 @@ class HeadlessBackend : public Backend {
 
   void add(Action action);
   // Parses and adds a line; a line that does not parse is queued as an Invalid action and
-  // reported when its turn comes, so output stays in script order.
-  void addLine(std::string_view line);
+  // reported when its turn comes, so output stays in script order. With the line's number in
+  // the script, every error met while it is played begins "línea N: ".
+  void addLine(std::string_view line, int lineNumber = 0);
+  // The line errors name once no action is left (the script's `end` of the call).
+  void setEndLine(int lineNumber);
   void addScript(std::string_view text);  // several lines
   std::size_t pending() const;            // actions not yet taken
 
@@ -169,6 +174,8 @@ class HeadlessBackend : public Backend {
   std::set<Window*> closing_;       // asked to close after a failure / the script ran out
   std::optional<Action> popup_;     // a popup action whose menu has not opened yet
   std::optional<Action> exportTo_;  // the pop-up action whose chosen item exports (its file)
+  int line_ = 0;                    // the script line being played, for messages
+  int endLine_ = 0;
   bool failed_ = false;
   std::string firstError_{};
 };

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -199,9 +200,10 @@ void BorderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
 
 ListView::ListView(int control, const ListFormat& format, const QFont& font, const DialogUnits& du, Post post,
                    QWidget* parent)
-    : QFrame(parent), control_(control), post_(std::move(post)) {
+    : QFrame(parent), control_(control), post_(std::move(post)), du_(du), formatColumns_(format.columns.size()) {
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   auto columns = shownColumns(format);
+  columns_ = columns;
   std::vector<int> groupOfSection;
   for (const auto& c : columns) groupOfSection.push_back(c.def.group);
 
@@ -259,6 +261,13 @@ ListView::ListView(int control, const ListFormat& format, const QFont& font, con
   connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     if (index.isValid()) post_(Input::accept(control_));
   });
+  widthsTimer_ = new QTimer(this);
+  widthsTimer_->setSingleShot(true);
+  widthsTimer_->setInterval(300);
+  connect(widthsTimer_, &QTimer::timeout, this, [this] { postWidths(); });
+  connect(header_, &QHeaderView::sectionResized, this, [this](int, int, int) {
+    if (!applying_) widthsTimer_->start();
+  });
   connect(bar_, &QScrollBar::actionTriggered, this, [this](int action) { barAction(action); });
   connect(bar_, &QScrollBar::sliderReleased, this, [this] {
     if (bar_->value() <= bar_->minimum() + 5)
@@ -271,6 +280,7 @@ ListView::ListView(int control, const ListFormat& format, const QFont& font, con
 }
 
 void ListView::setPage(const ListPage& page) {
+  const bool typed = page.typed != model_->page().typed;
   applying_ = true;
   model_->setPage(page);
   if (page.selected > 0 && page.selected <= page.rows.size()) {
@@ -287,6 +297,26 @@ void ListView::setPage(const ListPage& page) {
   bar_->setVisible(!complete());
   syncBar();
   applying_ = false;
+  if (typed) emit typedChanged(QString::fromStdString(page.typed));
+}
+
+void ListView::setColumnWidths(const std::vector<int>& widths) {
+  applying_ = true;
+  for (std::size_t section = 0; section < columns_.size(); ++section) {
+    const auto i = static_cast<std::size_t>(columns_[section].index);
+    const int w = i < widths.size() && widths[i] > 0 ? widths[i] : columns_[section].def.width;
+    header_->resizeSection(static_cast<int>(section), du_.x(w));
+  }
+  applying_ = false;
+}
+
+void ListView::postWidths() {
+  std::vector<int> widths(formatColumns_, 0);
+  for (std::size_t section = 0; section < columns_.size(); ++section) {
+    const int w = du_.duX(header_->sectionSize(static_cast<int>(section)));
+    if (w != columns_[section].def.width) widths[static_cast<std::size_t>(columns_[section].index)] = w;
+  }
+  post_(Input::columns(control_, std::move(widths)));
 }
 
 void ListView::syncBar() {
@@ -382,10 +412,8 @@ bool ListView::handleKey(QKeyEvent* key) {
       if (!p.atBottom) return scroll(ScrollAction::Bottom), true;
       return false;
     case Qt::Key_Backspace:
-      if (locate_.isEmpty()) return false;
-      locate_.chop(1);
-      lastKey_.start();
-      if (!locate_.isEmpty()) post_(Input::locate(control_, locate_.toStdString()));
+      if (p.typed.empty()) return false;
+      post_(Input::locate(control_, "\b"));  // the locator takes its last character back
       return true;
     default:
       break;
@@ -393,11 +421,9 @@ bool ListView::handleKey(QKeyEvent* key) {
   const QString text = key->text();
   if ((mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) || text.isEmpty() || !text.at(0).isPrint())
     return false;
-  // Letters typed in quick succession make one text to locate, as in any list.
-  if (!lastKey_.isValid() || lastKey_.elapsed() > QApplication::keyboardInputInterval()) locate_.clear();
-  locate_ += text;
-  lastKey_.start();
-  post_(Input::locate(control_, locate_.toStdString()));
+  // Each key goes to the list's locator as it is typed: the locator keeps what it seeks (an
+  // incremental one adds the key to it), however fast or slowly the person types.
+  post_(Input::locate(control_, text.toStdString()));
   return true;
 }
 

@@ -35,9 +35,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/runtime/SafeFile.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/Report.h"
-#include "platform/ui/TextFile.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/qt/Dialogs.h"
 #include "platform/ui/qt/HelpViewer.h"
@@ -526,7 +526,16 @@ std::optional<std::size_t> QtBackend::popup(Window& owner, int control, const st
     if (!v) return nullptr;
     auto* menu = new QMenu(v->top());
     menu->setObjectName(QStringLiteral("popup"));
-    for (const PopupItem& item : items) menu->addAction(QString::fromStdString(item.text))->setEnabled(item.enabled);
+    for (const PopupItem& item : items) {
+      QAction* a = menu->addAction(QString::fromStdString(item.text));
+      a->setEnabled(item.enabled);
+      // Shown beside the item, in the person's language; the list itself takes the key.
+      if (!item.shortcut.empty()) {
+        a->setShortcut(QKeySequence::fromString(QString::fromStdString(item.shortcut), QKeySequence::PortableText));
+        a->setShortcutContext(Qt::WidgetShortcut);
+        a->setShortcutVisibleInContextMenu(true);
+      }
+    }
     return menu;
   };
   auto at = [impl, w, control] {
@@ -637,6 +646,12 @@ std::optional<std::pair<QString, FileFormat>> QtBackend::askFile(Window& owner,
       },
       std::nullopt);
   if (!file) return std::nullopt;
+  // A file that may not be written at all (the open database, a device) is said at once,
+  // before asking whether to replace it.
+  if (std::string refused = rt::checkWriteTarget(QFile::encodeName(file->first).toStdString()); !refused.empty()) {
+    tell(owner, refused);
+    return std::nullopt;
+  }
   if (QFileInfo::exists(file->first) &&
       message(&owner, Message{ .text = "El archivo «" + file->first.toStdString() + "» ya existe.|¿Desea reemplazarlo?",
                                .caption = owner.title(),
@@ -669,7 +684,7 @@ bool QtBackend::deliverText(Window& owner, TextDelivery kind, const TextMaker& t
   // Made and written here, on the window's thread: the GUI stays responsive meanwhile.
   const std::optional<std::string> made = text();
   if (!made) return false;
-  const std::string error = writeTextFile(QFile::encodeName(file->first).toStdString(), *made);
+  const std::string error = rt::writeFileSafely(QFile::encodeName(file->first).toStdString(), *made);
   if (error.empty()) return true;
   tell(owner, error);
   return false;
@@ -680,11 +695,12 @@ bool QtBackend::deliverFile(Window& owner, const std::vector<FileFormat>& format
   const auto file = askFile(owner, formats);
   if (!file) return false;
   bool stopped = false;
-  const std::string error = writeFileSafely(QFile::encodeName(file->first).toStdString(), [&](const std::string& path) {
-    const std::optional<std::string> written = write(file->second, path);
-    if (!written) stopped = true;
-    return written ? *written : std::string("-");
-  });
+  const std::string error =
+      rt::writeFileSafely(QFile::encodeName(file->first).toStdString(), [&](const std::string& path) {
+        const std::optional<std::string> written = write(file->second, path);
+        if (!written) stopped = true;
+        return written ? *written : std::string("-");
+      });
   if (stopped) return false;
   if (error.empty()) return true;
   tell(owner, error);

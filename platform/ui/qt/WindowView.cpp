@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -28,6 +29,7 @@
 #include <QStylePainter>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <climits>
 #include <cmath>
@@ -262,6 +264,12 @@ WindowView::WindowView(Window& window, ResourceFiles& files, QWidget* owner)
   moveTimer_->setSingleShot(true);
   moveTimer_->setInterval(200);
   connect(moveTimer_, &QTimer::timeout, this, [this] { postMove(); });
+  // A read that keeps the wait cursor on longer than this shows a progress dialog that can
+  // stop it.
+  progressTimer_ = new QTimer(this);
+  progressTimer_->setSingleShot(true);
+  progressTimer_->setInterval(500);
+  connect(progressTimer_, &QTimer::timeout, this, [this] { showProgress(); });
 
   build();
   refreshAll();
@@ -414,6 +422,7 @@ void WindowView::buildControl(int n) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         for (const std::string& item : d.items) combo->addItem(qs(item));
+        combo->setCurrentIndex(-1);  // the entry shows its variable, not the first choice
         edit = combo->lineEdit();
         w = combo;
       } else {
@@ -531,6 +540,7 @@ void WindowView::buildControl(int n) {
     case Kind::List: {
       auto* list = new ListView(
           n, d.list, font, units_, [this](Input in) { post(std::move(in)); }, parent);
+      connect(list, &ListView::typedChanged, this, [this, list](const QString& typed) { showTyped(list, typed); });
       w = list;
       break;
     }
@@ -693,7 +703,11 @@ void WindowView::refreshAll() {
   top_->setWindowTitle(qs(window_->title()));
   for (const ControlState& s : window_->states()) applyState(s);
   for (auto& c : controls_)
-    if (c->kind == Kind::List) static_cast<ListView*>(c->widget)->setPage(window_->listPage(c->number));
+    if (c->kind == Kind::List) {
+      auto* list = static_cast<ListView*>(c->widget);
+      list->setPage(window_->listPage(c->number));
+      if (auto widths = window_->columnWidths(c->number); !widths.empty()) list->setColumnWidths(widths);
+    }
   applyTimer();
   applying_ = false;
 }
@@ -725,6 +739,10 @@ void WindowView::refresh(const std::vector<Change>& changes) {
         break;
       case Change::What::Timer:
         applyTimer();
+        break;
+      case Change::What::Columns:
+        if (auto* list = qobject_cast<ListView*>(controlWidget(ch.control)))
+          list->setColumnWidths(window_->columnWidths(ch.control));
         break;
       case Change::What::Alerts:
         break;  // asked for each key as it is pressed
@@ -844,18 +862,57 @@ void WindowView::focusMoved(QWidget* now) {
   post(Input::focus(n));
 }
 
+void WindowView::showTyped(ListView* list, const QString& typed) {
+  const QString text = typed.isEmpty() ? QString() : QStringLiteral("Buscando: %1").arg(typed);
+  if (statusBar_) {
+    if (text.isEmpty()) {
+      if (statusBar_->currentMessage().startsWith(QStringLiteral("Buscando: "))) statusBar_->clearMessage();
+    } else {
+      statusBar_->showMessage(text);
+    }
+  } else if (text.isEmpty()) {
+    QToolTip::hideText();
+  } else {
+    // No status bar: the text stands as a tip under the list's top left corner.
+    QToolTip::showText(list->mapToGlobal(QPoint(units_.x(4), units_.y(4))), text, list);
+  }
+}
+
 void WindowView::setWaitCursor(bool on) {
   waitCursor_ = std::max(0, waitCursor_ + (on ? 1 : -1));
-  if (waitCursor_ > 0)
+  if (waitCursor_ > 0) {
     top_->setCursor(Qt::WaitCursor);
-  else
+    if (!progressTimer_->isActive() && !progress_) progressTimer_->start();
+  } else {
     top_->unsetCursor();
+    progressTimer_->stop();
+    if (progress_) progress_->deleteLater();
+    progress_ = nullptr;
+  }
+}
+
+void WindowView::showProgress() {
+  if (waitCursor_ == 0 || !window_ || progress_) return;
+  progress_ = new QProgressDialog(QStringLiteral("Leyendo los datos…"), QStringLiteral("&Cancelar"), 0, 0, top_);
+  progress_->setObjectName(QStringLiteral("progress"));
+  progress_->setWindowTitle(top_->windowTitle());
+  progress_->setWindowModality(Qt::WindowModal);
+  progress_->setMinimumDuration(0);
+  // Stopping the read: the window's thread gets its list back with what it had read.
+  connect(progress_, &QProgressDialog::canceled, this, [this] {
+    if (progress_) progress_->setLabelText(QStringLiteral("Cancelando…"));
+    if (window_) window_->cancelReads();
+  });
+  progress_->show();
 }
 
 void WindowView::detach() {
   window_ = nullptr;
   timer_->stop();
   moveTimer_->stop();
+  progressTimer_->stop();
+  if (progress_) progress_->deleteLater();
+  progress_ = nullptr;
   if (loop) loop->quit();
   if (top_) top_->hide();
 }

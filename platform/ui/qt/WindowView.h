@@ -22,6 +22,7 @@ class QButtonGroup;
 class QEventLoop;
 class QMenu;
 class QMenuBar;
+class QProgressDialog;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
@@ -93,6 +94,8 @@ class WindowView : public QObject {
 
   void post(Input input);
   void keyPressed(int code) { post(Input::key(code)); }
+  // What a list's locator seeks, while the person types: in the status bar or as a tip.
+  void showTyped(ListView* list, const QString& typed);
   void focusMoved(QWidget* now);
   void setWaitCursor(bool on);
   void requestClose();
@@ -112,6 +115,7 @@ class WindowView : public QObject {
   void place(ControlView& c);
   void scheduleMove();
   void postMove();
+  void showProgress();
   QWidget* containerFor(int n, TabPage** page) const;
 
   Window* window_;
@@ -125,6 +129,8 @@ class WindowView : public QObject {
   std::vector<std::unique_ptr<ControlView>> controls_;  // [n - 1]
   QTimer* timer_ = nullptr;
   QTimer* moveTimer_ = nullptr;
+  QTimer* progressTimer_ = nullptr;
+  QProgressDialog* progress_ = nullptr;  // shown while a long read runs
   int waitCursor_ = 0;
   int focusPosted_ = -1;
   bool applying_ = false;

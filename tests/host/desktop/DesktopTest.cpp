@@ -5,16 +5,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +27,10 @@
 #include <sstream>
 #include <thread>
 
+#include "host/Entries.h"
 #include "host/Session.h"
+#include "host/desktop/DemoPasswordDialog.h"
+#include "host/desktop/Desktop.h"
 #include "host/desktop/LoginDialog.h"
 #include "host/desktop/MainWindow.h"
 #include "host/desktop/WindowThreads.h"
@@ -102,10 +108,13 @@ class Desktop : public ::testing::Test {
 };
 
 TEST_F(Desktop, aRefusedLoginSaysSoAndLetsThePersonTryAgain) {
-  int checks = 0;
+  std::atomic<int> checks = 0;
+  std::atomic<bool> onGuiThread = false;
+  const auto gui = std::this_thread::get_id();
   LoginDialog dialog(
       [&](const std::string& user, const std::string& password) {
         ++checks;
+        if (std::this_thread::get_id() == gui) onGuiThread = true;
         kelvo::grd55::LoginResult r;
         r.ok = user == "admin" && password == "bien";
         if (!r.ok) r.message = std::string(kelvo::grd55::kLoginRefused);
@@ -122,13 +131,17 @@ TEST_F(Desktop, aRefusedLoginSaysSoAndLetsThePersonTryAgain) {
   user->setText("admin");
   password->setText("mal");
   ok->click();
+  EXPECT_FALSE(dialog.isEnabled()) << "no second press while the password is checked";
+  ASSERT_TRUE(spinUntil([&] { return !dialog.checking(); }));
   EXPECT_EQ(checks, 1);
+  EXPECT_FALSE(onGuiThread) << "the slow hash is checked off the GUI thread";
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(message->text().toStdString(), std::string(kelvo::grd55::kLoginRefused));
   EXPECT_TRUE(password->text().isEmpty()) << "a refused password is not kept";
 
   password->setText("bien");
   ok->click();
+  ASSERT_TRUE(spinUntil([&] { return !dialog.checking(); }));
   EXPECT_EQ(checks, 2);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.user(), "admin");
@@ -137,7 +150,7 @@ TEST_F(Desktop, aRefusedLoginSaysSoAndLetsThePersonTryAgain) {
 TEST_F(Desktop, offersEveryExportedWindowByTitleInTheMenuOfItsSubsystem) {
   MainWindow main(options());
   std::set<int> subsystems;
-  for (const kelvo::module::Export& e : kelvo::module::exports()) {
+  for (const kelvo::module::Export& e : kelvo::host::entries()) {
     const QString entry = QString::fromUtf8(e.entry.data(), static_cast<qsizetype>(e.entry.size()));
     auto* action = main.findChild<QAction*>(entry);
     ASSERT_NE(action, nullptr) << e.entry;
@@ -145,9 +158,18 @@ TEST_F(Desktop, offersEveryExportedWindowByTitleInTheMenuOfItsSubsystem) {
     auto* menu = main.findChild<QMenu*>(QStringLiteral("subsystem%1").arg(e.subsystem));
     ASSERT_NE(menu, nullptr) << e.entry;
     EXPECT_TRUE(menu->actions().contains(action)) << e.entry << " is not in the menu of its subsystem";
+    // The status tip says what the window is, not how it is exported.
+    EXPECT_TRUE(action->statusTip().startsWith(action->text().replace("&&", "&"))) << e.entry;
+    EXPECT_FALSE(action->statusTip().contains(entry)) << e.entry;
     subsystems.insert(e.subsystem);
   }
   EXPECT_EQ(kelvo::module::exports().size(), 32u);
+  auto* selector = main.findChild<QAction*>("TEBO9:SLCMAQ");
+  ASSERT_NE(selector, nullptr) << "the equipment selector";
+  EXPECT_EQ(selector->text(), QString::fromUtf8("Selección de Equipos"));
+  EXPECT_TRUE(main.findChild<QMenu*>(QStringLiteral("subsystem%1").arg(kelvo::module::kReferenceLists))
+                  ->actions()
+                  .contains(selector));
   // Every subsystem menu is on the menu bar.
   for (int s : subsystems) {
     auto* menu = main.findChild<QMenu*>(QStringLiteral("subsystem%1").arg(s));
@@ -155,6 +177,32 @@ TEST_F(Desktop, offersEveryExportedWindowByTitleInTheMenuOfItsSubsystem) {
   }
   EXPECT_EQ(main.findChild<QLabel*>("statusUser")->text(), "Usuario: admin");
   EXPECT_EQ(main.findChild<QLabel*>("statusDatabase")->text(), "Base de datos: demo.db");
+}
+
+// A window the signed-in user may not open shows nothing of its own, and the security
+// service says which window was refused.
+TEST_F(Desktop, aRefusedWindowSaysWhichWindowTheUserMayNotOpen) {
+  ASSERT_TRUE(env->session->login("restringido", env->password).ok);
+  MainWindow main(options());
+  main.show();
+  auto* open = main.findChild<QAction*>("KEVLO:SLCDPT");
+  ASSERT_NE(open, nullptr);
+  open->trigger();
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+    return box != nullptr;
+  }));
+  EXPECT_EQ(box->text(), QStringLiteral("No tiene autorización para abrir «Departamentos»."));
+  if (const QString shots = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !shots.isEmpty())
+    box->grab().save(shots + "/refusal.png");
+  EXPECT_EQ(env->backend->openWindows(), 0u) << "the refused window shows nothing";
+  ASSERT_FALSE(box->buttons().isEmpty());
+  box->buttons().front()->click();
+  ASSERT_TRUE(spinUntil([&] { return main.threads().running() == 0; }));
+  EXPECT_EQ(env->backend->openWindows(), 0u);
+  ASSERT_TRUE(env->session->login("admin", env->password).ok);
 }
 
 TEST_F(Desktop, windowsRunOnThreadsOfTheirOwnAndQuittingClosesThemFirst) {
@@ -179,6 +227,49 @@ TEST_F(Desktop, windowsRunOnThreadsOfTheirOwnAndQuittingClosesThemFirst) {
   EXPECT_EQ(env->backend->openWindows(), 0u);
   EXPECT_EQ(main.threads().running(), 0);
   EXPECT_FALSE(main.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Desktop, qtsOwnTextsAreInSpanish) {
+  ASSERT_TRUE(kelvo::host::installQtTranslations()) << "qt6-translations-l10n";
+  QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+  EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove('&'), "Cancelar");
+  EXPECT_EQ(box.button(QDialogButtonBox::Open)->text().remove('&'), "Abrir");
+}
+
+}  // namespace
+
+namespace {
+
+// First run: an empty password, or two that differ, are said so and typed again.
+TEST_F(Desktop, theDemoPasswordIsAskedAgainUntilItIsGivenTwiceAlike) {
+  kelvo::host::DemoPasswordDialog dialog(QStringLiteral("/tmp/demo.db"));
+  dialog.show();
+  auto* password = dialog.findChild<QLineEdit*>("password");
+  auto* again = dialog.findChild<QLineEdit*>("confirmation");
+  auto* ok = dialog.findChild<QPushButton*>("accept");
+  auto* message = dialog.findChild<QLabel*>("message");
+  ASSERT_TRUE(password && again && ok && message);
+  struct Try {
+    const char *password, *again, *says;
+  };
+  for (const Try& t : { Try{ "", "", "necesitan una contraseña" }, Try{ "uno", "otro", "no coinciden" } }) {
+    password->setText(t.password);
+    again->setText(t.again);
+    ok->click();
+    EXPECT_TRUE(dialog.isVisible()) << t.says;
+    EXPECT_TRUE(message->text().contains(QString::fromUtf8(t.says))) << message->text().toStdString();
+  }
+  if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty())
+    EXPECT_TRUE(dialog.grab().save(dir + "/demo-password.png", "PNG"));
+  password->setText("clave");
+  again->setText("clave");
+  ok->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.password(), "clave");
 }
 
 }  // namespace

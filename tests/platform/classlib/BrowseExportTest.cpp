@@ -138,7 +138,8 @@ TEST_P(BrowseExportTest, anExistingFileIsKeptUnlessTheScriptSaysToOverwriteIt) {
   std::ofstream(file) << "lo de antes";
   auto printed = run({ "popup ?BROWSE:1 exportar \"" + file.string() + "\"", "answer ok" });
   ASSERT_TRUE(printed.at(1).contains("message")) << printed.at(1);
-  EXPECT_EQ(printed[1]["message"]["text"], "El archivo «" + file.string() + "» ya existe; no se reemplaza.");
+  EXPECT_EQ(printed[1]["message"]["text"],
+            "No se pudo guardar el archivo «" + file.string() + "»: ya existe y no se sobrescribe.");
   EXPECT_EQ(slurp(file), "lo de antes");
 
   printed = run({ "popup ?BROWSE:1 exportar \"" + file.string() + "\" overwrite" });

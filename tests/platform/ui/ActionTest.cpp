@@ -67,6 +67,8 @@ TEST(ParseAction, readsEveryInCallVerb) {
   EXPECT_EQ(spanish->format, FileFormat::CsvSpanish);
   EXPECT_TRUE(spanish->overwrite);
   EXPECT_FALSE(parseAction("popup ?BROWSE:1 exportar /tmp/areas.xlsx")->format.has_value());  // by its suffix
+  EXPECT_TRUE(parseAction("popup ?BROWSE:1 exportar /tmp/areas.csv OVERWRITE")->overwrite);
+  EXPECT_EQ(parseAction("popup ?BROWSE:1 exportar /tmp/areas.pdf PDF Overwrite")->format, FileFormat::Pdf);
   EXPECT_FALSE(parseAction("   ").has_value());
   EXPECT_FALSE(parseAction("# comentario").has_value());
 }
