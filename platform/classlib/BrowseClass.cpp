@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <variant>
 
+#include "platform/classlib/BrowseExport.h"
 #include "platform/classlib/ErrorClass.h"
 #include "platform/classlib/Locators.h"
 #include "platform/runtime/Date.h"
@@ -200,18 +201,6 @@ SqlFragment checkSql(const FieldDecl& f, Check op, const rt::Value& a, const rt:
   return { "1=1", {} };
 }
 
-std::string csvCell(const std::string& cell) {
-  const bool quote = cell.find_first_of(",\"\r\n") != std::string::npos ||
-                     (!cell.empty() && (cell.front() == ' ' || cell.back() == ' '));
-  if (!quote) return cell;
-  std::string out = "\"";
-  for (char ch : cell) {
-    if (ch == '"') out += '"';
-    out += ch;
-  }
-  return out + "\"";
-}
-
 }  // namespace
 
 void SetNameResolver(NameResolver resolver) {
@@ -288,6 +277,8 @@ void BrowseClass::setupPopup() {
     Popup.AddItem("S&eleccionar", "select");
   Popup.AddItem("&Copiar", "copy");
   Popup.AddItem("E&xportar...", "export");
+  Popup.AddItem("&Imprimir...", "print");
+  Popup.AddItem("Exportar P&DF...", "pdf");
 }
 
 // ---- configuration
@@ -1168,17 +1159,20 @@ std::vector<ui::Row> BrowseClass::allRows() {
 
 int BrowseClass::readAll(std::vector<ui::Row>& out) {
   out.clear();
+  return ForEachRow([&](const BrowseQueue::Entry&, const ui::Row& cells) {
+    out.push_back(cells);
+    return Level::Benign;
+  });
+}
+
+int BrowseClass::ForEachRow(const std::function<int(const BrowseQueue::Entry&, const ui::Row&)>& row) {
   if (!era_ || !view_) return Level::Benign;
   view_->ClearInterrupt();
   const auto before = view_->Snapshot();
   bool end = false;
   const int level = scan(
       Direction::Forward, nullptr, false, 0, RelationManager::kQuickScanBatch,
-      [&](BrowseQueue::Entry&& e) {
-        out.push_back(cellsOf(e));
-        return Level::Benign;
-      },
-      end);
+      [&](BrowseQueue::Entry&& e) { return row(e, cellsOf(e)); }, end);
   settle(before);
   return level;
 }
@@ -1296,19 +1290,19 @@ int BrowseClass::TakePopup(std::string_view item) {
     return Level::Notify;
   }
   if (item == "select") return TakeSelect() == 1 ? Level::Notify : Level::Benign;
-  if ((item == "copy" || item == "export") && window_) {
+  if (item == "export" || item == "print" || item == "pdf") return TakeOutputItem(*this, item);
+  if (item == "copy" && window_) {
     ui::Window* window = window_;
-    // The rows are read only once the back end knows where they go (after the file dialog).
-    // A read stopped half-way (the window closing) or failed gives no text: never half a list.
-    const bool done = window->deliverText(item == "copy" ? ui::TextDelivery::Copy : ui::TextDelivery::Export,
-                                          [this, window]() -> std::optional<std::string> {
-                                            window->waitCursor(true);
-                                            std::ostringstream csv;
-                                            const int level = ExportCsv(csv);
-                                            window->waitCursor(false);
-                                            if (level != Level::Benign) return std::nullopt;
-                                            return csv.str();
-                                          });
+    // The rows are read only once the back end knows where they go. A read stopped half-way
+    // (the window closing) or failed gives no text: never half a list.
+    const bool done = window->deliverText(ui::TextDelivery::Copy, [this, window]() -> std::optional<std::string> {
+      window->waitCursor(true);
+      std::ostringstream csv;
+      const int level = ExportCsv(csv);
+      window->waitCursor(false);
+      if (level != Level::Benign) return std::nullopt;
+      return csv.str();
+    });
     return done ? Level::Notify : Level::Benign;
   }
   return Level::Benign;
@@ -1325,40 +1319,7 @@ int BrowseClass::AskPopup() {
   return TakePopup(chosen);
 }
 
-int BrowseClass::ExportCsv(std::ostream& out) {
-  // The columns a person sees (those with a width), headed as on screen. A number's picture
-  // pads it to its width to align it; the padding is not part of the value.
-  std::vector<std::size_t> shown;
-  std::vector<bool> number;
-  const bool headed = formatter_ && window_;  // else no format to go by: every cell
-  if (headed) {
-    const auto& cols = window_->def(control_).list.columns;
-    for (std::size_t i = 0; i < cols.size(); ++i) {
-      if (cols[i].width <= 0) continue;
-      shown.push_back(i);
-      const auto picture = rt::Picture::parse(cols[i].picture);
-      number.push_back(picture && picture->kind() == rt::Picture::Kind::Number);
-      out << (shown.size() > 1 ? "," : "") << csvCell(cols[i].heading);
-    }
-    out << "\r\n";
-  }
-  std::vector<ui::Row> rows;
-  const int read = readAll(rows);
-  for (const ui::Row& row : rows) {
-    if (!headed) {
-      shown.resize(row.size());
-      for (std::size_t i = 0; i < row.size(); ++i) shown[i] = i;
-      number.assign(row.size(), false);
-    }
-    for (std::size_t c = 0; c < shown.size(); ++c) {
-      std::string_view cell = shown[c] < row.size() ? std::string_view(row[shown[c]]) : std::string_view();
-      if (number[c]) cell.remove_prefix(std::min(cell.find_first_not_of(' '), cell.size()));
-      out << (c ? "," : "") << csvCell(std::string(cell));
-    }
-    out << "\r\n";
-  }
-  return out && read == Level::Benign ? Level::Benign : Level::Fatal;
-}
+int BrowseClass::ExportCsv(std::ostream& out) { return WriteCsv(*this, out, CsvKind::Program); }
 
 std::string BrowseClass::CsvText() {
   std::ostringstream s;

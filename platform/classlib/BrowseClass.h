@@ -329,7 +329,8 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   // What the select button does: 1 when the window ends with the row chosen.
   int TakeSelect();
   // Pop-up items: "top", "pageup", "up", "down", "pagedown", "bottom", "select" (only in a
-  // window called to select, where the list has a select button), "copy", "export". Answers
+  // window called to select, where the list has a select button), "copy", "export" (CSV,
+  // Spanish CSV or XLSX), "print", "pdf" (BrowseExport.h). Answers
   // Level::Notify when the item was done.
   int TakePopup(std::string_view item);
   // Shows the pop-up menu (what the person asks for with a right-click or the menu key:
@@ -342,6 +343,12 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   // one that failed (reported by the view).
   int ExportCsv(std::ostream& out);
   std::string CsvText();
+  // Every row the list would show, streamed from the top in pages of the view: each row's
+  // entry and its cells as the columns show them, given to `row` (Level::Benign: go on;
+  // Notify: enough). The list is left where it was. The scan's level (Fatal: stopped or
+  // failed).
+  int ForEachRow(const std::function<int(const BrowseQueue::Entry&, const ui::Row&)>& row);
+  ui::Window* ListWindow() const { return window_; }
 
   // ---- ui::ListSource
   ui::ListPage page() override;
