@@ -206,18 +206,26 @@ std::string ViewManager::joinSql(db::Engine engine) const {
 
 std::string ViewManager::ReadSql(const Query& q, db::Engine engine) const {
   const TableDecl& d = PrimaryDecl();
-  std::string inner = "SELECT " + columnList(d, "A") + " FROM " + d.sqlName + " A WHERE " + innerWhere(q.where);
-  if (!q.order.empty()) inner += " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A");
-  if (q.limit) inner += " LIMIT ?";
-  if (tables_.size() == 1) return inner;
+  const std::string order = q.order.empty() ? "" : " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A");
+  const std::string tail = " WHERE " + innerWhere(q.where) + order + (q.limit ? " LIMIT ?" : "");
+  if (tables_.size() == 1) return "SELECT " + columnList(d, "A") + " FROM " + d.sqlName + " A" + tail;
   std::string cols;
   for (const Column& c : columns_) {
     if (!cols.empty()) cols += ", ";
     cols += columnName(tables_[c.table].file->Decl().fields[c.field], aliasOf(c.table));
   }
-  std::string s = "SELECT " + cols + " FROM (" + inner + ") A" + joinSql(engine);
-  if (!q.order.empty()) s += " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A");
-  return s;
+  // A page on SQLite: one join, walking the order's index and looking each row's catalogues
+  // up as it goes (and so every row of an unconditioned read). Otherwise the primary
+  // table's rows are chosen first, by whatever index suits the conditions, and only they are
+  // joined: always on PostgreSQL; on SQLite for a whole row set under conditions (LIMIT -1
+  // keeps the subquery from being merged into the join, whose code joins would make the
+  // planner walk the whole order instead), and under an SQL condition (which may name its
+  // columns unqualified).
+  const bool sqlite = engine == db::Engine::SQLite;
+  if (sqlite && filter_.empty() && (q.limit || q.where.binds.empty()))
+    return "SELECT " + cols + " FROM " + d.sqlName + " A" + joinSql(engine) + tail;
+  return "SELECT " + cols + " FROM (SELECT " + columnList(d, "A") + " FROM " + d.sqlName + " A" + tail +
+         (sqlite && !q.limit ? " LIMIT -1" : "") + ") A" + joinSql(engine) + order;
 }
 
 std::string ViewManager::statementKey(const std::string& sql, db::ReadHint hint) {

@@ -18,15 +18,17 @@
 //
 // The SQL is made here alone: table and column names only from the declarations, every
 // value bound. The primary table is addressed as "A" (an SQL condition handed to the view
-// names its columns "A.SUCURSAL"). A read pages the primary table first and joins only the
-// rows of the page:
+// names its columns "A.SUCURSAL"). Each engine reads a page in the shape it runs fastest:
+// SQLite as one join, walking the order's index and looking the catalogues up row by row
+// (not for a whole row set under conditions, nor under an SQL condition handed to the
+// view); PostgreSQL pages the primary table first and joins only the rows of the page:
 //
 //   SELECT A.*, J1.*, J2.* FROM (SELECT ... FROM MSI A WHERE <conditions> ORDER BY <order>
-//   LIMIT ?) A LEFT JOIN TPE J1 ON ... LEFT JOIN MAQ J2 ON ... ORDER BY <order>
+//   LIMIT ?) A LEFT JOIN LATERAL (...) J1 ON TRUE ... ORDER BY <order>
 //
-// On PostgreSQL each join is a LATERAL subquery (SELECT * FROM MAQ J2 WHERE ... LIMIT ALL) J2:
-// the planner misjudges the code join's rows and would rather hash a whole catalogue than
-// look up the page's few rows by index.
+// with each join a LATERAL subquery (SELECT * FROM MAQ J2 WHERE ... LIMIT ALL) J2: the
+// planner misjudges the code join's rows and would rather hash a whole catalogue than look
+// up the page's few rows by index.
 //
 // Every operation answers a level (Level.h) and never throws: read errors go to the primary
 // table manager's error manager. A read cancelled with Interrupt() answers Level::Fatal
