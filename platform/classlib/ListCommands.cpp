@@ -2,6 +2,7 @@
 // pop-up menu, and the rows out as CSV (copy and export).
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include "platform/classlib/BrowseClass.h"
@@ -51,46 +52,29 @@ int BrowseClass::TakeSelect() {
   return 1;
 }
 
+namespace {
+constexpr ui::ScrollAction kMoves[] = { ui::ScrollAction::Top,  ui::ScrollAction::PageUp,   ui::ScrollAction::Up,
+                                        ui::ScrollAction::Down, ui::ScrollAction::PageDown, ui::ScrollAction::Bottom };
+constexpr int kToolbarMoves[] = { ToolbarClass::Top,  ToolbarClass::PageUp,   ToolbarClass::Up,
+                                  ToolbarClass::Down, ToolbarClass::PageDown, ToolbarClass::Bottom };
+}  // namespace
+
 bool BrowseClass::TakeToolbar(int action) {
-  using S = ui::ScrollAction;
-  switch (action) {
-    case ToolbarClass::Top:
-      scroll(S::Top);
-      break;
-    case ToolbarClass::PageUp:
-      scroll(S::PageUp);
-      break;
-    case ToolbarClass::Up:
-      scroll(S::Up);
-      break;
-    case ToolbarClass::Down:
-      scroll(S::Down);
-      break;
-    case ToolbarClass::PageDown:
-      scroll(S::PageDown);
-      break;
-    case ToolbarClass::Bottom:
-      scroll(S::Bottom);
-      break;
-    case ToolbarClass::Select:
-      return TakeSelect() == 1;
-    default:
-      return false;
+  if (action == ToolbarClass::Select) return TakeSelect() == 1;
+  for (std::size_t i = 0; i < std::size(kMoves); ++i) {
+    if (kToolbarMoves[i] != action) continue;
+    scroll(kMoves[i]);
+    refreshWindow();
+    followSelection();
+    return true;
   }
-  refreshWindow();
-  followSelection();
-  return true;
+  return false;
 }
 
 int BrowseClass::TakePopup(std::string_view item) {
-  static const std::pair<std::string_view, ui::ScrollAction> moves[] = { { "top", ui::ScrollAction::Top },
-                                                                         { "pageup", ui::ScrollAction::PageUp },
-                                                                         { "up", ui::ScrollAction::Up },
-                                                                         { "down", ui::ScrollAction::Down },
-                                                                         { "pagedown", ui::ScrollAction::PageDown },
-                                                                         { "bottom", ui::ScrollAction::Bottom } };
-  for (const auto& [name, action] : moves) {
-    if (item != name) continue;
+  // The moving items are named as the moves are ("pageup").
+  for (ui::ScrollAction action : kMoves) {
+    if (item != ui::scrollName(action)) continue;
     scroll(action);
     refreshWindow();
     followSelection();
@@ -117,7 +101,7 @@ int BrowseClass::TakePopup(std::string_view item) {
 
 int BrowseClass::AskPopup() {
   if (!UsePopup || !window_) return Level::Benign;
-  for (const char* move : { "top", "pageup", "up", "down", "pagedown", "bottom" }) Popup.SetItemEnabled(move, !Empty());
+  for (ui::ScrollAction move : kMoves) Popup.SetItemEnabled(ui::scrollName(move), !Empty());
   if (SelectControl)
     Popup.SetItemEnabled("select", window_->usable(SelectControl) && !Empty() &&
                                        !(HideSelect && Manager && Manager->Request() != SelectRecord));
