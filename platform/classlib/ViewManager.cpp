@@ -41,6 +41,7 @@ ViewManager::ViewManager(const ViewDecl& decl, TableLookup lookup) : lookup_(loo
 ViewManager::~ViewManager() { Close(); }
 
 void ViewManager::addTable(FileManager& file, const std::vector<std::string>& fields) {
+  plans_.clear();
   for (const ViewTable& t : tables_)
     if (t.file->Decl().prefix == file.Decl().prefix)
       throw std::invalid_argument("Vista: la tabla " + file.Decl().prefix + " ya está en la vista");
@@ -116,6 +117,7 @@ int ViewManager::SetSqlFilter(std::string_view condition) {
   errorText_.clear();
   const std::string text(trimmed(condition));
   filter_.clear();
+  plans_.clear();
   if (text.empty()) return Level::Benign;
   try {
     db::Connection& conn = Primary().Source().connection();
@@ -134,6 +136,7 @@ int ViewManager::SetSqlFilter(std::string_view condition) {
     return Level::Fatal;
   }
   filter_ = text;
+  plans_.clear();
   return Level::Benign;
 }
 
@@ -172,8 +175,7 @@ std::string ViewManager::innerWhere(const SqlFragment& where) const {
   return w;
 }
 
-std::string ViewManager::joinSql(db::Engine engine) const {
-  const bool lateral = engine == db::Engine::PostgreSQL;
+std::string ViewManager::joinSql(bool lateral) const {
   std::string s;
   for (std::size_t t = 1; t < tables_.size(); ++t) {
     const ViewTable& j = tables_[t];
@@ -214,18 +216,20 @@ std::string ViewManager::ReadSql(const Query& q, db::Engine engine) const {
     if (!cols.empty()) cols += ", ";
     cols += columnName(tables_[c.table].file->Decl().fields[c.field], aliasOf(c.table));
   }
-  // A page on SQLite: one join, walking the order's index and looking each row's catalogues
-  // up as it goes (and so every row of an unconditioned read). Otherwise the primary
-  // table's rows are chosen first, by whatever index suits the conditions, and only they are
-  // joined: always on PostgreSQL; on SQLite for a whole row set under conditions (LIMIT -1
-  // keeps the subquery from being merged into the join, whose code joins would make the
-  // planner walk the whole order instead), and under an SQL condition (which may name its
-  // columns unqualified).
+  // SQLite pages best through one join, walking the order's index and looking each row's
+  // catalogues up as it goes; PostgreSQL by choosing the page's primary rows first and
+  // looking only their catalogues up (LATERAL: it would rather hash a whole catalogue).
+  // A whole row set under conditions is the other way round: PostgreSQL hashes the
+  // catalogues into one join, SQLite chooses the primary rows first by whatever index suits
+  // the conditions (LIMIT -1 keeps the subquery from being merged into the join, whose code
+  // joins would make the planner walk the whole order instead). A condition handed to the
+  // view may name its columns unqualified: it stays alone with its table.
   const bool sqlite = engine == db::Engine::SQLite;
-  if (sqlite && filter_.empty() && (q.limit || q.where.binds.empty()))
-    return "SELECT " + cols + " FROM " + d.sqlName + " A" + joinSql(engine) + tail;
+  const bool whole = !q.limit && !q.where.binds.empty();
+  if (filter_.empty() && (sqlite ? !whole : !q.limit))
+    return "SELECT " + cols + " FROM " + d.sqlName + " A" + joinSql(false) + tail;
   return "SELECT " + cols + " FROM (SELECT " + columnList(d, "A") + " FROM " + d.sqlName + " A" + tail +
-         (sqlite && !q.limit ? " LIMIT -1" : "") + ") A" + joinSql(engine) + order;
+         (sqlite && !q.limit ? " LIMIT -1" : "") + ") A" + joinSql(!sqlite) + order;
 }
 
 std::string ViewManager::statementKey(const std::string& sql, db::ReadHint hint) {
@@ -283,23 +287,38 @@ class Running {
 };
 }  // namespace
 
+ViewManager::ReadPlan& ViewManager::planOf(const Query& q, db::Engine engine) {
+  // What makes the SQL of a read: its order, direction, whether it has a limit, and its
+  // conditions' text (the SQL filter is the view's and clears the plans when it changes).
+  std::string key;
+  key.reserve(q.where.sql.size() + 4 * q.order.size() + 8);
+  key += engine == db::Engine::SQLite ? 'S' : 'P';
+  key += q.direction == keyset::Direction::Forward ? 'F' : 'B';
+  key += q.limit ? 'L' : 'A';
+  for (std::size_t c : q.order) key += std::to_string(c) + ",";
+  key += '|';
+  key += q.where.sql;
+  auto [it, added] = plans_.try_emplace(std::move(key));
+  if (added) it->second.sql = ReadSql(q, engine);
+  return it->second;
+}
+
 int ViewManager::Read(const Query& q, const std::function<int(const std::vector<rt::Value>&)>& row) {
-  const std::string what = "Error al leer la vista de " + PrimaryDecl().prefix;
   if (cancelled_.load()) return Level::Fatal;
   try {
     db::Connection& conn = Primary().Source().connection();
-    const std::string sql = ReadSql(q, conn.engine());
+    ReadPlan& plan = planOf(q, conn.engine());
+    const std::string& sql = plan.sql;
     const db::ReadHint hint = q.limit > 0 && q.limit <= kBoundedRows ? db::ReadHint::Bounded : db::ReadHint::Stream;
+    db::Statement*& prepared = plan.statements[hint == db::ReadHint::Bounded ? 0 : 1];
+    if (!prepared) prepared = &prepare(conn, sql, hint);
     // A read started from inside another one (a record check reading this view) gets a
     // statement of its own.
     std::unique_ptr<db::Statement> own;
-    db::Statement* st = nullptr;
-    auto it = statements_.find(statementKey(sql, hint));
-    if (it != statements_.end() && inUse_.count(it->second.get())) {
+    db::Statement* st = prepared;
+    if (inUse_.count(st)) {
       own = conn.prepare(sql, hint);
       st = own.get();
-    } else {
-      st = &prepare(conn, sql, hint);
     }
     struct Use {
       std::set<db::Statement*>& set;
@@ -332,9 +351,9 @@ int ViewManager::Read(const Query& q, const std::function<int(const std::vector<
     st->reset();
     return Level::Benign;
   } catch (const db::Error& e) {
-    return fail(what, e);
+    return fail("Error al leer la vista de " + PrimaryDecl().prefix, e);
   } catch (const std::exception& e) {
-    return report(what + ": " + e.what());
+    return report("Error al leer la vista de " + PrimaryDecl().prefix + ": " + e.what());
   }
 }
 
@@ -407,6 +426,7 @@ void ViewManager::Interrupt() {
 }
 
 void ViewManager::Close() {
+  plans_.clear();
   inUse_.clear();
   statements_.clear();
 }

@@ -18,17 +18,18 @@
 //
 // The SQL is made here alone: table and column names only from the declarations, every
 // value bound. The primary table is addressed as "A" (an SQL condition handed to the view
-// names its columns "A.SUCURSAL"). Each engine reads a page in the shape it runs fastest:
-// SQLite as one join, walking the order's index and looking the catalogues up row by row
-// (not for a whole row set under conditions, nor under an SQL condition handed to the
-// view); PostgreSQL pages the primary table first and joins only the rows of the page:
+// names its columns "A.SUCURSAL"). Each engine reads in the shape it runs fastest. A page
+// on SQLite is one join, walking the order's index and looking the catalogues up row by
+// row; on PostgreSQL the primary table is paged first and only the page's rows are joined:
 //
 //   SELECT A.*, J1.*, J2.* FROM (SELECT ... FROM MSI A WHERE <conditions> ORDER BY <order>
 //   LIMIT ?) A LEFT JOIN LATERAL (...) J1 ON TRUE ... ORDER BY <order>
 //
 // with each join a LATERAL subquery (SELECT * FROM MAQ J2 WHERE ... LIMIT ALL) J2: the
 // planner misjudges the code join's rows and would rather hash a whole catalogue than look
-// up the page's few rows by index.
+// up the page's few rows by index. A whole row set is the other way round (one join on
+// PostgreSQL; on SQLite, under conditions, the primary rows chosen first). Under an SQL
+// condition handed to the view the primary rows are always chosen first.
 //
 // Every operation answers a level (Level.h) and never throws: read errors go to the primary
 // table manager's error manager. A read cancelled with Interrupt() answers Level::Fatal
@@ -45,6 +46,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/classlib/FileManager.h"
@@ -171,10 +173,16 @@ class ViewManager {
     std::size_t table, field;
   };
 
+  // A read's SQL, made once, and its statements once prepared (bounded, streaming).
+  struct ReadPlan {
+    std::string sql;
+    db::Statement* statements[2] = { nullptr, nullptr };
+  };
+  ReadPlan& planOf(const Query& query, db::Engine engine);
   void addTable(FileManager& file, const std::vector<std::string>& fields);
   std::optional<std::pair<std::size_t, std::size_t>> locate(std::string_view qualifiedName) const;
   std::string innerWhere(const SqlFragment& where) const;
-  std::string joinSql(db::Engine engine) const;
+  std::string joinSql(bool lateral) const;
   // Statements are kept per SQL text and read hint.
   db::Statement& prepare(db::Connection& conn, const std::string& sql, db::ReadHint hint);
   static std::string statementKey(const std::string& sql, db::ReadHint hint);
@@ -190,6 +198,7 @@ class ViewManager {
   std::size_t queries_ = 0, rowsRead_ = 0;
   std::string lastSql_;
   std::map<std::string, std::unique_ptr<db::Statement>> statements_;  // by statementKey()
+  std::unordered_map<std::string, ReadPlan> plans_;                   // by what makes the SQL
   std::set<db::Statement*> inUse_;                                    // statements of reads in progress
 
   std::mutex runningMutex_;
