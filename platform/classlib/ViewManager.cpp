@@ -216,17 +216,15 @@ std::string ViewManager::ReadSql(const Query& q, db::Engine engine) const {
     if (!cols.empty()) cols += ", ";
     cols += columnName(tables_[c.table].file->Decl().fields[c.field], aliasOf(c.table));
   }
-  // SQLite pages best through one join, walking the order's index and looking each row's
-  // catalogues up as it goes; PostgreSQL by choosing the page's primary rows first and
-  // looking only their catalogues up (LATERAL: it would rather hash a whole catalogue).
-  // A whole row set under conditions is the other way round: PostgreSQL hashes the
-  // catalogues into one join, SQLite chooses the primary rows first by whatever index suits
-  // the conditions (LIMIT -1 keeps the subquery from being merged into the join, whose code
-  // joins would make the planner walk the whole order instead). A condition handed to the
-  // view may name its columns unqualified: it stays alone with its table.
+  // A page on SQLite: one join, walking the order's index and looking each row's catalogues
+  // up as it goes (and so every row of an unconditioned read). Otherwise the primary
+  // table's rows are chosen first, by whatever index suits the conditions, and only they are
+  // joined: always on PostgreSQL; on SQLite for a whole row set under conditions (LIMIT -1
+  // keeps the subquery from being merged into the join, whose code joins would make the
+  // planner walk the whole order instead), and under an SQL condition (which may name its
+  // columns unqualified).
   const bool sqlite = engine == db::Engine::SQLite;
-  const bool whole = !q.limit && !q.where.binds.empty();
-  if (filter_.empty() && (sqlite ? !whole : !q.limit))
+  if (sqlite && filter_.empty() && (q.limit || q.where.binds.empty()))
     return "SELECT " + cols + " FROM " + d.sqlName + " A" + joinSql(false) + tail;
   return "SELECT " + cols + " FROM (SELECT " + columnList(d, "A") + " FROM " + d.sqlName + " A" + tail +
          (sqlite && !q.limit ? " LIMIT -1" : "") + ") A" + joinSql(!sqlite) + order;

@@ -27,9 +27,8 @@
 //
 // with each join a LATERAL subquery (SELECT * FROM MAQ J2 WHERE ... LIMIT ALL) J2: the
 // planner misjudges the code join's rows and would rather hash a whole catalogue than look
-// up the page's few rows by index. A whole row set is the other way round (one join on
-// PostgreSQL; on SQLite, under conditions, the primary rows chosen first). Under an SQL
-// condition handed to the view the primary rows are always chosen first.
+// up the page's few rows by index. On SQLite a whole row set under conditions, and any read
+// under an SQL condition handed to the view, chooses the primary rows first too.
 //
 // Every operation answers a level (Level.h) and never throws: read errors go to the primary
 // table manager's error manager. A read cancelled with Interrupt() answers Level::Fatal
