@@ -136,7 +136,12 @@ int BrowseClass::SetSort(int order, bool force) {
   return 1;
 }
 
-int BrowseClass::ResetSort(bool force) { return SetSort(order_ > 0 ? order_ : 1, force); }
+int BrowseClass::ResetSort(bool force) {
+  if (orderSheet_ && window_)
+    if (const int tab = window_->selectedTab(orderSheet_); tab >= 1 && tab <= static_cast<int>(orders_.size()))
+      return SetSort(tab, force);
+  return SetSort(order_ > 0 ? order_ : 1, force);
+}
 
 void BrowseClass::Reset(bool force) {
   // A list that moved while the window resets may have followers that the reset already
