@@ -186,7 +186,7 @@ void printTable(const Dataset& d, const std::vector<Figure>& figures, Summary& s
             << (d.madeNow ? ", en esta ejecución" : ", guardada de antes") << ")\n";
   std::cout << std::left << std::setw(64) << "medida" << std::right << std::setw(11) << "lista ms" << std::setw(11)
             << "SQL ms" << std::setw(11) << "lista/SQL"
-            << "   " << std::left << std::setw(16) << "objetivo" << std::setw(9) << "medido"
+            << "   " << std::left << std::setw(19) << "objetivo" << std::setw(9) << "medido"
             << "resultado\n";
   // The list's own first page is what paging and the locator are held to.
   double firstPage = 0;
@@ -203,7 +203,7 @@ void printTable(const Dataset& d, const std::vector<Figure>& figures, Summary& s
     };
     std::cout << pad(f.name, 64) << std::right << std::setw(11) << (f.listOnlyInfo ? "—" : ms(f.t.list))
               << std::setw(11) << ms(f.t.raw) << std::setw(11)
-              << (f.listOnlyInfo ? "" : decimal(f.t.list / f.t.raw, 2) + "×") << "   " << pad(v.target, 16)
+              << (f.listOnlyInfo ? "" : decimal(f.t.list / f.t.raw, 2) + "×") << "   " << pad(v.target, 19)
               << pad(v.measured, 9) << v.result << "\n";
     if (v.applies) {
       (v.met ? summary.met : summary.missed)++;
