@@ -56,18 +56,13 @@ class Builder {
     // A date column at j: a row-value comparison would drop the rows with no date there
     // (NULL compares as unknown), which come before every date.
     std::vector<Eq> lead = withEquals(e, i, j);
-    std::size_t later = j + 1;
-    while (later < k && !nullable(field(later))) ++later;
-    if (!isNull(v_[j]) && later == k) {
-      // No other date after it: the dated rows before v are one row-value range.
-      push(lead, rowCompare(j, k, "<"));
-    } else {
-      std::vector<Eq> same = lead;
-      same.push_back({ j, v_[j] });
-      before(j + 1, k, same);
-      if (!isNull(v_[j])) push(lead, { col(j) + " < ?", { { field(j).type, v_[j] } } });
+    std::vector<Eq> same = lead;
+    same.push_back({ j, v_[j] });
+    before(j + 1, k, same);
+    if (!isNull(v_[j])) {
+      push(lead, { col(j) + " < ?", { { field(j).type, v_[j] } } });
+      push(lead, { col(j) + " IS NULL", {} });
     }
-    if (!isNull(v_[j])) push(lead, { col(j) + " IS NULL", {} });
     if (j > i) push(e, rowCompare(i, j, "<"));
   }
 
