@@ -9,7 +9,7 @@
 // /proc/self/status, so nothing the parent read counts.
 //
 //   kelvo_bench [--data DIR] [--runs N] [--engine sqlite|postgresql|all] [--size small|large|all]
-//               [--only open,depth,locator,children,filter,totals,rowbyrow,offset,memory]
+//               [--only open,depth,locator,children,filter,totals,rowbyrow,location,offset,memory]
 //
 // PostgreSQL: KELVO_BENCH_PG_URL (or KELVO_TEST_PG_URL), an admin URL of a server where the
 // databases kelvo_bench_small / kelvo_bench_large are made once and kept.
@@ -36,6 +36,8 @@
 #include "bench/Harness.h"
 #include "bench/ListSide.h"
 #include "bench/Raw.h"
+#include "kelvo/data/Classifications.h"
+#include "kelvo/launchers/ClassificationTexts.h"
 #include "platform/runtime/Date.h"
 #include "tools/DemoDb.h"
 #include "tools/Summary.h"
@@ -135,14 +137,16 @@ std::string engineLabel(db::Engine e) { return e == db::Engine::SQLite ? "SQLite
 std::string sizeLabel(Size s) { return s == Size::Small ? "pequeña" : "grande"; }
 
 // Open15: the list's first page, ≤ 1.5× SQL (and what paging is held to); FirstPage12: ≤ 1.2×
-// that first page; Raw15: ≤ 1.5× SQL.
-enum class Target { None, Open15, FirstPage12, Raw15 };
+// that first page; Raw15: ≤ 1.5× SQL; Base15: ≤ 1.5× the
+// list figure in `base`.
+enum class Target { None, Open15, FirstPage12, Raw15, Base15 };
 
 struct Figure {
   std::string name;
   PairTimes t;
   Target target = Target::None;
   bool listOnlyInfo = false;  // no list figure (a raw-only reference)
+  double base = 0;            // Base15: the list's own figure it is held to (its first page)
 };
 
 struct Verdict {
@@ -166,6 +170,9 @@ Verdict judge(const Figure& f, double firstPage) {
       break;
     case Target::FirstPage12:
       if (firstPage > 0) verdict(f.t.list / firstPage, 1.2, "1ª página");
+      break;
+    case Target::Base15:
+      if (f.base > 0) verdict(f.t.list / f.base, 1.5, "1ª página");
       break;
     case Target::None:
       break;
@@ -231,8 +238,8 @@ struct Options {
 
 // Groups of figures (--only): rowbyrow is the reference of the filter and totals checked row
 // by row, the slowest figures by far.
-const std::vector<std::string> kGroups{ "open",   "depth",    "locator", "children", "filter",
-                                        "totals", "rowbyrow", "offset",  "memory" };
+const std::vector<std::string> kGroups{ "open",   "depth",    "locator",  "children", "filter",
+                                        "totals", "rowbyrow", "location", "offset",   "memory" };
 
 std::string iso(rt::Date d) { return rt::isoFromDate(d); }
 
@@ -505,6 +512,84 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
                           raw->run(crewPage, at.msiStart);
                         }),
                     Target::Raw15 });
+  }
+
+  // The consultation by location, with one and with two classifications chosen.
+  if (o.wants("location")) {
+    // A bound at a share of MSI's rows in a column's order (set-up, not measured).
+    auto valueAt = [&](const std::string& column, double share) {
+      return raw
+          ->firstRow("SELECT " + column + " FROM MSI ORDER BY " + column + " LIMIT 1 OFFSET " +
+                         std::to_string(static_cast<std::int64_t>(static_cast<double>(d.preventives) * share)),
+                     {})
+          .at(0);
+    };
+    struct Chosen {
+      std::string identifier, desde, hasta;
+    };
+    const std::vector<std::vector<Chosen>> cases = {
+      { { "Area", valueAt("AREA", 0.0), valueAt("AREA", 0.3) } },
+      { { "Sucursal", valueAt("SUCURSAL", 0.0), valueAt("SUCURSAL", 0.6) },
+        { "Area", valueAt("AREA", 0.0), valueAt("AREA", 0.5) } },
+    };
+    for (const auto& chosen : cases) {
+      rt::Queue<dt40::QCLEntry> qcl;
+      rt::Long priority = 0;
+      for (const Chosen& c : chosen) {
+        dt40::QCLEntry e;
+        e.CLASIFICA = c.identifier;
+        e.CAMPO = kelvo::data::findClassification(c.identifier)->column;
+        e.CNS = e.LOADED = ++priority;
+        e.DESDE = c.desde;
+        e.HASTA = c.hasta;
+        kelvo::data::addInOrder(qcl, e);
+      }
+      const launchers::ClassificationTexts texts = launchers::buildClassificationTexts(qcl);
+      std::string keyCols = texts.order + ",A.DPTO,A.NRO_MAQUINA,A.PERIOD", asc, desc, marks;
+      for (std::size_t from = 0; from < keyCols.size();) {
+        const std::size_t comma = std::min(keyCols.find(',', from), keyCols.size());
+        const std::string col = keyCols.substr(from, comma - from);
+        asc += (asc.empty() ? "" : ", ") + col;
+        desc += (desc.empty() ? "" : ", ") + col + " DESC";
+        marks += marks.empty() ? "?" : ", ?";
+        from = comma + 1;
+      }
+      auto faster = [&](const std::string& where, const std::string& order, const std::vector<std::string>& params) {
+        const std::string paged = msiPage(Shape::Paged, where, order), joined = msiPage(Shape::Joined, where, order);
+        const auto a = raw->prepare(paged), b = raw->prepare(joined);
+        const PairTimes t = sideBySide(
+            5, [&] { raw->run(a, params); }, [&] { raw->run(b, params); });
+        return t.raw < t.list ? joined : paged;
+      };
+      const std::string first = faster(" WHERE " + texts.filter, " ORDER BY " + asc, {});
+      const std::string label = chosen.size() == 1 ? "1 clasificación" : "2 clasificaciones";
+      const std::size_t matching = raw->once("SELECT 1 FROM MSI A WHERE " + texts.filter, {});
+      list.locationOpen(texts.filter, texts.order);
+      expect(list.locationOpenedFirstMachine() == raw->firstRow(first, {}).at(0), "consulta por localización");
+      list.locationCloseOpened();
+      Figure firstPage{ "por localización, " + label + " (" +
+                            tools::groupedNumber(static_cast<std::int64_t>(matching)) + " filas): 1ª página",
+                        sideBySide(
+                            heavyRuns, [&] { list.locationOpen(texts.filter, texts.order); },
+                            [&] { raw->once(first, {}); }, [&] { list.locationCloseOpened(); }),
+                        Target::Raw15 };
+      list.locationCloseOpened();
+      out.push_back(firstPage);
+      // At depth: paging up from the end, the raw side from a key near the end.
+      const std::vector<std::string> key =
+          raw->firstRow("SELECT " + asc + " FROM MSI A WHERE " + texts.filter + " ORDER BY " + desc +
+                            " LIMIT 1 OFFSET " + std::to_string(2 * kPage),
+                        {});
+      const std::string prev =
+          faster(" WHERE (" + texts.filter + ") AND (" + asc + ") < (" + marks + ")", " ORDER BY " + desc, key);
+      const auto prevStatement = raw->prepare(prev);
+      list.locationBottom(texts.filter, texts.order);
+      out.push_back({ "por localización, " + label + ": página anterior desde el final",
+                      sideBySide(
+                          heavyRuns, [&] { list.locationPageUp(); }, [&] { raw->run(prevStatement, key); }),
+                      Target::Base15, false, firstPage.t.list });
+      expect(!list.locationShownFirstMachine().empty(), "consulta por localización al final");
+    }
   }
 
   for (auto& r : reference) out.push_back(std::move(r));

@@ -9,6 +9,7 @@
 #include "platform/classlib/ErrorClass.h"
 #include "platform/classlib/Locators.h"
 #include "platform/runtime/Text.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Window.h"
 
 namespace kelvo::classlib {
@@ -172,11 +173,46 @@ void BrowseClass::Configure(const ListDecl& decl, const std::vector<std::pair<st
   if (!decl.orderTab.empty()) {
     orderSheet_ = window_ ? window_->find(decl.orderTab) : 0;
     if (!orderSheet_) throw std::invalid_argument("Lista: no hay control «" + decl.orderTab + "»");
+    tabOrders_ = decl.tabOrders;
   }
+  for (const ComputedDecl& c : decl.computed)
+    computed_.push_back({ resolve(c.into, loc), resolve(ValueRef(c.field), loc), c.equals, c.then, c.otherwise });
   for (const CheckDecl& c : decl.checks)
     AddCheck(c.op, c.field, resolve(c.value, loc), c.op == Check::Between ? resolve(c.upper, loc) : ValueSource{});
   for (const TotalDecl& t : decl.totals) AddTotal(t.kind, t.field, resolve(t.into, loc));
   for (const ValueRef& r : decl.resetOn) AddResetField(resolve(r, loc));
+  if (!decl.sqlFilter.empty()) SetSqlFilterFrom(resolve(decl.sqlFilter, loc));
+  if (!decl.sqlOrder.empty()) SetSqlOrderFrom(resolve(decl.sqlOrder, loc));
+}
+
+void BrowseClass::SetSqlFilterFrom(ValueSource text) {
+  AddResetField(text);
+  sqlFilter_ = SqlText{ std::move(text), std::nullopt };
+}
+
+void BrowseClass::SetSqlOrderFrom(ValueSource text) {
+  AddResetField(text);
+  sqlOrder_ = SqlText{ std::move(text), std::nullopt };
+}
+
+int BrowseClass::ApplyFilter() {
+  return sqlFilter_ ? applySql(*sqlFilter_, &ViewManager::SetSqlFilter) : Level::Benign;
+}
+
+int BrowseClass::ApplyOrder() { return sqlOrder_ ? applySql(*sqlOrder_, &ViewManager::SetSqlOrder) : Level::Benign; }
+
+int BrowseClass::applySql(SqlText& sql, int (ViewManager::*set)(std::string_view)) {
+  const rt::Value v = sql.from.get();
+  const std::string* held = std::get_if<std::string>(&v);
+  const std::string text(rt::clip(held ? *held : std::string()));
+  if (sql.applied == text) return Level::Benign;  // as the view already has it
+  sql.applied = text;
+  if ((view_->*set)(text) == Level::Benign) return Level::Benign;
+  const std::string reason = view_->ErrorText();
+  (view_->*set)("");
+  // A stop message the person closes; the window goes on (without the refused text).
+  ui::messageBox({ .text = text + "|" + reason, .icon = ui::Icon::Stop, .buttons = ui::kOk }, window_);
+  return Level::Benign;
 }
 
 int BrowseClass::AddSortOrder(StepClass* step, std::string_view key) {

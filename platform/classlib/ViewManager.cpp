@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <variant>
 
+#include "platform/classlib/SqlCondition.h"
 #include "platform/runtime/Text.h"
 
 namespace kelvo::classlib {
@@ -119,6 +120,11 @@ int ViewManager::SetSqlFilter(std::string_view condition) {
   filter_.clear();
   plans_.clear();
   if (text.empty()) return Level::Benign;
+  // Outside text: checked before any of it reaches the database.
+  if (auto refused = checkSqlCondition(text, PrimaryDecl(), "A")) {
+    errorText_ = "Condición SQL no válida para " + PrimaryDecl().prefix + ": " + *refused;
+    return Level::Fatal;
+  }
   try {
     db::Connection& conn = Primary().Source().connection();
     // Reading no row still makes the engine check every name of the condition.
@@ -209,7 +215,12 @@ std::string ViewManager::joinSql(bool lateral) const {
 std::string ViewManager::ReadSql(const Query& q, db::Engine engine) const {
   const TableDecl& d = PrimaryDecl();
   const std::string order = q.order.empty() ? "" : " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A");
-  const std::string tail = " WHERE " + innerWhere(q.where) + order + (q.limit ? " LIMIT ?" : "");
+  // SQLite keeps only the first rows while sorting when the LIMIT is a number in the text;
+  // bound as a parameter it sorts every row of the condition first (ten times slower on a
+  // user's order that no index serves). The number is the list's own, never outside input.
+  const std::string limit =
+      !q.limit ? "" : (engine == db::Engine::SQLite ? " LIMIT " + std::to_string(q.limit) : " LIMIT ?");
+  const std::string tail = " WHERE " + innerWhere(q.where) + order + limit;
   if (tables_.size() == 1) return "SELECT " + columnList(d, "A") + " FROM " + d.sqlName + " A" + tail;
   std::string cols;
   for (const Column& c : columns_) {
@@ -261,6 +272,12 @@ int ViewManager::fail(const std::string& what, const db::Error& e) {
     Primary().Source().connectionLost();
   }
   if (e.interrupted() || cancelled_.load()) return Level::Fatal;  // asked for: no report
+  if (e.timedOut()) {
+    // Not a fault of the table: the person is told, and the window goes on with what it has,
+    // as after a cancel.
+    if (ErrorClass* errors = Primary().Errors()) errors->ThrowMessage(e.what());
+    return Level::Fatal;
+  }
   return report(what + ": " + e.what());
 }
 
@@ -292,7 +309,7 @@ ViewManager::ReadPlan& ViewManager::planOf(const Query& q, db::Engine engine) {
   key.reserve(q.where.sql.size() + 4 * q.order.size() + 8);
   key += engine == db::Engine::SQLite ? 'S' : 'P';
   key += q.direction == keyset::Direction::Forward ? 'F' : 'B';
-  key += q.limit ? 'L' : 'A';
+  key += q.limit ? (engine == db::Engine::SQLite ? std::to_string(q.limit) : "L") : "A";
   for (std::size_t c : q.order) key += std::to_string(c) + ",";
   key += '|';
   key += q.where.sql;
@@ -326,7 +343,7 @@ int ViewManager::Read(const Query& q, const std::function<int(const std::vector<
     inUse_.insert(st);
     st->reset();
     const int next = bindAll(*st, q.where.binds);
-    if (q.limit) st->bindInt(next, static_cast<std::int64_t>(q.limit));
+    if (q.limit && conn.engine() != db::Engine::SQLite) st->bindInt(next, static_cast<std::int64_t>(q.limit));
     Running running(runningMutex_, running_, &conn);
     ++queries_;
     lastSql_ = sql;
