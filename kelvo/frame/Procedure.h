@@ -37,9 +37,10 @@ class Window;
 namespace kelvo::frame {
 
 struct Tables {
-  std::string_view primary{};           // prefix of the table whose relation opens ("ARE")
-  bool openRelated = false;             // the relation opens its related tables too
-  std::vector<std::string_view> use{};  // more tables put into use through their table managers
+  std::string_view primary{};            // prefix of the table whose relation opens ("ARE")
+  bool openRelated = false;              // the relation opens its related tables too
+  std::vector<std::string_view> use{};   // more tables put into use through their table managers
+  std::vector<std::string_view> also{};  // more relations opened after the primary's, closed with it
 };
 
 // What the frame needs to know of a window beyond its identity. The defaults are the common
@@ -106,6 +107,8 @@ class Procedure : public classlib::WindowManager {
   virtual void BindWindow(ui::Window& window) { (void)window; }
   // Init step 12: BrowseClass::Init of each list (before the window opens).
   virtual int InitLists() { return kLevelBenign; }
+  // Init step 13: the window has just opened (before the control rights are applied).
+  virtual void WindowOpened() {}
   // Init step 17: sort orders, ranges, locators and fields of each list.
   virtual void ConfigureLists() {}
   // Init step 19: each list made a toolbar target, with the help control.
@@ -135,7 +138,8 @@ class Procedure : public classlib::WindowManager {
   rt::Byte rights_ = 0;
   bool filesOpened_ = false;
   classlib::RelationManager* primary_ = nullptr;
-  classlib::ErrorClass* pushedOn_ = nullptr;  // the manager the name was pushed on
+  std::vector<classlib::RelationManager*> also_;  // Tables::also, opened
+  classlib::ErrorClass* pushedOn_ = nullptr;      // the manager the name was pushed on
 };
 
 // The procedure body: sets the views up on this thread, builds the window from its resource,
