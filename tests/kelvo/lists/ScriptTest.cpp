@@ -21,6 +21,7 @@
 #include "platform/grd55/Demo.h"
 #include "platform/grd55/Schema.h"
 #include "platform/runtime/Text.h"
+#include "tests/support/KelvoScript.h"
 #include "tests/support/TestDatabases.h"
 
 namespace kelvo {
@@ -28,12 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string shellQuoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 // Far more areas than a page; the second is longer than the column's picture.
 std::vector<std::string> areaCodes() {
@@ -52,17 +47,7 @@ json shownArea(const std::string& code) {
   return json::array({ rt::utf8Left(code, 3), std::string(rt::clip(rt::utf8Left(areaName(code), 20))) });
 }
 
-struct ScriptRun {
-  int status = -1;
-  std::vector<json> lines;
-  std::string out, err;
-  std::vector<json> with(const std::string& key) const {
-    std::vector<json> found;
-    for (const auto& l : lines)
-      if (l.contains(key)) found.push_back(l);
-    return found;
-  }
-};
+using test::ScriptRun;
 
 class ListsScriptTest : public test::EngineTest {
  protected:
@@ -101,32 +86,9 @@ class ListsScriptTest : public test::EngineTest {
   }
 
   ScriptRun run(const std::string& user, const std::string& script) {
-    const fs::path in = dir / "script.txt", out = dir / "out.txt", err = dir / "err.txt";
-    std::ofstream(in) << script;
-    const std::string cmd = "KELVO_SCRIPT_TIMEOUT=120 KELVO_PASSWORD=" + shellQuoted(password) + " " +
-                            shellQuoted(KELVO_EXECUTABLE) + " script --db " + shellQuoted(url) + " --settings " +
-                            shellQuoted((dir / "Kelvo.INI").string()) + " --user " + shellQuoted(user) + " < " +
-                            shellQuoted(in.string()) + " > " + shellQuoted(out.string()) + " 2> " +
-                            shellQuoted(err.string());
-    const int raw = std::system(cmd.c_str());
-    ScriptRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::stringstream so, se;
-    so << std::ifstream(out).rdbuf();
-    se << std::ifstream(err).rdbuf();
-    r.out = so.str();
-    r.err = se.str();
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) {
-      EXPECT_NO_THROW(r.lines.push_back(json::parse(line))) << "no es JSON: " << line;
-    }
-    return r;
+    return test::runKelvoScript(KELVO_EXECUTABLE, dir, url, user, password, script);
   }
-  static json control(const json& dump, std::string_view use) {
-    for (const auto& c : dump.at("controls"))
-      if (rt::equalNoCase(c.at("use").get<std::string>(), use)) return c;
-    return json();
-  }
+  static json control(const json& dump, std::string_view use) { return test::dumpedControl(dump, use); }
 
   std::string password, url;
   fs::path dir;

@@ -1,0 +1,242 @@
+// The classification filter through `kelvo script`, run as a program on a database of each
+// engine (PostgreSQL read by a role that may only SELECT): the classification window, the
+// form, the consultation by location and the location viewer, and a hostile bound.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/dt40/Schema.h"
+#include "platform/grd55/Demo.h"
+#include "platform/grd55/Schema.h"
+#include "tests/platform/dt40/Rows.h"
+#include "tests/support/KelvoScript.h"
+#include "tests/support/TestDatabases.h"
+
+namespace kelvo {
+namespace {
+
+namespace fs = std::filesystem;
+using dt40::testing::insertRow;
+using nlohmann::json;
+
+const std::vector<std::string> kAreas = { "01", "02", "03", "O'Brien" };
+
+class FilterScriptTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (IsSkipped()) return;
+    password = test::randomPassword();
+    url = scratch().url();
+    auto w = scratch().openWritable();
+    dt40::createSchema(*w);
+    grd55::createSecuritySchema(*w);
+    grd55::addDemoUsers(*w, password);
+    const std::string cia(grd55::kDemoCompany);
+    auto text = [](const std::string& s) { return rt::Value{ s }; };
+    insertRow(*w, "DTR",
+              { { "INDICE", text("01") },
+                { "CLASIFICA", text("Sucursal") },
+                { "NOMBRE", text("Sucursal") },
+                { "IND_CIA", std::int64_t{ 1 } } });
+    insertRow(*w, "DTR",
+              { { "INDICE", text("02") },
+                { "CLASIFICA", text("Area") },
+                { "NOMBRE", text("Área") },
+                { "IND_CIA", std::int64_t{ 0 } } });
+    for (const char* i : { "02", "01" }) insertRow(*w, "TRC", { { "COMPANIA", text(cia) }, { "INDICE", text(i) } });
+    for (const std::string& a : kAreas)
+      insertRow(*w, "DTS",
+                { { "CLASIFICA", text("Area") }, { "CODIGO", text(a) }, { "DESCRIPCION", text("Área " + a) } });
+    for (const char* s : { "S1", "S2" })
+      insertRow(*w, "DTX",
+                { { "CLASIFICA", text("Sucursal") },
+                  { "CODIGO", text(s) },
+                  { "COMPANIA", text(cia) },
+                  { "DESCRIPCION", text(std::string("Sucursal ") + s) } });
+    insertRow(*w, "TPE", { { "PERIOD", text("P1") }, { "DESCRIP", text("Mensual") } });
+    int n = 0;
+    for (const std::string& a : kAreas)
+      for (const char* s : { "S1", "S2" })
+        for (const char* d : { "D2", "D1" }) {
+          const std::string nro = "M" + std::to_string(++n);
+          insertRow(*w, "MAQ", { { "NRO_MAQUINA", text(nro) }, { "DESCRIPCION", text("Equipo " + nro) } });
+          insertRow(*w, "MSI",
+                    { { "NRO_MAQUINA", text(nro) },
+                      { "PERIOD", text("P1") },
+                      { "AREA", text(a) },
+                      { "SUCURSAL", text(s) },
+                      { "DPTO", text(d) },
+                      { "TIPO_MP", text(n % 3 ? "P" : "U") },
+                      { "COMPANIA", text(cia) } });
+        }
+    if (engine() == db::Engine::PostgreSQL) {
+      const std::string role = test::uniqueName("kelvo_lector");
+      scratch().dropRoleAtEnd(role);
+      const std::string rolePassword = test::randomPassword();
+      dt40::grantReadOnlyRole(*w, role, rolePassword);
+      grd55::grantSecurityReadOnly(*w, role);
+      url = scratch().urlAs(role, rolePassword);
+    }
+    dir = fs::temp_directory_path() / test::uniqueName("kelvo_filter_script_");
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+    EngineTest::TearDown();
+  }
+  test::ScriptRun run(const std::string& script) {
+    return test::runKelvoScript(KELVO_EXECUTABLE, dir, url, "consulta", password, script);
+  }
+  // The preventives an independent query gives for the ranges, in the consultation's order.
+  std::vector<std::string> preventives(const std::string& where, const std::string& order) {
+    auto conn = scratch().openReadOnly();
+    auto st = conn->prepare("SELECT NRO_MAQUINA FROM MSI WHERE " + where + " ORDER BY " + order +
+                            "DPTO, NRO_MAQUINA, PERIOD");
+    std::vector<std::string> out;
+    while (st->step()) out.push_back(st->getText(0));
+    return out;
+  }
+  static std::vector<std::string> firstColumn(const json& rows) {
+    std::vector<std::string> out;
+    for (const auto& r : rows) out.push_back(r[0]);
+    return out;
+  }
+
+  std::string password, url;
+  fs::path dir;
+};
+
+TEST_P(FilterScriptTest, fromTheClassificationsThroughTheFormToTheConsultationAndTheViewer) {
+  const test::ScriptRun r = run(R"(call KELVO:WINCLAMSI
+  expect Kelvo:WinClaMSI
+  dump
+  select ?LIST1 2
+  press ?IndicarClasificacion
+  expect Kelvo:FrmClaMSI
+  type ?QCL:CNS 2
+  type ?QCL:DESDE 02
+  accept ?QCL:DESDE
+  type ?QCL:HASTA "O'Brien"
+  accept ?QCL:HASTA
+  press ?Button2
+  expect Kelvo:WinClaMSI
+  select ?LIST1 1
+  press ?IndicarClasificacion
+  expect Kelvo:FrmClaMSI
+  type ?QCL:CNS 1
+  type ?QCL:DESDE S2
+  accept ?QCL:DESDE
+  dump
+  press ?Button2
+  expect Kelvo:WinClaMSI
+  dump
+  press ?ContinuarInforme
+  expect Kevlo:SlcMSIubicacion
+  rows ?BROWSE:1
+  select ?BROWSE:1 2
+  press ?BUTTON3
+  expect Kevlo:WndVerUBC
+  dump
+  close
+  expect Kevlo:SlcMSIubicacion
+  close
+  expect Kelvo:WinClaMSI
+  close
+end
+print GLO:FILTRADO
+print GLO:ORDEN
+)");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const auto dumps = r.with("window");
+  ASSERT_EQ(dumps.size(), 4u) << r.out;
+  // Loaded in index order: Sucursal (01), then Area (02); both at priority 0.
+  EXPECT_EQ(test::dumpedControl(dumps[0], "?LIST1")["rows"],
+            json::parse(R"([["0","Sucursal","","","A.SUCURSAL","","0","Sucursal","1"],
+                            ["0","Área","","","A.AREA","","0","Area","0"]])"));
+  // Leaving "Desde" with "Hasta" empty copies it.
+  EXPECT_EQ(test::dumpedControl(dumps[1], "?QCL:HASTA")["text"], "S2");
+  EXPECT_EQ(test::dumpedControl(dumps[2], "?LIST1")["rows"],
+            json::parse(R"([["1","Sucursal","S2","S2","A.SUCURSAL","","1","Sucursal","1"],
+                            ["2","Área","02","O'Brien","A.AREA","","2","Area","0"]])"));
+  const auto rows = r.with("rows");
+  ASSERT_EQ(rows.size(), 1u);
+  const std::vector<std::string> want =
+      preventives("SUCURSAL >= 'S2' AND SUCURSAL <= 'S2' AND AREA >= '02' AND AREA <= 'O''Brien'", "SUCURSAL, AREA, ");
+  ASSERT_EQ(want.size(), 6u);
+  EXPECT_EQ(firstColumn(rows[0]["data"]), want);
+  // The viewer: the second preventive's values, with the company's labels and descriptions.
+  const json& viewer = dumps[3];
+  EXPECT_EQ(test::dumpedControl(viewer, "?MSI:AREA:PROMPT")["text"], "Área");
+  EXPECT_EQ(test::dumpedControl(viewer, "?MSI:AREA")["text"], "02");
+  EXPECT_EQ(test::dumpedControl(viewer, "?LOC:DESCRIPCION_2")["text"], "Área 02");
+  EXPECT_EQ(test::dumpedControl(viewer, "?MSI:SUCURSAL:PROMPT")["text"], "Sucursal");
+  EXPECT_EQ(test::dumpedControl(viewer, "?LOC:DESCRIPCION_1")["text"], "Sucursal S2");
+  EXPECT_EQ(test::dumpedControl(viewer, "?MSI:DPTO:PROMPT")["visible"], false);  // not used by the company
+  EXPECT_EQ(test::dumpedControl(viewer, "?MSI:DPTO")["visible"], true);
+  // Empty again once the consultation closed.
+  const auto prints = r.with("print");
+  ASSERT_EQ(prints.size(), 2u);
+  EXPECT_EQ(prints[0]["value"], "");
+  EXPECT_EQ(prints[1]["value"], "");
+}
+
+TEST_P(FilterScriptTest, aHostileBoundIsOnlyAValueItMatchesNothingAndChangesNothing) {
+  const test::ScriptRun r = run(R"(call KELVO:WINCLAMSI
+  expect Kelvo:WinClaMSI
+  select ?LIST1 2
+  press ?IndicarClasificacion
+  expect Kelvo:FrmClaMSI
+  type ?QCL:CNS 1
+  type ?QCL:DESDE "');DROP TABLE MSI;--"
+  accept ?QCL:DESDE
+  expect Navi0:SlcDTS
+  close
+  expect Kelvo:FrmClaMSI
+  type ?QCL:HASTA "');DROP TABLE MSI;--"
+  accept ?QCL:HASTA
+  expect Navi0:SlcDTS
+  close
+  expect Kelvo:FrmClaMSI
+  dump
+  press ?Button2
+  press ?ContinuarInforme
+  expect Kevlo:SlcMSIubicacion
+  rows ?BROWSE:1
+  close
+  select ?LIST1 2
+  press ?IndicarClasificacion
+  expect Kelvo:FrmClaMSI
+  type ?QCL:CNS 0
+  press ?Button2
+  press ?ContinuarInforme
+  answer ok
+  expect Kevlo:SlcMSIubicacion
+  rows ?BROWSE:1
+  close
+  close
+end
+)");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // No value of the classification: the selector opened, and cancelling it kept the typed text.
+  EXPECT_EQ(test::dumpedControl(r.with("window").at(0), "?QCL:DESDE")["text"], "');DROP TABLE MSI;--");
+  const auto rows = r.with("rows");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_TRUE(rows[0]["data"].empty()) << rows[0];
+  // No classification chosen: "No Indico Clasificacion", then every preventive, by department.
+  const auto messages = r.with("message");
+  ASSERT_EQ(messages.size(), 1u) << r.out;
+  EXPECT_EQ(messages[0]["message"]["text"], "No Indico Clasificacion");
+  EXPECT_EQ(firstColumn(rows[1]["data"]), preventives("1=1", ""));
+  EXPECT_EQ(preventives("1=1", "").size(), 16u);  // the table is all there
+}
+
+KELVO_INSTANTIATE_ENGINES(FilterScriptTest);
+
+}  // namespace
+}  // namespace kelvo
