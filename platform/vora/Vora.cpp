@@ -8,7 +8,6 @@
 namespace kelvo::vora {
 
 namespace {
-classlib::LibraryManagers managers;
 
 // Strict UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
 bool validUtf8(std::string_view s) {
@@ -43,11 +42,7 @@ bool validUtf8(std::string_view s) {
 
 }  // namespace
 
-void Init(classlib::ErrorClass* e, classlib::INIClass* s) { managers.Init(e, s); }
-void Kill() { managers.Kill(); }
-bool Initialised() { return managers.Initialised(); }
-classlib::ErrorClass* Errors() { return managers.Errors(); }
-classlib::INIClass* Settings() { return managers.Settings(); }
+KELVO_LIBRARY_LIFECYCLE()
 
 std::string FNSQLFMT(std::string_view text) {
   if (text.find('\0') != std::string_view::npos)
