@@ -236,6 +236,46 @@ end
   EXPECT_EQ(preventives("1=1", "").size(), 16u);  // the table is all there
 }
 
+TEST_P(FilterScriptTest, aConditionOutsideTheGrammarIsRefusedShownAndEveryPreventiveListed) {
+  const test::ScriptRun r = run(R"script(set GLO:FILTRADO "A.AREA IN (SELECT AREA FROM ARE)"
+set GLO:ORDEN "A.SUCURSAL; DROP TABLE MSI"
+call KEVLO:SLCMSIUBICACION
+  answer ok
+  answer ok
+  expect Kevlo:SlcMSIubicacion
+  rows ?BROWSE:1
+  close
+end
+)script");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const auto messages = r.with("message");
+  ASSERT_EQ(messages.size(), 2u) << r.out;
+  for (const auto& m : messages) EXPECT_EQ(m["message"]["icon"], "stop");
+  EXPECT_NE(messages[0]["message"]["text"].get<std::string>().find("A.SUCURSAL; DROP TABLE MSI"), std::string::npos);
+  EXPECT_NE(messages[1]["message"]["text"].get<std::string>().find("A.AREA IN (SELECT AREA FROM ARE)"),
+            std::string::npos);
+  EXPECT_EQ(firstColumn(r.with("rows").at(0)["data"]), preventives("1=1", ""));
+}
+
+TEST_P(FilterScriptTest, theViewerWithoutAClassificationListShowsTheValuesWithNoLabels) {
+  const test::ScriptRun r = run(R"(set MSI:AREA 02
+set MSI:SUCURSAL S1
+call KEVLO:WNDVERUBC
+  dump
+  close
+end
+)");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const json viewer = r.with("window").at(0);
+  for (const char* f :
+       { "SUCURSAL", "AREA", "SECCION", "UBICACION", "DPTO", "OFICIO", "NIVEL", "CCOSTO", "GRUPO", "SUBGRUPO" })
+    EXPECT_EQ(test::dumpedControl(viewer, std::string("?MSI:") + f + ":PROMPT")["visible"], false) << f;
+  EXPECT_EQ(test::dumpedControl(viewer, "?MSI:AREA")["text"], "02");
+  EXPECT_EQ(test::dumpedControl(viewer, "?MSI:SUCURSAL")["text"], "S1");
+  EXPECT_EQ(test::dumpedControl(viewer, "?LOC:DESCRIPCION_2")["text"], "");
+  EXPECT_EQ(r.with("call").at(0)["GlobalResponse"], 2);
+}
+
 KELVO_INSTANTIATE_ENGINES(FilterScriptTest);
 
 }  // namespace
