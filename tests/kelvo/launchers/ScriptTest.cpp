@@ -12,7 +12,7 @@
 #include "platform/dt40/Schema.h"
 #include "platform/grd55/Demo.h"
 #include "platform/grd55/Schema.h"
-#include "tests/platform/dt40/Rows.h"
+#include "tests/kelvo/launchers/FilterFixture.h"
 #include "tests/support/KelvoScript.h"
 #include "tests/support/TestDatabases.h"
 
@@ -20,10 +20,7 @@ namespace kelvo {
 namespace {
 
 namespace fs = std::filesystem;
-using dt40::testing::insertRow;
 using nlohmann::json;
-
-const std::vector<std::string> kAreas = { "01", "02", "03", "O'Brien" };
 
 class FilterScriptTest : public test::EngineTest {
  protected:
@@ -36,44 +33,7 @@ class FilterScriptTest : public test::EngineTest {
     dt40::createSchema(*w);
     grd55::createSecuritySchema(*w);
     grd55::addDemoUsers(*w, password);
-    const std::string cia(grd55::kDemoCompany);
-    auto text = [](const std::string& s) { return rt::Value{ s }; };
-    insertRow(*w, "DTR",
-              { { "INDICE", text("01") },
-                { "CLASIFICA", text("Sucursal") },
-                { "NOMBRE", text("Sucursal") },
-                { "IND_CIA", std::int64_t{ 1 } } });
-    insertRow(*w, "DTR",
-              { { "INDICE", text("02") },
-                { "CLASIFICA", text("Area") },
-                { "NOMBRE", text("Área") },
-                { "IND_CIA", std::int64_t{ 0 } } });
-    for (const char* i : { "02", "01" }) insertRow(*w, "TRC", { { "COMPANIA", text(cia) }, { "INDICE", text(i) } });
-    for (const std::string& a : kAreas)
-      insertRow(*w, "DTS",
-                { { "CLASIFICA", text("Area") }, { "CODIGO", text(a) }, { "DESCRIPCION", text("Área " + a) } });
-    for (const char* s : { "S1", "S2" })
-      insertRow(*w, "DTX",
-                { { "CLASIFICA", text("Sucursal") },
-                  { "CODIGO", text(s) },
-                  { "COMPANIA", text(cia) },
-                  { "DESCRIPCION", text(std::string("Sucursal ") + s) } });
-    insertRow(*w, "TPE", { { "PERIOD", text("P1") }, { "DESCRIP", text("Mensual") } });
-    int n = 0;
-    for (const std::string& a : kAreas)
-      for (const char* s : { "S1", "S2" })
-        for (const char* d : { "D2", "D1" }) {
-          const std::string nro = "M" + std::to_string(++n);
-          insertRow(*w, "MAQ", { { "NRO_MAQUINA", text(nro) }, { "DESCRIPCION", text("Equipo " + nro) } });
-          insertRow(*w, "MSI",
-                    { { "NRO_MAQUINA", text(nro) },
-                      { "PERIOD", text("P1") },
-                      { "AREA", text(a) },
-                      { "SUCURSAL", text(s) },
-                      { "DPTO", text(d) },
-                      { "TIPO_MP", text(n % 3 ? "P" : "U") },
-                      { "COMPANIA", text(cia) } });
-        }
+    test::fillFilterPlant(*w, std::string(grd55::kDemoCompany));
     if (engine() == db::Engine::PostgreSQL) {
       const std::string role = test::uniqueName("kelvo_lector");
       scratch().dropRoleAtEnd(role);
