@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -15,7 +16,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/dt40/Schema.h"
+#include "platform/grd55/Demo.h"
+#include "platform/grd55/Schema.h"
 #include "platform/runtime/Text.h"
+#include "tests/support/TestDatabases.h"
 
 namespace kelvo::test {
 
@@ -61,6 +66,26 @@ inline ScriptRun runKelvoScript(const std::string& executable, const std::filesy
     EXPECT_NO_THROW(r.lines.push_back(nlohmann::json::parse(line))) << "no es JSON: " << line;
   }
   return r;
+}
+
+// Makes `scratch` a database `kelvo script` logs into: the data module's and the security
+// service's schemas, the demo users with `password`, then the test's rows (`fill`); on
+// PostgreSQL it is read by a role that may only SELECT (dropped with the database). Answers
+// the URL the script connects with.
+inline std::string scriptDatabase(ScratchDatabase& scratch, const std::string& password,
+                                  const std::function<void(db::Connection&)>& fill) {
+  auto w = scratch.openWritable();
+  dt40::createSchema(*w);
+  grd55::createSecuritySchema(*w);
+  grd55::addDemoUsers(*w, password);
+  fill(*w);
+  if (scratch.engine() != db::Engine::PostgreSQL) return scratch.url();
+  const std::string role = uniqueName("kelvo_lector");
+  scratch.dropRoleAtEnd(role);
+  const std::string rolePassword = randomPassword();
+  dt40::grantReadOnlyRole(*w, role, rolePassword);
+  grd55::grantSecurityReadOnly(*w, role);
+  return scratch.urlAs(role, rolePassword);
 }
 
 // The control of a window dump with use label `use` (any case); null when there is none.

@@ -27,37 +27,15 @@
 #include "platform/ui/qt/QtBackend.h"
 #include "tests/kelvo/frame/FrameSupport.h"
 #include "tests/kelvo/launchers/FilterFixture.h"
+#include "tests/support/QtSupport.h"
 #include "tests/support/TestDatabases.h"
 
 namespace kelvo {
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kelvo_launchers_qt_tests";
-    static char* argv[] = { name, nullptr };
-    app_ = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { app_.reset(); }
+[[maybe_unused]] const auto* const kQt = ::testing::AddGlobalTestEnvironment(new test::QtEnvironment);
 
- private:
-  std::unique_ptr<QApplication> app_;
-};
-[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-bool spinUntil(const std::function<bool()>& done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  QCoreApplication::processEvents();
-  return true;
-}
+using test::spinUntil;
 
 QWidget* topLevel(const char* title) {
   for (QWidget* w : QApplication::topLevelWidgets())

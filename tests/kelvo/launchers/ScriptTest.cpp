@@ -28,20 +28,8 @@ class FilterScriptTest : public test::EngineTest {
     EngineTest::SetUp();
     if (IsSkipped()) return;
     password = test::randomPassword();
-    url = scratch().url();
-    auto w = scratch().openWritable();
-    dt40::createSchema(*w);
-    grd55::createSecuritySchema(*w);
-    grd55::addDemoUsers(*w, password);
-    test::fillFilterPlant(*w, std::string(grd55::kDemoCompany));
-    if (engine() == db::Engine::PostgreSQL) {
-      const std::string role = test::uniqueName("kelvo_lector");
-      scratch().dropRoleAtEnd(role);
-      const std::string rolePassword = test::randomPassword();
-      dt40::grantReadOnlyRole(*w, role, rolePassword);
-      grd55::grantSecurityReadOnly(*w, role);
-      url = scratch().urlAs(role, rolePassword);
-    }
+    url = test::scriptDatabase(scratch(), password,
+                               [&](db::Connection& w) { test::fillFilterPlant(w, std::string(grd55::kDemoCompany)); });
     dir = fs::temp_directory_path() / test::uniqueName("kelvo_filter_script_");
     fs::create_directories(dir);
   }

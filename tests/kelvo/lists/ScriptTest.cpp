@@ -55,27 +55,16 @@ class ListsScriptTest : public test::EngineTest {
     EngineTest::SetUp();
     if (IsSkipped()) return;
     password = test::randomPassword();
-    url = scratch().url();
-    auto w = scratch().openWritable();
-    dt40::createSchema(*w);
-    grd55::createSecuritySchema(*w);
-    grd55::addDemoUsers(*w, password);
-    auto insert = w->prepare("INSERT INTO ARE (AREA, DESCRIPCION) VALUES (?, ?)");
-    for (const std::string& code : areaCodes()) {
-      insert->reset();
-      insert->bindText(1, code);
-      insert->bindText(2, areaName(code));
-      insert->step();
-    }
-    w->execute("INSERT INTO DPT (DPTO, DESCRIPCION) VALUES ('01', 'Operaciones'), ('100', 'Gerencia General')");
-    if (engine() == db::Engine::PostgreSQL) {
-      const std::string role = test::uniqueName("kelvo_lector");
-      scratch().dropRoleAtEnd(role);
-      const std::string rolePassword = test::randomPassword();
-      dt40::grantReadOnlyRole(*w, role, rolePassword);
-      grd55::grantSecurityReadOnly(*w, role);
-      url = scratch().urlAs(role, rolePassword);
-    }
+    url = test::scriptDatabase(scratch(), password, [&](db::Connection& w) {
+      auto insert = w.prepare("INSERT INTO ARE (AREA, DESCRIPCION) VALUES (?, ?)");
+      for (const std::string& code : areaCodes()) {
+        insert->reset();
+        insert->bindText(1, code);
+        insert->bindText(2, areaName(code));
+        insert->step();
+      }
+      w.execute("INSERT INTO DPT (DPTO, DESCRIPCION) VALUES ('01', 'Operaciones'), ('100', 'Gerencia General')");
+    });
     dir = fs::temp_directory_path() / test::uniqueName("kelvo_lists_script_");
     fs::create_directories(dir);
   }
