@@ -5,6 +5,11 @@ namespace kelvo::launchers {
 
 // MCONSULTA: the query frame window ("mconsulta", resource "Kelvo$Kelvo002").
 void MCONSULTA();
+// KELVO:WNDENTREFECHA: the date range (GLO:FECHA_D, GLO:FECHA_H) and the four consultations
+// bounded by it.
+void WNDENTREFECHA();
+// KEVLO:WNDSLCMAQ: an equipment number (GLO:NRO_MAQUINA) and its current plan or history.
+void WNDSLCMAQ();
 
 // KELVO:WINCLAMSI: the classification list. Loads GLO:QCL with the user's company's
 // classifications, lets each be given a priority and a range (KELVO:FRMCLAMSI) and opens the

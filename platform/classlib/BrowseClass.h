@@ -162,6 +162,16 @@ struct TotalDecl {
   std::string field{};  // Sum: a view field ("NOC:VALOR"); Count: ""
   ValueRef into{};      // the total variable ("LOC:VALOR")
 };
+// A window variable worked out for each row before its queue entry is built: `into` takes
+// `then` when `field` holds the code `equals` (compared as codes: without trailing blanks),
+// `otherwise` when not. A column or carried field naming `into` then shows it.
+struct ComputedDecl {
+  ValueRef into{};       // "LOC:ESTA"
+  std::string field{};   // "NRP:ESTADO"
+  std::string equals{};  // "R"
+  std::string then{};    // "¹"
+  std::string otherwise{};
+};
 struct ListDecl {
   ViewDecl view{};       // the view the list reads through (one per list and thread)
   std::string list{};    // use label of the list control ("?BROWSE:1")
@@ -173,6 +183,10 @@ struct ListDecl {
   std::vector<ValueRef> carried{};
   std::vector<ValueRef> fields{};
   std::string orderTab{};  // use label of a sheet whose selected tab (1, 2, ...) is the sort order
+  // With orderTab: the sort order each tab chooses, by the tab's place; a tab beyond the list
+  // chooses the last sort order. Empty: tab n chooses order n.
+  std::vector<int> tabOrders{};
+  std::vector<ComputedDecl> computed{};  // window variables worked out for each row, in order
   std::vector<CheckDecl> checks{};
   std::vector<TotalDecl> totals{};
   std::vector<ValueRef> resetOn{};  // more values whose change makes the list re-read
@@ -452,6 +466,12 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   bool checkKnown_ = false, checkOverridden_ = false;
   bool totalsInDatabase_ = false;
   int orderSheet_ = 0;  // ListDecl::orderTab's sheet; 0: none
+  std::vector<int> tabOrders_;
+  struct Computed {
+    ValueSource into, field;
+    std::string equals, then, otherwise;
+  };
+  std::vector<Computed> computed_;
   std::size_t refills_ = 0;
   std::optional<std::pair<std::vector<rt::Value>, std::size_t>> keep_;  // position kept by a refill
 };

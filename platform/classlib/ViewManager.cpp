@@ -260,6 +260,12 @@ int ViewManager::fail(const std::string& what, const db::Error& e) {
     Primary().Source().connectionLost();
   }
   if (e.interrupted() || cancelled_.load()) return Level::Fatal;  // asked for: no report
+  if (e.timedOut()) {
+    // Not a fault of the table: the person is told, and the window goes on with what it has,
+    // as after a cancel.
+    if (ErrorClass* errors = Primary().Errors()) errors->ThrowMessage(e.what());
+    return Level::Fatal;
+  }
   return report(what + ": " + e.what());
 }
 

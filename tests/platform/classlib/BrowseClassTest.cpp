@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/dt40/Variables.h"
@@ -422,7 +423,7 @@ TEST_P(BrowseTest, locatorsOfBothKindsMoveToTheFirstRowFromTheTypedText) {
                                                                                   { "A05", "A05" },
                                                                                   { "A05 ", "A05 " },
                                                                                   { "A2", "A20" },
-                                                                                  { "a1", "A57" },
+                                                                                  { "a1", "A10" },
                                                                                   { "B", "A57" },
                                                                                   { "", "A01" } }) {
     steps.locate(typed);
@@ -826,6 +827,57 @@ TEST_P(BrowseTest, aListMayStartAtTheRowInItsRecordBuffer) {
 }
 
 KELVO_INSTANTIATE_ENGINES(BrowseTest);
+
+// Codes of several letters beside the plant's A01..A57; the last starts with "T", and a lower-case
+// "t" sorts after it.
+class LocatorCaseTest : public BrowseTest {
+ protected:
+  void more(db::Connection& w) override {
+    for (const char* code : { "TAL", "TRA" }) insertArea(w, code);
+  }
+  static void insertArea(db::Connection& w, const char* code) {
+    dt40::testing::insertRow(w, "ARE", { { "AREA", text(code) }, { "DESCRIPCION", text(code) } });
+  }
+};
+
+TEST_P(LocatorCaseTest, aTypedLetterFindsTheCodeStartingWithItWhateverItsCase) {
+  ViewManager view(ViewDecl{ .primary = "ARE" }, dt40::Access);
+  BrowseClass list;
+  areaList(list, view);
+  StepLocatorClass step;
+  list.AddLocator(step);
+  step.Init(0, "ARE:AREA", false, list);
+  list.Reset(true);
+  for (auto [typed, expected] : std::vector<std::pair<const char*, const char*>>{
+           { "t", "TAL" }, { "T", "TAL" }, { "tr", "TRA" }, { "a2", "A20" }, { "9", "A01" } }) {
+    list.locate(typed);
+    EXPECT_EQ(selected(list, 1), expected) << typed;
+  }
+  // A code only in lower case is found from its upper-case letter too.
+  insertArea(*scratch().openWritable(), "b01");
+  for (auto [typed, expected] :
+       std::vector<std::pair<const char*, const char*>>{ { "B", "b01" }, { "t", "TAL" }, { "A", "A01" } }) {
+    list.locate(typed);
+    EXPECT_EQ(selected(list, 1), expected) << typed;
+  }
+
+  // Typed key by key, a backspace taking one back; what is sought is shown as typed.
+  ViewManager view2(ViewDecl{ .primary = "ARE" }, dt40::Access);
+  BrowseClass incremental;
+  areaList(incremental, view2);
+  IncrementalLocatorClass inc;
+  incremental.AddLocator(inc);
+  inc.Init(0, "ARE:AREA", false, incremental);
+  incremental.Reset(true);
+  for (auto [key, expected, sought] : std::vector<std::tuple<const char*, const char*, const char*>>{
+           { "t", "TAL", "t" }, { "r", "TRA", "tr" }, { "\b", "TAL", "t" }, { "\b", "TAL", "" } }) {
+    incremental.locate(key);
+    EXPECT_EQ(selected(incremental, 1), expected) << key;
+    EXPECT_EQ(incremental.page().typed, sought) << key;
+  }
+}
+
+KELVO_INSTANTIATE_ENGINES(LocatorCaseTest);
 
 }  // namespace
 }  // namespace kelvo::classlib::testing
