@@ -45,9 +45,8 @@ std::size_t putInOrder(rt::Queue<dt40::QCLEntry>& list, std::size_t pos, const d
 
 void sortInOrder(rt::Queue<dt40::QCLEntry>& list) { list.sort(beforeInList); }
 
-int fetchValue(bool perCompany, std::string_view classification, std::string_view code, std::string_view company) {
-  classlib::FileManager& table = perCompany ? dt40::AccessDTX() : dt40::AccessDTS();
-  table.ClearBuffer();
+void setValue(bool perCompany, std::string_view classification, std::string_view code, std::string_view company) {
+  (perCompany ? dt40::AccessDTX() : dt40::AccessDTS()).ClearBuffer();
   if (perCompany) {
     dt40::DTX().COMPANIA.assign(company);
     dt40::DTX().CLASIFICA.assign(rt::clip(classification));
@@ -56,6 +55,11 @@ int fetchValue(bool perCompany, std::string_view classification, std::string_vie
     dt40::DTS().CLASIFICA.assign(rt::clip(classification));
     dt40::DTS().CODIGO.assign(rt::clip(code));
   }
+}
+
+int fetchValue(bool perCompany, std::string_view classification, std::string_view code, std::string_view company) {
+  classlib::FileManager& table = perCompany ? dt40::AccessDTX() : dt40::AccessDTS();
+  setValue(perCompany, classification, code, company);
   if (int level = table.UseFile(); level != classlib::Level::Benign) return level;
   return table.TryFetch(perCompany ? dt40::keys::DTX_DTXLLAVE() : dt40::keys::DTS_DTSLLAVE());
 }

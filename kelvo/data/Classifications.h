@@ -41,6 +41,8 @@ void sortInOrder(rt::Queue<dt40::QCLEntry>& list);
 // 0: found, the buffer holds the row; 5: none, the buffer holds what was set; 3: a read
 // error, reported through the table's error manager.
 int fetchValue(bool perCompany, std::string_view classification, std::string_view code, std::string_view company);
+// Only the first part of it: the buffer cleared and the classification, code and company set.
+void setValue(bool perCompany, std::string_view classification, std::string_view code, std::string_view company);
 // DTX:CODIGO or DTS:CODIGO, DTX:DESCRIPCION or DTS:DESCRIPCION, as the buffer holds them.
 std::string valueCode(bool perCompany);
 std::string valueDescription(bool perCompany);

@@ -112,6 +112,8 @@ int Procedure::Admit() {
 
 void Procedure::AfterOpen() {
   ui::Window& window = TheWindow();
+  WindowOpened();
+
   if (spec_.secured) {
     const grd55::LoginState who = grd55::loginState();
     window.alert(ui::kAltF12);
@@ -160,20 +162,35 @@ int Procedure::OpenTables() {
     // not show as if the table were empty.
     if (primary->Open() != kLevelBenign) return kLevelFatal;
   }
+  std::vector<classlib::RelationManager*> also;
+  auto undo = [&] {
+    for (auto it = also.rbegin(); it != also.rend(); ++it) (*it)->Close();
+    if (primary) primary->Close();
+    return kLevelFatal;
+  };
+  for (std::string_view prefix : t.also) {
+    classlib::RelationManager* relate = dt40::Relate(prefix);
+    if (!relate)
+      currentErrors().ThrowMessage("La tabla " + std::string(prefix) + " no está declarada en el módulo de datos.");
+    if (!relate || relate->Open() != kLevelBenign) return undo();
+    also.push_back(relate);
+  }
   for (std::string_view prefix : t.use) {
     classlib::FileManager* file = dt40::Access(prefix);
     const int level = file ? file->UseFile() : kLevelFatal;
     if (level == kLevelBenign) continue;
     if (!file)
       currentErrors().ThrowMessage("La tabla " + std::string(prefix) + " no está declarada en el módulo de datos.");
-    if (primary) primary->Close();
-    return kLevelFatal;
+    return undo();
   }
   primary_ = primary;
+  also_ = std::move(also);
   return kLevelBenign;
 }
 
 void Procedure::CloseTables() {
+  for (auto it = also_.rbegin(); it != also_.rend(); ++it) (*it)->Close();
+  also_.clear();
   if (primary_) primary_->Close();
   primary_ = nullptr;
 }

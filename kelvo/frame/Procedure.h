@@ -38,9 +38,10 @@ class Window;
 namespace kelvo::frame {
 
 struct Tables {
-  std::string_view primary{};           // prefix of the table whose relation opens ("ARE")
-  bool openRelated = false;             // the relation opens its related tables too
-  std::vector<std::string_view> use{};  // more tables put into use through their table managers
+  std::string_view primary{};            // prefix of the table whose relation opens ("ARE")
+  bool openRelated = false;              // the relation opens its related tables too
+  std::vector<std::string_view> use{};   // more tables put into use through their table managers
+  std::vector<std::string_view> also{};  // more relations opened after the primary's, closed with it
 };
 
 // What the frame needs to know of a window beyond its identity. The defaults are the common
@@ -106,8 +107,10 @@ class Procedure : public classlib::WindowFrame {
   void CloseTables() override;
   // Steps 4-10: the protocol variables cleared, the access check and the rights byte.
   int Admit() override;
-  // Steps 13-16: Alt+F12, the guarded controls and their rights, Alt+F11.
+  // Steps 13-16: WindowOpened, then Alt+F12, the guarded controls and their rights, Alt+F11.
   void AfterOpen() override;
+  // Step 13: the window has just opened (before the control rights are applied).
+  virtual void WindowOpened() {}
 
   // The two security hot keys (Alt+F11, Alt+F12); `kept` is what the class library
   // answered for the event.
@@ -126,6 +129,7 @@ class Procedure : public classlib::WindowFrame {
   grd55::GrdQueueCmp fields_;
   rt::Byte rights_ = 0;
   classlib::RelationManager* primary_ = nullptr;
+  std::vector<classlib::RelationManager*> also_;  // Tables::also, opened
 };
 
 // The procedure body: sets the views up on this thread, builds the window from its resource,

@@ -6,6 +6,7 @@
 
 #include "kelvo/frame/Call.h"
 
+#include "kelvo/consultations/Consultations.h"
 #include "kelvo/frame/Codes.h"
 #include "kelvo/launchers/Launchers.h"
 #include "kelvo/lists/Lists.h"
@@ -72,11 +73,13 @@ const std::vector<Export>& exports() {
     { "KEVLO:SLCHMPFECH", "Kevlo:SlcHMPfech", "Preventivos Realizados", kPreventiveQueries, &notBuilt, false },
     { "KEVLO:SLCNAC", "Kevlo:SlcNAC", "Accidentes de Máquinaria", kReferenceLists, &lists::SLCNAC, true },
     { "KEVLO:SLCNOC", "Kevlo:SlcNOC", "Consumos de Combustible", kReferenceLists, &lists::SLCNOC, true },
-    { "KELVO:FRMCLAMSI", "Kelvo:FrmClaMSI", "Asignar Clasificacion", kLaunchers, &notBuilt, false },
-    { "KELVO:WINCLAMSI", "Kelvo:WinClaMSI", "Seleccion de Campos de Clasificacion", kLaunchers, &notBuilt, false },
-    { "KEVLO:WNDVERUBC", "Kevlo:WndVerUBC", "Ver Localizacion de Preventivos", kLaunchers, &notBuilt, false },
+    { "KELVO:FRMCLAMSI", "Kelvo:FrmClaMSI", "Asignar Clasificacion", kLaunchers, &launchers::FRMCLAMSI, true },
+    { "KELVO:WINCLAMSI", "Kelvo:WinClaMSI", "Seleccion de Campos de Clasificacion", kLaunchers, &launchers::WINCLAMSI,
+      true },
+    { "KEVLO:WNDVERUBC", "Kevlo:WndVerUBC", "Ver Localizacion de Preventivos", kLaunchers, &launchers::WNDVERUBC,
+      true },
     { "KEVLO:SLCMSIUBICACION", "Kevlo:SlcMSIubicacion", "Consulta de Preventivos por Localización", kPreventiveQueries,
-      &notBuilt, false },
+      &consultations::SLCMSIUBICACION, true },
     { "KEVLO:SLCARE", "Kevlo:SlcARE", "Areas ó Secciones", kReferenceLists, &lists::SLCARE, true },
     { "KEVLO:SLCDPT", "Kevlo:SlcDPT", "Departamentos", kReferenceLists, &lists::SLCDPT, true },
     { "KEVLO:SLCUOM", "Kevlo:SlcUOM", "Unidades Operativas Por Equipo", kReferenceLists, &notBuilt, false },

@@ -10,7 +10,6 @@ const ui::WindowResource& kelvo021() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo021",
     .label = "P1$QUICKWINDOW",
-    .title = "Asignar Clasificacion",
     .at = { 0, 0, 255, 109 },
     .centred = true,
     .font = { "Arial", 8 },

@@ -17,7 +17,6 @@ const ui::WindowResource& kelvo022() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo022",
     .label = "P1$QUICKWINDOW",
-    .title = "Seleccion de Campos de Clasificacion",
     .at = { 0, 0, 329, 157 },
     .centred = true,
     .font = { "Arial", 8 },

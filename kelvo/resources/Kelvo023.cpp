@@ -11,7 +11,6 @@ const ui::WindowResource& kelvo023() {
     ui::WindowResource w{
       .name = "Kelvo$Kelvo023",
       .label = "P1$QUICKWINDOW",
-      .title = "Ver Localizacion de Preventivos",
       .at = { 0, 0, 335, 160 },
       .centred = true,
       .font = { "Arial", 8 },

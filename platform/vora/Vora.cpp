@@ -1,6 +1,7 @@
 #include "platform/vora/Vora.h"
 
 #include "platform/classlib/LibraryManagers.h"
+#include "platform/db/SqlText.h"
 #include "platform/dt40/Managers.h"
 #include "platform/dt40/Records.h"
 #include "platform/runtime/Text.h"
@@ -8,6 +9,7 @@
 namespace kelvo::vora {
 
 namespace {
+
 // Strict UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
 bool validUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
@@ -50,15 +52,7 @@ std::string FNSQLFMT(std::string_view text) {
     throw SqlTextError(
         "El valor contiene caracteres no válidos (no es texto UTF-8) y no se puede usar en una "
         "condición SQL.");
-  std::string out;
-  out.reserve(text.size() + 2);
-  out += '\'';
-  for (char c : text) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  out += '\'';
-  return out;
+  return db::sql::quoteLiteral(text);
 }
 
 std::string VERDTR(std::string_view index, rt::Byte) {

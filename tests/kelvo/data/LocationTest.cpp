@@ -7,6 +7,7 @@
 #include "kelvo/data/Classifications.h"
 #include "platform/dt40/DT40.h"
 #include "platform/dt40/Schema.h"
+#include "tests/platform/dt40/DataModuleTest.h"
 #include "tests/platform/dt40/Rows.h"
 #include "tests/support/TestDatabases.h"
 
@@ -15,43 +16,34 @@ namespace {
 
 using dt40::testing::insertRow;
 
-class LocationTest : public test::EngineTest {
+class LocationTest : public dt40::testing::DataModuleTest {
  protected:
+  void fill(db::Connection& w) override {
+    auto dts = [&](const char* c, const char* code, const char* d) {
+      insertRow(
+          w, "DTS",
+          { { "CLASIFICA", std::string(c) }, { "CODIGO", std::string(code) }, { "DESCRIPCION", std::string(d) } });
+    };
+    auto dtx = [&](const char* c, const char* code, const char* cia, const char* d) {
+      insertRow(w, "DTX",
+                { { "CLASIFICA", std::string(c) },
+                  { "CODIGO", std::string(code) },
+                  { "COMPANIA", std::string(cia) },
+                  { "DESCRIPCION", std::string(d) } });
+    };
+    dts("AREA", "01", "Mina");  // the values carry the identifier as the definition spells it
+    dts("Depto", "D1", "Mantención");
+    dtx("Sucursal", "S1", "CIA1", "Sucursal Norte");
+    dtx("Sucursal", "S1", "CIA2", "Sucursal de la otra compañía");
+  }
   void SetUp() override {
-    EngineTest::SetUp();
+    DataModuleTest::SetUp();
     if (IsSkipped()) return;
-    {
-      auto w = scratch().openWritable();
-      dt40::createSchema(*w);
-      auto dts = [&](const char* c, const char* code, const char* d) {
-        insertRow(
-            *w, "DTS",
-            { { "CLASIFICA", std::string(c) }, { "CODIGO", std::string(code) }, { "DESCRIPCION", std::string(d) } });
-      };
-      auto dtx = [&](const char* c, const char* code, const char* cia, const char* d) {
-        insertRow(*w, "DTX",
-                  { { "CLASIFICA", std::string(c) },
-                    { "CODIGO", std::string(code) },
-                    { "COMPANIA", std::string(cia) },
-                    { "DESCRIPCION", std::string(d) } });
-      };
-      dts("AREA", "01", "Mina");  // the values carry the identifier as the definition spells it
-      dts("Depto", "D1", "Mantención");
-      dtx("Sucursal", "S1", "CIA1", "Sucursal Norte");
-      dtx("Sucursal", "S1", "CIA2", "Sucursal de la otra compañía");
-    }
-    dt40::closeThreadTables();
-    dt40::setDatabase(scratch().url());
     dt40::MSI() = {};
     dt40::MSI().SUCURSAL = "S1";
     dt40::MSI().AREA = "01";
     dt40::MSI().DPTO = "D9";  // no description
     dt40::MSI().GRUPO = "EP";
-  }
-  void TearDown() override {
-    dt40::closeThreadTables();
-    dt40::setDatabase("");
-    EngineTest::TearDown();
   }
   static dt40::QCLEntry entry(const char* id, const char* prompt, rt::Byte perCompany) {
     dt40::QCLEntry e;

@@ -139,6 +139,29 @@ TEST_P(FrameDatabaseTest, primaryRelationOpensWithItsRelatedTablesAndClosesAtThe
   EXPECT_TRUE(errors.fileErrors.empty());
 }
 
+TEST_P(FrameDatabaseTest, moreRelationsOpenWithThePrimarysAndCloseWithIt) {
+  login("taller");
+  frame::WindowSpec spec = kSlcTPE;
+  spec.tables.also = { "ARE", "DPT" };
+  struct Probe : public frame::Procedure {
+    using Procedure::Procedure;
+    bool are = false, dpt = false;
+    int InitLists() override {
+      are = dt40::AccessARE().IsOpen();
+      dpt = dt40::AccessDPT().IsOpen();
+      return kLevelBenign;
+    }
+  } p(spec);
+  ui.script("close\n");
+  frame::run(p);
+  EXPECT_TRUE(p.are);
+  EXPECT_TRUE(p.dpt);
+  EXPECT_FALSE(dt40::AccessARE().IsOpen());
+  EXPECT_FALSE(dt40::AccessDPT().IsOpen());
+  EXPECT_FALSE(dt40::AccessTPE().IsOpen());
+  EXPECT_TRUE(errors.fileErrors.empty());
+}
+
 TEST_P(FrameDatabaseTest, tableThatCannotOpenIsReportedAndTheWindowNeverShows) {
   login("taller");
   // A database without the maintenance tables.

@@ -12,6 +12,7 @@
 #include "platform/dt40/Declarations.h"
 #include "platform/dt40/Schema.h"
 #include "tests/platform/classlib/ListFixture.h"
+#include "tests/platform/dt40/DataModuleTest.h"
 
 namespace kelvo::launchers {
 namespace {
@@ -250,37 +251,24 @@ KELVO_INSTANTIATE_ENGINES(ByLocationTest);
 namespace kelvo::launchers {
 namespace {
 
-class LoadTest : public test::EngineTest {
+class LoadTest : public dt40::testing::DataModuleTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (IsSkipped()) return;
-    {
-      auto w = scratch().openWritable();
-      dt40::createSchema(*w);
-      using dt40::testing::insertRow;
-      auto dtr = [&](const char* i, const char* c, const char* n, int cia) {
-        insertRow(*w, "DTR",
-                  { { "INDICE", std::string(i) },
-                    { "CLASIFICA", std::string(c) },
-                    { "NOMBRE", std::string(n) },
-                    { "IND_CIA", std::int64_t{ cia } } });
-      };
-      dtr("01", "Sucursal", "Sucursal de la empresa", 1);
-      dtr("02", "AREA", "", 0);      // no label; identifier in capitals
-      dtr("11", "Zona", "Zona", 0);  // none of the ten
-      for (const std::string& company : { std::string("CIA1"), kQuotes })
-        for (const char* i : { "11", "03", "02", "01" })  // 03 has no definition
-          insertRow(*w, "TRC", { { "COMPANIA", company }, { "INDICE", std::string(i) } });
-      insertRow(*w, "TRC", { { "COMPANIA", std::string("CIA2") }, { "INDICE", std::string("02") } });
-    }
-    dt40::closeThreadTables();
-    dt40::setDatabase(scratch().url());
-  }
-  void TearDown() override {
-    dt40::closeThreadTables();
-    dt40::setDatabase("");
-    EngineTest::TearDown();
+  void fill(db::Connection& w) override {
+    using dt40::testing::insertRow;
+    auto dtr = [&](const char* i, const char* c, const char* n, int cia) {
+      insertRow(w, "DTR",
+                { { "INDICE", std::string(i) },
+                  { "CLASIFICA", std::string(c) },
+                  { "NOMBRE", std::string(n) },
+                  { "IND_CIA", std::int64_t{ cia } } });
+    };
+    dtr("01", "Sucursal", "Sucursal de la empresa", 1);
+    dtr("02", "AREA", "", 0);      // no label; identifier in capitals
+    dtr("11", "Zona", "Zona", 0);  // none of the ten
+    for (const std::string& company : { std::string("CIA1"), kQuotes })
+      for (const char* i : { "11", "03", "02", "01" })  // 03 has no definition
+        insertRow(w, "TRC", { { "COMPANIA", company }, { "INDICE", std::string(i) } });
+    insertRow(w, "TRC", { { "COMPANIA", std::string("CIA2") }, { "INDICE", std::string("02") } });
   }
   static std::vector<std::string> entries(const rt::Queue<dt40::QCLEntry>& q) {
     std::vector<std::string> out;

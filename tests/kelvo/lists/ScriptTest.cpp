@@ -23,6 +23,7 @@
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Text.h"
 #include "tests/kelvo/lists/DetailFixture.h"
+#include "tests/support/KelvoScript.h"
 #include "tests/support/TestDatabases.h"
 
 namespace kelvo {
@@ -30,12 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string shellQuoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 // Far more areas than a page; the second is longer than the column's picture.
 std::vector<std::string> areaCodes() {
@@ -54,17 +49,7 @@ json shownArea(const std::string& code) {
   return json::array({ rt::utf8Left(code, 3), std::string(rt::clip(rt::utf8Left(areaName(code), 20))) });
 }
 
-struct ScriptRun {
-  int status = -1;
-  std::vector<json> lines;
-  std::string out, err;
-  std::vector<json> with(const std::string& key) const {
-    std::vector<json> found;
-    for (const auto& l : lines)
-      if (l.contains(key)) found.push_back(l);
-    return found;
-  }
-};
+using test::ScriptRun;
 
 class ListsScriptTest : public test::EngineTest {
  protected:
@@ -72,28 +57,17 @@ class ListsScriptTest : public test::EngineTest {
     EngineTest::SetUp();
     if (IsSkipped()) return;
     password = test::randomPassword();
-    url = scratch().url();
-    auto w = scratch().openWritable();
-    dt40::createSchema(*w);
-    grd55::createSecuritySchema(*w);
-    grd55::addDemoUsers(*w, password);
-    auto insert = w->prepare("INSERT INTO ARE (AREA, DESCRIPCION) VALUES (?, ?)");
-    for (const std::string& code : areaCodes()) {
-      insert->reset();
-      insert->bindText(1, code);
-      insert->bindText(2, areaName(code));
-      insert->step();
-    }
-    w->execute("INSERT INTO DPT (DPTO, DESCRIPCION) VALUES ('01', 'Operaciones'), ('100', 'Gerencia General')");
-    for (const std::string& sql : test::detailFixture()) w->execute(sql);
-    if (engine() == db::Engine::PostgreSQL) {
-      const std::string role = test::uniqueName("kelvo_lector");
-      scratch().dropRoleAtEnd(role);
-      const std::string rolePassword = test::randomPassword();
-      dt40::grantReadOnlyRole(*w, role, rolePassword);
-      grd55::grantSecurityReadOnly(*w, role);
-      url = scratch().urlAs(role, rolePassword);
-    }
+    url = test::scriptDatabase(scratch(), password, [&](db::Connection& w) {
+      auto insert = w.prepare("INSERT INTO ARE (AREA, DESCRIPCION) VALUES (?, ?)");
+      for (const std::string& code : areaCodes()) {
+        insert->reset();
+        insert->bindText(1, code);
+        insert->bindText(2, areaName(code));
+        insert->step();
+      }
+      w.execute("INSERT INTO DPT (DPTO, DESCRIPCION) VALUES ('01', 'Operaciones'), ('100', 'Gerencia General')");
+      for (const std::string& sql : test::detailFixture()) w.execute(sql);
+    });
     dir = fs::temp_directory_path() / test::uniqueName("kelvo_lists_script_");
     fs::create_directories(dir);
   }
@@ -104,32 +78,9 @@ class ListsScriptTest : public test::EngineTest {
   }
 
   ScriptRun run(const std::string& user, const std::string& script) {
-    const fs::path in = dir / "script.txt", out = dir / "out.txt", err = dir / "err.txt";
-    std::ofstream(in) << script;
-    const std::string cmd = "KELVO_SCRIPT_TIMEOUT=120 KELVO_PASSWORD=" + shellQuoted(password) + " " +
-                            shellQuoted(KELVO_EXECUTABLE) + " script --db " + shellQuoted(url) + " --settings " +
-                            shellQuoted((dir / "Kelvo.INI").string()) + " --user " + shellQuoted(user) + " < " +
-                            shellQuoted(in.string()) + " > " + shellQuoted(out.string()) + " 2> " +
-                            shellQuoted(err.string());
-    const int raw = std::system(cmd.c_str());
-    ScriptRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::stringstream so, se;
-    so << std::ifstream(out).rdbuf();
-    se << std::ifstream(err).rdbuf();
-    r.out = so.str();
-    r.err = se.str();
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) {
-      EXPECT_NO_THROW(r.lines.push_back(json::parse(line))) << "no es JSON: " << line;
-    }
-    return r;
+    return test::runKelvoScript(KELVO_EXECUTABLE, dir, url, user, password, script);
   }
-  static json control(const json& dump, std::string_view use) {
-    for (const auto& c : dump.at("controls"))
-      if (rt::equalNoCase(c.at("use").get<std::string>(), use)) return c;
-    return json();
-  }
+  static json control(const json& dump, std::string_view use) { return test::dumpedControl(dump, use); }
 
   std::string password, url;
   fs::path dir;
@@ -297,7 +248,8 @@ TEST_P(ListsScriptTest, everyDetailListOpensAndShowsItsValuesThroughItsPictures)
 // The text of a PDF, as poppler's pdftotext reads it; pages end with a form feed.
 std::string pdfText(const fs::path& pdf) {
   const fs::path txt = pdf.string() + ".txt";
-  const std::string cmd = "pdftotext -layout " + shellQuoted(pdf.string()) + " " + shellQuoted(txt.string());
+  const std::string cmd =
+      "pdftotext -layout " + test::shellQuoted(pdf.string()) + " " + test::shellQuoted(txt.string());
   if (std::system(cmd.c_str()) != 0) return {};
   std::stringstream s;
   s << std::ifstream(txt).rdbuf();

@@ -12,6 +12,7 @@
 #include "platform/dt40/Schema.h"
 #include "platform/navi0/Navi0.h"
 #include "platform/ui/headless/HeadlessBackend.h"
+#include "tests/platform/dt40/DataModuleTest.h"
 #include "tests/platform/dt40/Rows.h"
 #include "tests/support/TestDatabases.h"
 
@@ -20,43 +21,37 @@ namespace {
 
 using nlohmann::json;
 
-class SelectorsTest : public test::EngineTest {
+class SelectorsTest : public dt40::testing::DataModuleTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (IsSkipped()) return;
-    {
-      auto w = scratch().openWritable();
-      dt40::createSchema(*w);
-      using dt40::testing::insertRow;
-      for (const char* code : { "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "13" })
-        insertRow(*w, "DTS",
-                  { { "CLASIFICA", std::string("Area") },
+  void fill(db::Connection& w) override {
+    using dt40::testing::insertRow;
+    for (const char* code : { "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "13" })
+      insertRow(w, "DTS",
+                { { "CLASIFICA", std::string("Area") },
+                  { "CODIGO", std::string(code) },
+                  { "DESCRIPCION", "Área " + std::string(code) } });
+    insertRow(w, "DTS",
+              { { "CLASIFICA", std::string("Depto") },
+                { "CODIGO", std::string("D1") },
+                { "DESCRIPCION", std::string("Otro") } });
+    for (const char* cia : { "CIA1", "CIA2" })
+      for (const char* code : { "N", "S" })
+        insertRow(w, "DTX",
+                  { { "CLASIFICA", std::string("Sucursal") },
                     { "CODIGO", std::string(code) },
-                    { "DESCRIPCION", "Área " + std::string(code) } });
-      insertRow(*w, "DTS",
-                { { "CLASIFICA", std::string("Depto") },
-                  { "CODIGO", std::string("D1") },
-                  { "DESCRIPCION", std::string("Otro") } });
-      for (const char* cia : { "CIA1", "CIA2" })
-        for (const char* code : { "N", "S" })
-          insertRow(*w, "DTX",
-                    { { "CLASIFICA", std::string("Sucursal") },
-                      { "CODIGO", std::string(code) },
-                      { "COMPANIA", std::string(cia) },
-                      { "DESCRIPCION", std::string(cia) + " " + code } });
-    }
-    dt40::closeThreadTables();
-    dt40::setDatabase(scratch().url());
+                    { "COMPANIA", std::string(cia) },
+                    { "DESCRIPCION", std::string(cia) + " " + code } });
+  }
+  void SetUp() override {
+    DataModuleTest::SetUp();
+    if (IsSkipped()) return;
     dt40::SetErrorsAll(&errors);
     ui::setCurrentBackend(&backend);
   }
   void TearDown() override {
     ui::setCurrentBackend(nullptr);
     dt40::SetErrorsAll(nullptr);
-    dt40::closeThreadTables();
-    dt40::setDatabase({});
-    EngineTest::TearDown();
+    DataModuleTest::TearDown();
   }
   void call(void (*selector)(), int request, const std::string& script) {
     lines.clear();

@@ -10,6 +10,7 @@
 #include "platform/dt40/Records.h"
 #include "platform/dt40/Schema.h"
 #include "platform/vora/Vora.h"
+#include "tests/platform/dt40/DataModuleTest.h"
 #include "tests/platform/dt40/Rows.h"
 #include "tests/support/TestDatabases.h"
 
@@ -59,32 +60,19 @@ TEST(OdriverPegar, answersZero) {
   EXPECT_EQ(vora::ODRIVERPEGAR("x"), 0);
 }
 
-class VoraDbTest : public test::EngineTest {
+class VoraDbTest : public dt40::testing::DataModuleTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (IsSkipped()) return;
-    {
-      auto w = scratch().openWritable();
-      dt40::createSchema(*w);
-      insertRow(*w, "DTR",
-                { { "INDICE", std::string("01") },
-                  { "CLASIFICA", std::string("Sucursal") },
-                  { "NOMBRE", std::string("Sucursal") },
-                  { "IND_CIA", std::int64_t{ 1 } } });
-      insertRow(*w, "DTR",
-                { { "INDICE", std::string("02") },
-                  { "CLASIFICA", std::string("Area  ") },
-                  { "NOMBRE", std::string("") },
-                  { "IND_CIA", std::int64_t{ 0 } } });
-    }
-    dt40::closeThreadTables();
-    dt40::setDatabase(scratch().url());
-  }
-  void TearDown() override {
-    dt40::closeThreadTables();
-    dt40::setDatabase("");
-    EngineTest::TearDown();
+  void fill(db::Connection& w) override {
+    insertRow(w, "DTR",
+              { { "INDICE", std::string("01") },
+                { "CLASIFICA", std::string("Sucursal") },
+                { "NOMBRE", std::string("Sucursal") },
+                { "IND_CIA", std::int64_t{ 1 } } });
+    insertRow(w, "DTR",
+              { { "INDICE", std::string("02") },
+                { "CLASIFICA", std::string("Area  ") },
+                { "NOMBRE", std::string("") },
+                { "IND_CIA", std::int64_t{ 0 } } });
   }
 };
 
