@@ -2,6 +2,7 @@
 // n-th one's window is resource "Kelvo$Kelvo" + n in three digits).
 #include <string>
 
+#include "kelvo/consultations/Consultations.h"
 #include "kelvo/frame/Codes.h"
 #include "kelvo/launchers/Launchers.h"
 #include "kelvo/lists/Lists.h"
@@ -60,7 +61,8 @@ const std::vector<Export>& exports() {
     { "KEVLO:SLCTCT", "Kevlo:SlcTCT", "Trabajadores por Cuadrilla", kReferenceLists, &notBuilt<11>, false },
     { "KEVLO:SLCMSIMAQ", "Kevlo:SlcMSIMAQ", "Consulta de Preventivos del Equipo", kPreventiveQueries, &notBuilt<12>,
       false },
-    { "KEVLO:SLCMSIUOP", "Kevlo:SlcMSIUOP", "Consulta de Preventivos", kPreventiveQueries, &notBuilt<13>, false },
+    { "KEVLO:SLCMSIUOP", "Kevlo:SlcMSIUOP", "Consulta de Preventivos", kPreventiveQueries, &consultations::SLCMSIUOP,
+      true },
     { "KEVLO:WNDSLCMAQ", "Kevlo:WndSlcMAQ", "Preventivos Por Equipo", kLaunchers, &notBuilt<14>, false },
     { "KELVO:SLCMSIPRGFECH", "Kelvo:SlcMSIprgfech", "Preventivos Programados", kPreventiveQueries, &notBuilt<15>,
       false },

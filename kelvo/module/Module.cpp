@@ -36,6 +36,7 @@ struct ModuleObject {
     fuzzy.SetOption(classlib::FuzzyClass::WordOnly, 1);
     fuzzy.SetOption(classlib::FuzzyClass::CaseSensitive, 0);
     frame::setTranslator(&translator);
+    frame::setEntryCaller(&call);
     // The shared variables by name, for list declarations and the host's scripts.
     data::registerVariables();
     dt40::resolveListNames();
@@ -48,6 +49,7 @@ struct ModuleObject {
     frame::setCurrentSettings(nullptr);
     frame::setCurrentErrors(nullptr);
     frame::setTranslator(nullptr);
+    frame::setEntryCaller(nullptr);
   }
 };
 

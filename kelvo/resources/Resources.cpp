@@ -11,8 +11,14 @@ namespace kelvo::resources {
 
 // One per window resource file.
 const ui::WindowResource& kelvo002();
+const ui::WindowResource& kelvo007();
+const ui::WindowResource& kelvo011();
+const ui::WindowResource& kelvo013();
+const ui::WindowResource& kelvo014();
+const ui::WindowResource& kelvo016();
 const ui::WindowResource& kelvo025();
 const ui::WindowResource& kelvo026();
+const ui::WindowResource& kelvo027();
 
 namespace {
 
@@ -21,7 +27,9 @@ struct Registry {
   std::map<std::string, const ui::WindowResource*> byName;  // upper-case name
 
   Registry() {
-    for (const ui::WindowResource* r : { &kelvo002(), &kelvo025(), &kelvo026() }) byName[rt::upper(r->name)] = r;
+    for (const ui::WindowResource* r : { &kelvo002(), &kelvo007(), &kelvo011(), &kelvo013(), &kelvo014(), &kelvo016(),
+                                         &kelvo025(), &kelvo026(), &kelvo027() })
+      byName[rt::upper(r->name)] = r;
   }
 };
 
