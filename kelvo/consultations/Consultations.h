@@ -6,5 +6,11 @@ namespace kelvo::consultations {
 // KEVLO:SLCMSIUOP: every preventive of the plan with the selected one's detail panel
 // ("Kevlo:SlcMSIUOP", resource "Kelvo$Kelvo014"). Ends cancelled.
 void SLCMSIUOP();
+// KELVO:SLCMSIPRGFECH: the preventives of type "P" due from GLO:FECHA_D to GLO:FECHA_H with
+// the detail panel ("Kelvo:SlcMSIprgfech", resource "Kelvo$Kelvo016"). Ends cancelled.
+void SLCMSIPRGFECH();
+// KEVLO:SLCMSIMAQ: the preventives of the equipment in GLO:NRO_MAQUINA, the detail panel
+// and the selected crew's workers ("Kevlo:SlcMSIMAQ", resource "Kelvo$Kelvo013").
+void SLCMSIMAQ();
 
 }  // namespace kelvo::consultations

@@ -10,15 +10,7 @@ namespace {
 
 const lists::PanelDecl kPanel = lists::planPanel();
 
-const classlib::ViewDecl kPreventivesView{
-  .primary = "MSI",
-  .joins = { { .key = "TPE:TPELLAVE", .from = { "MSI:PERIOD" }, .fields = { "TPE:DESCRIP", "TPE:PERIOD" } },
-             { .key = "MAQ:MAQLLAVE",
-               .from = { "MSI:NRO_MAQUINA" },
-               .fields = { "MAQ:DESCRIPCION", "MAQ:NRO_MAQUINA" } } },
-};
-
-lists::ListViews views("Kevlo:SlcMSIUOP", lists::withPanel({ kPreventivesView }, kPanel));
+lists::ListViews views("Kevlo:SlcMSIUOP", lists::withPanel({ lists::planView() }, kPanel));
 
 const frame::WindowSpec kSlcMSIUOP{
   .procedure = "Kevlo:SlcMSIUOP",

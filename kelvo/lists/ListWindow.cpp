@@ -6,6 +6,9 @@
 #include "kelvo/frame/Current.h"
 #include "platform/classlib/RelationManager.h"
 #include "platform/dt40/Managers.h"
+#include "platform/dt40/Variables.h"
+#include "platform/ui/Binding.h"
+#include "platform/ui/Window.h"
 
 namespace kelvo::lists {
 
@@ -79,6 +82,24 @@ void ListWindow::AddToolbarTargets(int helpControl) {
   for (Entry& e : lists_) {
     e.list->AddToolbarTarget(TheToolbar());
     e.list->HelpButton = helpControl;
+  }
+}
+
+void bindByUse(ui::Window& window, std::initializer_list<std::string_view> uses) {
+  for (std::string_view use : uses) {
+    const int control = window.find(use);
+    const std::string name(use.substr(use.empty() || use[0] != '?' ? 0 : 1));
+    if (!control || !dt40::variable(name))
+      throw std::invalid_argument("Ventana " + window.procedure() + ": no se puede mostrar «" + std::string(use) + "»");
+    window.bind(control, ui::bindFunctions(
+                             [name] {
+                               auto ref = dt40::variable(name);
+                               return ref ? ref->get() : rt::Value{};
+                             },
+                             [name](const rt::Value& v) {
+                               auto ref = dt40::variable(name);
+                               return ref && ref->set(v);
+                             }));
   }
 }
 

@@ -34,8 +34,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kelvo/frame/Procedure.h"
@@ -89,6 +91,11 @@ class ListWindow : public frame::Procedure {
   ListViews& views() const;
   std::vector<Entry> lists_;
 };
+
+// Binds each control to the variable or record field its use label names ("?GLO:FECHA_D" to
+// GLO:FECHA_D), looked up on each read so that it is the calling thread's. Throws
+// std::invalid_argument when the window has no such control or no such name exists.
+void bindByUse(ui::Window& window, std::initializer_list<std::string_view> uses);
 
 // A window with one list and no overrides: runs it, leaving the response in GlobalResponse.
 void runList(const frame::WindowSpec& spec, const classlib::ListDecl& list);

@@ -5,7 +5,6 @@
 
 #include "kelvo/frame/Current.h"
 #include "platform/classlib/ErrorClass.h"
-#include "platform/dt40/Variables.h"
 #include "platform/ui/Window.h"
 
 namespace kelvo::lists {
@@ -55,6 +54,16 @@ PanelDecl planPanel() {
   };
 }
 
+classlib::ViewDecl planView() {
+  return {
+    .primary = "MSI",
+    .joins = { { .key = "TPE:TPELLAVE", .from = { "MSI:PERIOD" }, .fields = { "TPE:DESCRIP", "TPE:PERIOD" } },
+               { .key = "MAQ:MAQLLAVE",
+                 .from = { "MSI:NRO_MAQUINA" },
+                 .fields = { "MAQ:DESCRIPCION", "MAQ:NRO_MAQUINA" } } },
+  };
+}
+
 std::vector<classlib::ViewDecl> withPanel(std::vector<classlib::ViewDecl> master, const PanelDecl& panel) {
   for (const PanelList* l : { &panel.instructions, &panel.crews, &panel.materials }) master.push_back(l->view);
   return master;
@@ -82,13 +91,7 @@ void PanelLists::Bind(ui::Window& window) {
     if (!control) throw std::invalid_argument("Panel del preventivo: la ventana no tiene «" + use + "»");
     window.bind(control, std::move(b));
   };
-  if (!decl_.headingField.empty()) {
-    const std::string field = decl_.headingField;
-    bind(decl_.heading, ui::bindFunctions([field] {
-           auto ref = dt40::variable(field);
-           return ref ? ref->get() : rt::Value{};
-         }));
-  }
+  if (!decl_.heading.empty()) bindByUse(window, { decl_.heading });
   bind("?" + decl_.estimated, BindEstimated());
   bind("?" + decl_.real, BindReal());
 }

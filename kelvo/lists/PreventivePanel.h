@@ -61,6 +61,8 @@ struct PanelDecl {
 // The panel of the preventive plan, with the lists' fields as the general consultation
 // carries them.
 PanelDecl planPanel();
+// The plan's master view: MSI with its period's (TPE) and its equipment's (MAQ) description.
+classlib::ViewDecl planView();
 // The master's views followed by the panel's three (instructions, crews, materials).
 std::vector<classlib::ViewDecl> withPanel(std::vector<classlib::ViewDecl> master, const PanelDecl& panel);
 
