@@ -101,6 +101,9 @@ int PanelLists::TakeAccepted(ListWindow& window, int kept) {
   window.Update();
   if (!frame::callEntry(decl_.workers))
     frame::currentErrors().ThrowMessage("No se encontró el procedimiento " + decl_.workers + ".");
+  // The workers window may have read other rows into the buffers: the panel follows this
+  // window's selection again.
+  window.Update();
   window.Reset(false);
   return kept;
 }

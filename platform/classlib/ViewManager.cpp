@@ -225,6 +225,12 @@ std::string ViewManager::statementKey(const std::string& sql, db::ReadHint hint)
 }
 
 db::Statement& ViewManager::prepare(db::Connection& conn, const std::string& sql, db::ReadHint hint) {
+  // Statements prepared on an earlier connection of the thread (the database was changed,
+  // or the tables closed) would still read through it.
+  if (conn.serial() != serial_) {
+    statements_.clear();
+    serial_ = conn.serial();
+  }
   auto& slot = statements_[statementKey(sql, hint)];
   if (!slot) slot = conn.prepare(sql, hint);
   return *slot;

@@ -188,6 +188,7 @@ class ViewManager {
   std::size_t queries_ = 0, rowsRead_ = 0;
   std::string lastSql_;
   std::map<std::string, std::unique_ptr<db::Statement>> statements_;  // by statementKey()
+  std::uint64_t serial_ = 0;                                          // of their connection
   std::set<db::Statement*> inUse_;                                    // statements of reads in progress
 
   std::mutex runningMutex_;

@@ -1,5 +1,6 @@
 #include "platform/db/Driver.h"
 
+#include <atomic>
 #include <type_traits>
 #include <variant>
 
@@ -44,6 +45,11 @@ void Statement::bindValue(int param, const rt::Value& value) {
         }
       },
       value);
+}
+
+Connection::Connection() {
+  static std::atomic<std::uint64_t> next{ 1 };
+  serial_ = next.fetch_add(1);
 }
 
 std::unique_ptr<Connection> Connection::open(std::string_view url, Access access) {

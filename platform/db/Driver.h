@@ -140,8 +140,15 @@ class Connection {
   virtual void copyIn(std::string_view table, const std::vector<std::string>& columns,
                       const std::function<bool(std::vector<std::optional<std::string>>& row)>& next) = 0;
 
+  // Unique in the process: tells this connection from an earlier one (perhaps at the same
+  // address), for those who keep statements prepared on it.
+  std::uint64_t serial() const { return serial_; }
+
  protected:
-  Connection() = default;
+  Connection();
+
+ private:
+  std::uint64_t serial_;
 };
 
 }  // namespace kelvo::db
