@@ -36,91 +36,91 @@ namespace kelvo::test {
 
 inline rt::Date day(int y, int m, int d) { return rt::dateFromYmd(y, m, d); }
 
+// The plan above into a new database.
+inline void writePlan(db::Connection& w) {
+  dt40::createSchema(w);
+  using dt40::testing::insertRow;
+  auto maq = [&](const char* n, const char* d) { insertRow(w, "MAQ", { { "NRO_MAQUINA", n }, { "DESCRIPCION", d } }); };
+  maq("EQ-1", "Prensa hidráulica");
+  maq("EQ-2", "Torno");
+  maq("EQ-3", "Compresor");
+  maq("ASO-1", "Bomba auxiliar");
+  for (auto [p, d] : { std::pair{ "M", "Mensual" }, { "S", "Semestral" }, { "A", "Anual" } })
+    insertRow(w, "TPE", { { "PERIOD", p }, { "DESCRIP", d } });
+  auto msi = [&](const char* n, const char* p, const char* desc, rt::Date f, const char* tipo, const char* cumpl) {
+    insertRow(w, "MSI",
+              { { "NRO_MAQUINA", n },
+                { "PERIOD", p },
+                { "DESCRIPCION", desc },
+                { "F_MP", std::int64_t{ f } },
+                { "TIPO_MP", tipo },
+                { "ESTADO", "A" },
+                { "CUMPL", cumpl },
+                { "UO_Q_REF", 100.4 },
+                { "UO_AP", 50.6 },
+                { "UO_Q_ALERTA", 90.5 } });
+  };
+  msi("EQ-1", "M", "Cambio de aceite", day(2026, 3, 10), "P", "S");
+  msi("EQ-1", "S", "Revisión general", day(2026, 3, 15), "U", "N");
+  msi("EQ-2", "M", "Lubricación", day(2026, 3, 20), "P", "N");
+  msi("ASO-1", "A", "Overhaul anual", day(2026, 6, 1), "P", "N");
+  msi("ASO-1", "M", "Limpieza", day(2026, 4, 1), "P", "S");
+  msi("ASO-2", "M", "Inspección", day(2026, 4, 2), "P", "N");
+  for (auto [c, d, s] :
+       { std::tuple{ "C1", "Mecánicos", "Pérez" }, { "C2", "Eléctricos", "Gómez" }, { "C3", "Sin tareas", "Ruiz" } })
+    insertRow(w, "TCU", { { "NMB_CUAD", c }, { "DESCRIP", d }, { "SUPERVISOR", s } });
+  auto cua = [&](const char* n, const char* p, const char* c, double e, double r) {
+    insertRow(w, "CUA",
+              { { "NRO_MAQUINA", n }, { "PERIOD", p }, { "NMB_CUAD", c }, { "HORAS_EST", e }, { "HORAS_REAL", r } });
+  };
+  cua("EQ-1", "M", "C1", 1.5, 1.25);
+  cua("EQ-1", "M", "C2", 1.5, 1.25);
+  cua("EQ-1", "S", "C1", 4, 4.5);
+  cua("ASO-1", "M", "C2", 2, 0);
+  for (auto [e, a, n] :
+       { std::tuple{ "E1", "Alvarez", "Ana" }, { "E2", "Benitez", "Bruno" }, { "E3", "Castro", "Carla" } })
+    insertRow(w, "TTR", { { "EMPLEADO", e }, { "APPELLIDO", a }, { "NOMBRE", n } });
+  for (auto [c, e] : { std::pair{ "C1", "E1" }, { "C1", "E2" }, { "C2", "E3" } })
+    insertRow(w, "TCT", { { "NMB_CUAD", c }, { "EMPLEADO", e } });
+  for (auto [i, t] : { std::pair{ 10, "Drenar el aceite" }, { 11, "Cargar aceite nuevo" }, { 12, "Revisar sellos" } })
+    insertRow(w, "TIN", { { "NRO_INST", std::int64_t{ i } }, { "INSTRUCCION", t } });
+  auto ins = [&](const char* n, const char* p, int sec, int inst) {
+    insertRow(w, "INS",
+              { { "NRO_MAQUINA", n },
+                { "PERIOD", p },
+                { "SEC", std::int64_t{ sec } },
+                { "NRO_INST", std::int64_t{ inst } } });
+  };
+  ins("EQ-1", "M", 1, 10);
+  ins("EQ-1", "M", 2, 11);
+  ins("EQ-1", "S", 1, 12);
+  for (auto [m, d] : { std::pair{ "ACE-10", "Aceite hidráulico" }, { "FIL-20", "Filtro de aire" } })
+    insertRow(w, "TMA", { { "MATERIAL", m }, { "DESCRIPCION", d } });
+  auto mat = [&](const char* n, const char* p, const char* m, double e, double r) {
+    insertRow(w, "MAT", { { "NRO_MAQUINA", n }, { "PERIOD", p }, { "MATERIAL", m }, { "Q_EST", e }, { "Q_REAL", r } });
+  };
+  mat("EQ-1", "M", "ACE-10", 20, 18.5);
+  mat("EQ-1", "S", "FIL-20", 1, 0);
+  insertRow(w, "MAQA", { { "NRO_MAQ_P", "EQ-1" }, { "NRO_MAQ_H", "ASO-1" } });
+  insertRow(w, "MAQA", { { "NRO_MAQ_P", "EQ-1" }, { "NRO_MAQ_H", "ASO-2" } });
+  for (auto [u, d] : { std::pair{ "HR", "Horas de uso" }, { "KM", "Kilómetros" } })
+    insertRow(w, "UOP", { { "UO", u }, { "DESCRIPCION", d } });
+  auto uom = [&](const char* u, double q) {
+    insertRow(
+        w, "UOM",
+        { { "NRO_MAQUINA", "EQ-1" }, { "UO", u }, { "F_REPORTE", std::int64_t{ day(2026, 2, 1) } }, { "UO_Q", q } });
+  };
+  uom("HR", 123.7);
+  uom("KM", 500.5);
+  uom("ZZ", 7.5);
+}
+
 class PlanFixture : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     if (IsSkipped()) return;
-    auto w = scratch().openWritable();
-    dt40::createSchema(*w);
-    using dt40::testing::insertRow;
-    auto maq = [&](const char* n, const char* d) {
-      insertRow(*w, "MAQ", { { "NRO_MAQUINA", n }, { "DESCRIPCION", d } });
-    };
-    maq("EQ-1", "Prensa hidráulica");
-    maq("EQ-2", "Torno");
-    maq("EQ-3", "Compresor");
-    maq("ASO-1", "Bomba auxiliar");
-    for (auto [p, d] : { std::pair{ "M", "Mensual" }, { "S", "Semestral" }, { "A", "Anual" } })
-      insertRow(*w, "TPE", { { "PERIOD", p }, { "DESCRIP", d } });
-    auto msi = [&](const char* n, const char* p, const char* desc, rt::Date f, const char* tipo, const char* cumpl) {
-      insertRow(*w, "MSI",
-                { { "NRO_MAQUINA", n },
-                  { "PERIOD", p },
-                  { "DESCRIPCION", desc },
-                  { "F_MP", std::int64_t{ f } },
-                  { "TIPO_MP", tipo },
-                  { "ESTADO", "A" },
-                  { "CUMPL", cumpl },
-                  { "UO_Q_REF", 100.4 },
-                  { "UO_AP", 50.6 },
-                  { "UO_Q_ALERTA", 90.5 } });
-    };
-    msi("EQ-1", "M", "Cambio de aceite", day(2026, 3, 10), "P", "S");
-    msi("EQ-1", "S", "Revisión general", day(2026, 3, 15), "U", "N");
-    msi("EQ-2", "M", "Lubricación", day(2026, 3, 20), "P", "N");
-    msi("ASO-1", "A", "Overhaul anual", day(2026, 6, 1), "P", "N");
-    msi("ASO-1", "M", "Limpieza", day(2026, 4, 1), "P", "S");
-    msi("ASO-2", "M", "Inspección", day(2026, 4, 2), "P", "N");
-    for (auto [c, d, s] :
-         { std::tuple{ "C1", "Mecánicos", "Pérez" }, { "C2", "Eléctricos", "Gómez" }, { "C3", "Sin tareas", "Ruiz" } })
-      insertRow(*w, "TCU", { { "NMB_CUAD", c }, { "DESCRIP", d }, { "SUPERVISOR", s } });
-    auto cua = [&](const char* n, const char* p, const char* c, double e, double r) {
-      insertRow(*w, "CUA",
-                { { "NRO_MAQUINA", n }, { "PERIOD", p }, { "NMB_CUAD", c }, { "HORAS_EST", e }, { "HORAS_REAL", r } });
-    };
-    cua("EQ-1", "M", "C1", 1.5, 1.25);
-    cua("EQ-1", "M", "C2", 1.5, 1.25);
-    cua("EQ-1", "S", "C1", 4, 4.5);
-    cua("ASO-1", "M", "C2", 2, 0);
-    for (auto [e, a, n] :
-         { std::tuple{ "E1", "Alvarez", "Ana" }, { "E2", "Benitez", "Bruno" }, { "E3", "Castro", "Carla" } })
-      insertRow(*w, "TTR", { { "EMPLEADO", e }, { "APPELLIDO", a }, { "NOMBRE", n } });
-    for (auto [c, e] : { std::pair{ "C1", "E1" }, { "C1", "E2" }, { "C2", "E3" } })
-      insertRow(*w, "TCT", { { "NMB_CUAD", c }, { "EMPLEADO", e } });
-    for (auto [i, t] : { std::pair{ 10, "Drenar el aceite" }, { 11, "Cargar aceite nuevo" }, { 12, "Revisar sellos" } })
-      insertRow(*w, "TIN", { { "NRO_INST", std::int64_t{ i } }, { "INSTRUCCION", t } });
-    auto ins = [&](const char* n, const char* p, int sec, int inst) {
-      insertRow(*w, "INS",
-                { { "NRO_MAQUINA", n },
-                  { "PERIOD", p },
-                  { "SEC", std::int64_t{ sec } },
-                  { "NRO_INST", std::int64_t{ inst } } });
-    };
-    ins("EQ-1", "M", 1, 10);
-    ins("EQ-1", "M", 2, 11);
-    ins("EQ-1", "S", 1, 12);
-    for (auto [m, d] : { std::pair{ "ACE-10", "Aceite hidráulico" }, { "FIL-20", "Filtro de aire" } })
-      insertRow(*w, "TMA", { { "MATERIAL", m }, { "DESCRIPCION", d } });
-    auto mat = [&](const char* n, const char* p, const char* m, double e, double r) {
-      insertRow(*w, "MAT",
-                { { "NRO_MAQUINA", n }, { "PERIOD", p }, { "MATERIAL", m }, { "Q_EST", e }, { "Q_REAL", r } });
-    };
-    mat("EQ-1", "M", "ACE-10", 20, 18.5);
-    mat("EQ-1", "S", "FIL-20", 1, 0);
-    insertRow(*w, "MAQA", { { "NRO_MAQ_P", "EQ-1" }, { "NRO_MAQ_H", "ASO-1" } });
-    insertRow(*w, "MAQA", { { "NRO_MAQ_P", "EQ-1" }, { "NRO_MAQ_H", "ASO-2" } });
-    for (auto [u, d] : { std::pair{ "HR", "Horas de uso" }, { "KM", "Kilómetros" } })
-      insertRow(*w, "UOP", { { "UO", u }, { "DESCRIPCION", d } });
-    auto uom = [&](const char* u, double q) {
-      insertRow(
-          *w, "UOM",
-          { { "NRO_MAQUINA", "EQ-1" }, { "UO", u }, { "F_REPORTE", std::int64_t{ day(2026, 2, 1) } }, { "UO_Q", q } });
-    };
-    uom("HR", 123.7);
-    uom("KM", 500.5);
-    uom("ZZ", 7.5);
-    w.reset();
+    writePlan(*scratch().openWritable());
     dt40::setDatabase(scratch().url());
     frame::setCurrentErrors(&errors);
     dt40::SetErrorsAll(&errors);
@@ -174,8 +174,7 @@ class PlanFixture : public EngineTest {
   static std::vector<std::string> headings(const nlohmann::json& dump, std::string_view list) {
     std::vector<std::string> out;
     const nlohmann::json columns = control(dump, list)["columns"];
-    for (const auto& c : columns)
-      out.push_back(c["group"].get<std::string>() + "/" + c["heading"].get<std::string>());
+    for (const auto& c : columns) out.push_back(c["group"].get<std::string>() + "/" + c["heading"].get<std::string>());
     return out;
   }
 
