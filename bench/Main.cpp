@@ -36,7 +36,9 @@
 #include "bench/Harness.h"
 #include "bench/ListSide.h"
 #include "bench/Raw.h"
+#include "bench/WindowSide.h"
 #include "platform/runtime/Date.h"
+#include "platform/runtime/Text.h"
 #include "tools/DemoDb.h"
 #include "tools/Summary.h"
 
@@ -117,13 +119,14 @@ std::string ms(double value) { return decimal(value, value < 10 ? 3 : (value < 1
 std::string engineLabel(db::Engine e) { return e == db::Engine::SQLite ? "SQLite" : "PostgreSQL"; }
 std::string sizeLabel(Size s) { return s == Size::Small ? "pequeña" : "grande"; }
 
-enum class Target { None, Raw2, FirstPage2, Raw15 };
+enum class Target { None, Raw2, FirstPage2, Raw15, FirstPage12 };
 
 struct Figure {
   std::string name;
   PairTimes t;
   Target target = Target::None;
   bool listOnlyInfo = false;  // no list figure (a raw-only reference)
+  double firstPage = 0;       // FirstPage12: the first page it is held to
 };
 
 struct Verdict {
@@ -149,6 +152,10 @@ Verdict judge(const Figure& f, double firstPage) {
       break;
     case Target::FirstPage2:
       if (firstPage > 0) verdict(f.t.list / firstPage, 2.0, "1ª página");
+      break;
+    case Target::FirstPage12:
+      // Held to the figure just before it: its window's own first page.
+      if (f.firstPage > 0) verdict(f.t.list / f.firstPage, 1.2, "1ª página");
       break;
     case Target::None:
       break;
@@ -215,7 +222,7 @@ struct Options {
 // Groups of figures (--only): rowbyrow is the reference of the filter and totals checked row
 // by row, the slowest figures by far.
 const std::vector<std::string> kGroups{ "open",   "depth",    "locator", "children", "filter",
-                                        "totals", "rowbyrow", "offset",  "memory" };
+                                        "totals", "rowbyrow", "offset",  "memory",   "windows" };
 
 std::string iso(rt::Date d) { return rt::isoFromDate(d); }
 
@@ -262,6 +269,101 @@ Positions findPositions(RawDb& raw, const Dataset& d, std::vector<Figure>& refer
 
 void expect(bool ok, const std::string& what) {
   if (!ok) throw std::runtime_error("La lista y el SQL directo no leen las mismas filas: " + what);
+}
+
+// ---- the windows themselves: the module's consultations run headless, whole calls, against
+// every statement the raw side needs for what they show (the master's page, the panel's three
+// child pages and the crews' sum).
+
+const std::string kSqlPlanDue =
+    msiPage(" WHERE A.TIPO_MP = 'P' AND A.F_MP BETWEEN ? AND ?", " ORDER BY A.F_MP, A.NRO_MAQUINA, A.PERIOD");
+const std::string kSqlPlanOf = msiPage(" WHERE A.NRO_MAQUINA = ?", kMsiAsc);
+const std::string kSqlWorkers =
+    "SELECT A.*, T.APPELLIDO, T.NOMBRE FROM (SELECT * FROM TCT A WHERE A.NMB_CUAD = ? ORDER BY A.EMPLEADO" +
+    kChildLimit + ") A LEFT JOIN TTR T ON T.EMPLEADO = A.EMPLEADO ORDER BY A.EMPLEADO";
+
+void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, int runs, std::vector<Figure>& out) {
+  WindowSide w(d);
+  const auto ins = raw.prepare(kSqlIns), cua = raw.prepare(kSqlCua), mat = raw.prepare(kSqlMat),
+             sum = raw.prepare(kSqlCrewSum);
+  auto panel = [&](const std::vector<std::string>& preventive) {
+    raw.run(ins, preventive);
+    raw.run(cua, preventive);
+    raw.run(mat, preventive);
+    raw.run(sum, preventive);
+  };
+  const int windowRuns = std::max(5, runs / 3);
+
+  // The plan: opened, and the selection moved between its first two rows.
+  const auto first = raw.firstRow(kSqlFirst, {});
+  const std::vector<std::string> p1{ first.at(0), first.at(1) };
+  const auto second = raw.firstRow(msiPage(" WHERE (A.NRO_MAQUINA, A.PERIOD) > (?, ?)", kMsiAsc, " LIMIT 1"), p1);
+  const std::vector<std::string> p2{ second.at(0), second.at(1) };
+  w.run("KEVLO:SLCMSIUOP", "dump\nclose\n");
+  expect(w.firstCell("?BROWSE:1") == rt::clip(first.at(0)), "Consulta de Preventivos: primera fila");
+  const PairTimes open = sideBySide(
+      windowRuns, [&] { w.run("KEVLO:SLCMSIUOP", "close\n"); },
+      [&] {
+        raw.once(kSqlFirst, {});
+        panel(p1);
+      });
+  out.push_back({ "Consulta de Preventivos: abrir → 1ª página con el panel", open, Target::Raw15 });
+  constexpr int kMoves = 10;
+  std::string moves;
+  for (int i = 0; i < kMoves; ++i) moves += "select ?BROWSE:1 2\nselect ?BROWSE:1 1\n";
+  const PairTimes moved = sideBySide(
+      windowRuns, [&] { w.run("KEVLO:SLCMSIUOP", moves + "close\n"); },
+      [&] {
+        for (int i = 0; i < kMoves; ++i) {
+          panel(p2);
+          panel(p1);
+        }
+      });
+  out.push_back({ "Consulta de Preventivos: otra selección → panel releído",
+                  { (moved.list - open.list) / (2 * kMoves), moved.raw / (2 * kMoves) },
+                  Target::Raw15 });
+
+  // The programmed preventives of three months: the first page, and pages back from the end.
+  const rt::Date today = configOf(d.size).today;
+  const rt::Date from = today + 60, to = today + 150;
+  w.set("GLO:FECHA_D", rt::isoFromDate(from));
+  w.set("GLO:FECHA_H", rt::isoFromDate(to));
+  const std::vector<std::string> range{ rt::isoFromDate(from), rt::isoFromDate(to) };
+  const auto due = raw.firstRow(kSqlPlanDue, range);
+  w.run("KELVO:SLCMSIPRGFECH", "dump\nclose\n");
+  expect(!due.empty() && w.firstCell("?BROWSE:1") == rt::clip(due.at(0)), "Preventivos Programados: primera fila");
+  const PairTimes dueOpen = sideBySide(
+      windowRuns, [&] { w.run("KELVO:SLCMSIPRGFECH", "close\n"); },
+      [&] {
+        raw.once(kSqlPlanDue, range);
+        panel({ due.at(0), due.at(1) });
+      });
+  out.push_back({ "Preventivos Programados (3 meses): abrir → 1ª página con el panel", dueOpen, Target::Raw15 });
+  std::string back = "popup ?BROWSE:1 Último\n";
+  const double atEnd = timed(windowRuns, [&] { w.run("KELVO:SLCMSIPRGFECH", back + "close\n"); });
+  for (int i = 0; i < kMoves; ++i) back += "popup ?BROWSE:1 \"Página anterior\"\n";
+  const double paged = timed(windowRuns, [&] { w.run("KELVO:SLCMSIPRGFECH", back + "close\n"); });
+  Figure depth{ "Preventivos Programados: página anterior al final del rango (con el panel)",
+                { (paged - atEnd) / kMoves, dueOpen.raw },
+                Target::FirstPage12 };
+  depth.firstPage = dueOpen.list;
+  out.push_back(depth);
+
+  // One equipment's preventives, its panel and the first crew's workers.
+  w.set("GLO:NRO_MAQUINA", at.msiDepthMachine);
+  const std::vector<std::string> machine{ at.msiDepthMachine };
+  const auto crew =
+      raw.firstRow("SELECT NMB_CUAD FROM CUA WHERE NRO_MAQUINA = ? AND PERIOD = ? ORDER BY NMB_CUAD", at.msiStart);
+  const auto workers = raw.prepare(kSqlWorkers);
+  out.push_back({ "Consulta de Preventivos del Equipo: abrir → preventivos, panel y trabajadores",
+                  sideBySide(
+                      windowRuns, [&] { w.run("KEVLO:SLCMSIMAQ", "close\n"); },
+                      [&] {
+                        raw.once(kSqlPlanOf, machine);
+                        panel(at.msiStart);
+                        raw.run(workers, { crew.empty() ? std::string() : crew.at(0) });
+                      }),
+                  Target::Raw15 });
 }
 
 std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& positions) {
@@ -451,6 +553,8 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
                         }),
                     Target::Raw15 });
   }
+
+  if (o.wants("windows")) measureWindows(d, *raw, at, runs, out);
 
   for (auto& r : reference) out.push_back(std::move(r));
   return out;
