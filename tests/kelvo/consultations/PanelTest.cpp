@@ -79,35 +79,18 @@ TEST_P(PanelTest, theConsultationOpensWithItsTitleHeadingsGroupsAndFormattedRows
             (Lines{ "ASO-1|Bomba auxiliar|A|Anual|01.06.26|A|N|100|51|91",
                     "ASO-1|Bomba auxiliar|M|Mensual|01.04.26|A|S|100|51|91", "ASO-2||M|Mensual|02.04.26|A|N|100|51|91",
                     "EQ-1|Prensa hidráulica|M|Mensual|10.03.26|A|S|100|51|91",
-                    "EQ-1|Prensa hidráulica|S|Semestral|15.03.26|A|N|100|51|91" })) << testing::PrintToString(errors.fileErrors) << testing::PrintToString(errors.messages);
+                    "EQ-1|Prensa hidráulica|S|Semestral|15.03.26|A|N|100|51|91" }))
+      << testing::PrintToString(errors.fileErrors) << testing::PrintToString(errors.messages);
   EXPECT_EQ(dt40::GlobalResponse(), kResponseCancelled);
 }
 
-// What the workers button hands to the workers window, seen by a stand-in for it that, as a
-// list would, leaves other rows in the buffers.
-class WorkersStandIn {
- public:
-  WorkersStandIn() {
-    instance = this;
-    frame::setEntryCaller(&WorkersStandIn::take);
-  }
-  ~WorkersStandIn() {
-    frame::setEntryCaller(&module::call);
-    instance = nullptr;
-  }
-  static bool take(std::string_view entry) {
-    instance->calls.push_back(std::string(entry) + "|" + std::string(rt::clip(dt40::CUA().NMB_CUAD.view())));
+TEST_P(PanelTest, workersButtonOpensTheHighlightedCrewOrNoneAndThePanelStaysOnItsPreventive) {
+  // A stand-in for the workers window that, as a list would, leaves other rows in the buffers.
+  StandIn workers({ "CUA:NMB_CUAD" }, [](std::string_view) {
     dt40::MSI().NRO_MAQUINA.assign("EQ-2");
     dt40::MSI().PERIOD.assign("M");
     dt40::CUA().NMB_CUAD.assign("C3");
-    return true;
-  }
-  std::vector<std::string> calls;
-  static inline WorkersStandIn* instance = nullptr;
-};
-
-TEST_P(PanelTest, workersButtonOpensTheHighlightedCrewOrNoneAndThePanelStaysOnItsPreventive) {
-  WorkersStandIn workers;
+  });
   call("KEVLO:SLCMSIUOP",
        "select ?BROWSE:1 4\nselect ?LIST:2 2\npress ?BUTTON4\ndump\n"
        "select ?BROWSE:1 1\npress ?BUTTON4\nclose\n");

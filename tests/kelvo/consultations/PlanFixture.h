@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -177,6 +180,39 @@ class PlanFixture : public EngineTest {
     for (const auto& c : columns) out.push_back(c["group"].get<std::string>() + "/" + c["heading"].get<std::string>());
     return out;
   }
+
+  // Stands in for the windows the one under test calls by entry: records each call with the
+  // buffer values `seen` names at that moment, then does what `act` says (a selector's
+  // choice), as a window that reads other rows would. Restores the module's caller after.
+  class StandIn {
+   public:
+    using Act = std::function<void(std::string_view entry)>;
+    explicit StandIn(std::vector<std::string> seen, Act act = {}) : seen_(std::move(seen)), act_(std::move(act)) {
+      instance = this;
+      frame::setEntryCaller(&StandIn::take);
+    }
+    ~StandIn() {
+      frame::setEntryCaller(&module::call);
+      instance = nullptr;
+    }
+    static bool take(std::string_view entry) {
+      std::string line(entry);
+      for (const std::string& name : instance->seen_) line += "|" + dt40::variable(name)->text();
+      instance->calls.push_back(line);
+      instance->requests.push_back(dt40::GlobalRequest());
+      dt40::GlobalRequest() = 0;
+      dt40::GlobalResponse() = kResponseCancelled;
+      if (instance->act_) instance->act_(entry);
+      return true;
+    }
+    std::vector<std::string> calls;
+    std::vector<int> requests;
+
+   private:
+    std::vector<std::string> seen_;
+    Act act_;
+    static inline StandIn* instance = nullptr;
+  };
 
   Headless ui;
   RecordingErrors errors;
