@@ -12,5 +12,11 @@ void SLCMSIPRGFECH();
 // KEVLO:SLCMSIMAQ: the preventives of the equipment in GLO:NRO_MAQUINA, the detail panel
 // and the selected crew's workers ("Kevlo:SlcMSIMAQ", resource "Kelvo$Kelvo013").
 void SLCMSIMAQ();
+// KEVLO:SLCMSICUA: the preventive assignments of the crew in GLO:NMB_CUAD with the selected
+// one's instructions and materials ("Kevlo:SlcMSICUA", resource "Kelvo$Kelvo011").
+void SLCMSICUA();
+// KEVLO:SLCMAQA: the associated equipment of GLO:NRO_MAQUINA and the selected unit's
+// preventives ("Kevlo:SlcMAQA", resource "Kelvo$Kelvo007").
+void SLCMAQA();
 
 }  // namespace kelvo::consultations

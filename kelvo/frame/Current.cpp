@@ -10,7 +10,6 @@ namespace {
 std::atomic<classlib::ErrorClass*> errors{ nullptr };
 std::atomic<classlib::INIClass*> settings{ nullptr };
 std::atomic<classlib::TranslatorClass*> theTranslator{ nullptr };
-std::atomic<EntryCaller> entryCaller{ nullptr };
 }  // namespace
 
 classlib::ErrorClass& currentErrors() {
@@ -27,11 +26,5 @@ void setCurrentSettings(classlib::INIClass* s) { settings.store(s); }
 
 classlib::TranslatorClass* translator() { return theTranslator.load(); }
 void setTranslator(classlib::TranslatorClass* t) { theTranslator.store(t); }
-
-void setEntryCaller(EntryCaller caller) { entryCaller.store(caller); }
-bool callEntry(std::string_view entry) {
-  EntryCaller caller = entryCaller.load();
-  return caller && caller(entry);
-}
 
 }  // namespace kelvo::frame

@@ -3,8 +3,6 @@
 // CurrentSettings) and the module's translator. One copy per process; the module sets them
 // when it loads and in KELVO:INIT, on one thread, before windows run.
 
-#include <string_view>
-
 namespace kelvo::classlib {
 class ErrorClass;
 class INIClass;
@@ -27,11 +25,5 @@ void setCurrentSettings(classlib::INIClass* settings);
 // The module's translator, added to every window manager; null: texts as written.
 classlib::TranslatorClass* translator();
 void setTranslator(classlib::TranslatorClass* translator);
-
-// Another window procedure of the module by its entry name ("KEVLO:SLCTCT"), through the
-// module's export table (set when the module loads). False when there is no such entry.
-using EntryCaller = bool (*)(std::string_view entry);
-void setEntryCaller(EntryCaller caller);
-bool callEntry(std::string_view entry);
 
 }  // namespace kelvo::frame

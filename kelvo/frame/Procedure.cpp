@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "kelvo/frame/Call.h"
 #include "kelvo/frame/Current.h"
 #include "kelvo/frame/Security.h"
 #include "kelvo/resources/Resources.h"
@@ -51,7 +52,20 @@ std::string sheetName(std::string_view procedure) {
   return name;
 }
 
-Procedure::Procedure(const WindowSpec& spec) : spec_(spec) {}
+Procedure::Procedure(const WindowSpec& spec) : spec_(spec) {
+  const Identity* call = currentCall();
+  if (spec_.procedure.empty() && call)
+    procedure_ = call->procedure;
+  else
+    procedure_ = spec_.procedure;
+  if (spec_.resource.empty() && call)
+    resource_ = call->resource;
+  else
+    resource_ = spec_.resource;
+  if (call && rt::equalNoCase(call->procedure, procedure_)) title_ = call->title;
+  spec_.procedure = procedure_;
+  spec_.resource = resource_;
+}
 
 Procedure::~Procedure() = default;
 
@@ -239,6 +253,8 @@ void run(Procedure& procedure) {
     return;
   }
   ui::Window window(*resource, std::string(spec.procedure));
+  if (resource->title.empty()) window.setTitle(procedure.Title());
+  if (procedure.title_.empty()) procedure.title_ = window.title();
   procedure.SetWindow(window);
   std::string fault;
   int response = kResponseCancelled;

@@ -1,16 +1,7 @@
 #pragma once
 // The window procedure frame: what every window procedure of the module does, once.
-// A window is its data (WindowSpec) plus the few overrides it needs:
-//
-//   const frame::WindowSpec kSlcARE{
-//       .procedure = "Kevlo:SlcARE", .resource = "Kelvo$Kelvo025", .firstField = 1,
-//       .closeControl = "?Close", .guarded = {"?Select:2", "?Close", "?Help"},
-//       .tables = {.primary = "ARE"}, .helpControl = "?Help", .views = &slcAREViews};
-//   class SlcARE : public frame::Procedure {
-//       using Procedure::Procedure;
-//       int InitLists() override { ... }  // the lists, Part by Part
-//   };
-//   void KEVLO_SLCARE() { SlcARE p(kSlcARE); frame::run(p); }
+// Windows are declared on it through kelvo/lists/ListWindow.h (start reading there); this is
+// the part of the frame that is not about lists.
 //
 // Start-up (Init): push the procedure name on CurrentErrors, take GlobalRequest as the
 // window's own request, clear GlobalRequest and GlobalResponse, add the toolbar and the
@@ -51,16 +42,19 @@ struct Tables {
   std::vector<std::string_view> use{};  // more tables put into use through their table managers
 };
 
+// What the frame needs to know of a window beyond its identity. The defaults are the common
+// case; a window of the module names neither procedure nor resource (they come from the
+// export table through the call: frame::Identity), a test window names both.
 struct WindowSpec {
-  std::string_view procedure{};             // "Kevlo:SlcARE": errors, security, settings
-  std::string_view resource{};              // "Kelvo$Kelvo025"
-  int firstField = 1;                       // control that gets the focus first
-  std::string_view closeControl{};          // use label; pressing it ends with response 2
-  std::vector<std::string_view> guarded{};  // use labels whose rights are read, in this order
+  std::string_view procedure{};              // "Kevlo:SlcARE": errors, security, settings
+  std::string_view resource{};               // "Kelvo$Kelvo025"
+  int firstField = 1;                        // control that gets the focus first
+  std::string_view closeControl = "?Close";  // use label; pressing it ends with response 2
+  std::vector<std::string_view> guarded{};   // use labels whose rights are read, in this order
   Tables tables{};
-  std::string_view helpControl{};  // given to every list's toolbar target
-  bool secured = true;             // false: the query frame's reduced frame
-  WindowViews* views = nullptr;    // the procedure's list views; null: no lists
+  std::string_view helpControl = "?Help";  // given to every list's toolbar target
+  bool secured = true;                     // false: the query frame's reduced frame
+  WindowViews* views = nullptr;            // views set up per thread before the window runs
 };
 
 // The message of Alt+F12 for a procedure, and its caption for a GRD:CNFOPCION.
@@ -71,8 +65,13 @@ std::string sheetName(std::string_view procedure);
 
 class Procedure : public classlib::WindowManager {
  public:
+  // Takes the procedure name, title and resource of the call in progress (frame::Identity)
+  // where the spec names none.
   explicit Procedure(const WindowSpec& spec);
   ~Procedure() override;
+
+  // The window's title: the export table's, else its resource's.
+  const std::string& Title() const { return title_; }
 
   using classlib::WindowManager::Run;
 
@@ -121,11 +120,15 @@ class Procedure : public classlib::WindowManager {
   // answered for the event.
   int TakeHotKey(int key, int kept);
 
+  // For the declaration layer's defaults, before the window runs.
+  WindowSpec& MutableSpec() { return spec_; }
+
  private:
+  WindowSpec spec_;
   friend void run(Procedure& procedure);
   void ApplyControlRights(std::string_view label);
 
-  const WindowSpec& spec_;
+  std::string procedure_, resource_, title_;  // what spec_'s views point into
   classlib::ToolbarClass toolbar_;
   grd55::GrdQueueCtl controls_;
   grd55::GrdQueueCmp fields_;

@@ -26,6 +26,8 @@ void SecurityService::GRD045(grd55::GrdQueueCtl& controls, grd55::GrdQueueCmp& f
   grd55::GRD045(controls, fields);
 }
 
+void SecurityService::O_CALENDAR(rt::Long& date) { grd55::O_CALENDAR(date); }
+
 namespace {
 std::atomic<SecurityService*> installed{ nullptr };
 }  // namespace

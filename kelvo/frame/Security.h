@@ -21,6 +21,8 @@ class SecurityService {
   virtual void O_TRAERTF(std::string_view procedure, std::string_view module, std::string_view application,
                          std::string_view sheetName);
   virtual void GRD045(grd55::GrdQueueCtl& controls, grd55::GrdQueueCmp& fields);
+  // The date picker: shows `date` and leaves the day chosen in it.
+  virtual void O_CALENDAR(rt::Long& date);
 };
 
 SecurityService& security();

@@ -12,16 +12,20 @@ namespace {
 // thread ends, closing them (latest set up first).
 struct ThreadViews {
   std::vector<std::pair<const WindowViews*, WindowViews::Views>> sets;
+  std::vector<std::pair<const void*, std::unique_ptr<ThreadView>>> keyed;
+
+  static void close(ThreadView& v) {
+    try {
+      v.Close();
+    } catch (...) {
+      // A thread's end must not fail; the view is dropped anyway.
+    }
+  }
 
   ~ThreadViews() {
+    for (auto k = keyed.rbegin(); k != keyed.rend(); ++k) close(*k->second);
     for (auto set = sets.rbegin(); set != sets.rend(); ++set)
-      for (auto v = set->second.rbegin(); v != set->second.rend(); ++v) {
-        try {
-          (*v)->Close();
-        } catch (...) {
-          // A thread's end must not fail; the view is dropped anyway.
-        }
-      }
+      for (auto v = set->second.rbegin(); v != set->second.rend(); ++v) close(**v);
   }
 
   WindowViews::Views* find(const WindowViews* owner) {
@@ -40,6 +44,14 @@ ThreadViews& threadViews() {
 }
 
 }  // namespace
+
+ThreadView& threadView(const void* key, const std::function<std::unique_ptr<ThreadView>()>& make) {
+  ThreadViews& t = threadViews();
+  for (auto& [k, view] : t.keyed)
+    if (k == key) return *view;
+  t.keyed.emplace_back(key, make());
+  return *t.keyed.back().second;
+}
 
 WindowViews::WindowViews(std::string procedure, std::function<Views()> make)
     : procedure_(std::move(procedure)), make_(std::move(make)) {}

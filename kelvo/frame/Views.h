@@ -20,6 +20,10 @@ class ThreadView {
   virtual void Close() = 0;
 };
 
+// The calling thread's view kept under `key` (the address of its declaration, which lives as
+// long as the program), made by `make` the first time this thread asks for it.
+ThreadView& threadView(const void* key, const std::function<std::unique_ptr<ThreadView>()>& make);
+
 // The views of one window procedure (one static object per procedure that has lists).
 class WindowViews {
  public:

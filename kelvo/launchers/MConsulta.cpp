@@ -2,23 +2,19 @@
 // picture. It runs the reduced frame: anyone may open it (no access check, no control
 // rights, no Alt+F12); it keeps Alt+F11 and its saved position, and holds the periodicity
 // table open with its related tables while it runs.
-#include "kelvo/frame/Procedure.h"
 #include "kelvo/launchers/Launchers.h"
+#include "kelvo/lists/ListWindow.h"
 
 namespace kelvo::launchers {
 
 namespace {
 
-const frame::WindowSpec kMConsulta{
-  .procedure = "mconsulta",
-  .resource = "Kelvo$Kelvo002",
-  .firstField = 0,
-  .tables = { .primary = "TPE", .openRelated = true },
-  .secured = false,
+const lists::WindowDecl kMConsulta{
+  .frame = { .firstField = 0, .tables = { .primary = "TPE", .openRelated = true }, .secured = false },
 };
 
 }  // namespace
 
-void MCONSULTA() { frame::run(kMConsulta); }
+void MCONSULTA() { lists::run(kMConsulta); }
 
 }  // namespace kelvo::launchers

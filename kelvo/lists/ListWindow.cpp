@@ -1,20 +1,25 @@
 #include "kelvo/lists/ListWindow.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <utility>
+#include <variant>
 
+#include "kelvo/frame/Call.h"
 #include "kelvo/frame/Current.h"
+#include "kelvo/frame/Security.h"
+#include "kelvo/frame/Views.h"
 #include "platform/classlib/RelationManager.h"
 #include "platform/dt40/Managers.h"
 #include "platform/dt40/Variables.h"
-#include "platform/ui/Binding.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/Window.h"
 
 namespace kelvo::lists {
 
 namespace {
 
-// A list view as the frame keeps it per thread: closed when its thread ends.
+// A list's view as the frame keeps it per thread: closed when its thread ends.
 class ThreadListView : public frame::ThreadView {
  public:
   explicit ThreadListView(const classlib::ViewDecl& decl) : view(decl, &dt40::Access) {}
@@ -22,59 +27,183 @@ class ThreadListView : public frame::ThreadView {
   classlib::ViewManager view;
 };
 
-}  // namespace
-
-ListViews::ListViews(std::string procedure, std::vector<classlib::ViewDecl> views)
-    : ListViews(std::move(procedure), std::make_shared<const std::vector<classlib::ViewDecl>>(std::move(views))) {}
-
-ListViews::ListViews(std::string procedure, std::shared_ptr<const std::vector<classlib::ViewDecl>> decls)
-    : frame::WindowViews(std::move(procedure),
-                         [decls] {
-                           Views out;
-                           for (const classlib::ViewDecl& d : *decls)
-                             out.push_back(std::make_unique<ThreadListView>(d));
-                           return out;
-                         }),
-      decls_(std::move(decls)) {}
-
-classlib::ViewManager& ListViews::View(std::size_t i) { return view<ThreadListView>(i).view; }
-
-ListWindow::ListWindow(const frame::WindowSpec& spec) : frame::Procedure(spec) {
-  if (!spec.views)
-    throw std::invalid_argument("Procedimiento " + std::string(spec.procedure) + ": sus listas no tienen vistas");
+classlib::ViewManager& viewOf(const classlib::ListDecl& decl) {
+  auto& v = frame::threadView(&decl, [&decl] { return std::make_unique<ThreadListView>(decl.view); });
+  return static_cast<ThreadListView&>(v).view;
 }
 
-ListViews& ListWindow::views() const { return static_cast<ListViews&>(*Spec().views); }
+bool bindable(ui::Kind k) {
+  using ui::Kind;
+  return k == Kind::Entry || k == Kind::Text || k == Kind::Spin || k == Kind::Combo || k == Kind::String ||
+         k == Kind::Check || k == Kind::Option;
+}
+bool editable(ui::Kind k) {
+  using ui::Kind;
+  return k == Kind::Entry || k == Kind::Text || k == Kind::Spin || k == Kind::Combo;
+}
 
-void ListWindow::AddList(classlib::BrowseClass& list, const classlib::ListDecl& decl, std::size_t view,
-                         Configurer configure) {
-  if (view >= views().Count())
-    throw std::invalid_argument("Procedimiento " + std::string(Spec().procedure) + ": la lista " + decl.list +
-                                " no tiene vista");
-  lists_.push_back({ &list, &decl, view, std::move(configure) });
+bool blank(const rt::Value& v) {
+  if (std::holds_alternative<std::monostate>(v)) return true;
+  if (auto* s = std::get_if<std::string>(&v)) return rt::clip(*s).empty();
+  if (auto* i = std::get_if<std::int64_t>(&v)) return *i == 0;
+  return std::get<double>(v) == 0.0;
+}
+
+std::string withoutMark(std::string_view use) { return std::string(use.substr(use.starts_with('?') ? 1 : 0)); }
+
+}  // namespace
+
+// A window variable: its value, kept as its type keeps it.
+struct ListWindow::Variable {
+  LocalDecl decl;
+  rt::Value value;
+
+  explicit Variable(LocalDecl d) : decl(std::move(d)) { value = empty(); }
+  rt::Value empty() const { return decl.type == Local::Text ? rt::Value{ std::string() } : rt::Value{}; }
+  bool set(const rt::Value& v) {
+    const double* d = std::get_if<double>(&v);
+    const std::int64_t* i = std::get_if<std::int64_t>(&v);
+    switch (decl.type) {
+      case Local::Text: {
+        std::string text;
+        if (auto* s = std::get_if<std::string>(&v))
+          text = *s;
+        else if (i)
+          text = std::to_string(*i);
+        else if (d)
+          text = rt::textOf(*d);
+        value = decl.size > 0 ? rt::utf8Left(text, static_cast<std::size_t>(decl.size)) : text;
+        return true;
+      }
+      case Local::Long:
+        if (i)
+          value = *i;
+        else if (d && std::isfinite(*d))
+          value = static_cast<std::int64_t>(std::llround(*d));
+        else if (std::holds_alternative<std::monostate>(v))
+          value = std::int64_t{ 0 };
+        else
+          return false;
+        return true;
+      case Local::Real:
+      case Local::Decimal: {
+        double x = 0;
+        if (d)
+          x = *d;
+        else if (i)
+          x = static_cast<double>(*i);
+        else if (!std::holds_alternative<std::monostate>(v))
+          return false;
+        if (!std::isfinite(x)) return false;
+        if (decl.type == Local::Decimal) {
+          const double scale = std::pow(10.0, decl.size);
+          x = std::round(x * scale) / scale;
+        }
+        value = x;
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+ListWindow::ListWindow(const WindowDecl& decl) : frame::Procedure(decl.frame), decl_(decl) {
+  for (const classlib::ListDecl& l : decl.lists) {
+    auto own = std::make_unique<classlib::BrowseClass>();
+    classlib::BrowseClass* p = own.get();
+    lists_.push_back({ p, std::move(own) });
+  }
+  for (const LocalDecl& l : decl.locals) locals_.push_back(std::make_unique<Variable>(l));
+  frame::WindowSpec& spec = MutableSpec();
+  if (spec.tables.primary.empty() && !decl.lists.empty()) spec.tables.primary = decl.lists.front().view.primary;
+}
+
+ListWindow::~ListWindow() = default;
+
+classlib::BrowseClass& ListWindow::List(std::size_t i) const { return *lists_.at(i).list; }
+
+void ListWindow::UseList(std::size_t i, classlib::BrowseClass& list) {
+  lists_.at(i).list = &list;
+  lists_.at(i).own.reset();
+}
+
+std::optional<classlib::ValueSource> ListWindow::Value(std::string_view name) const {
+  for (const auto& v : locals_)
+    if (rt::equalNoCase(v->decl.name, name)) {
+      Variable* var = v.get();
+      return classlib::ValueSource::Function([var] { return var->value; },
+                                             [var](const rt::Value& x) { return var->set(x); });
+    }
+  if (auto ref = dt40::variable(name)) return classlib::ValueSource(*ref);
+  return std::nullopt;
+}
+
+classlib::ValueSource ListWindow::need(std::string_view name) const {
+  if (auto v = Value(name)) return *v;
+  throw std::invalid_argument("Procedimiento " + std::string(Spec().procedure) + ": nombre desconocido «" +
+                              std::string(name) + "»");
+}
+
+int ListWindow::Init() {
+  // The guarded controls by default: the select buttons, close and help, those there are.
+  frame::WindowSpec& spec = MutableSpec();
+  if (spec.guarded.empty() && spec.secured) {
+    std::vector<std::string_view> labels;
+    for (const classlib::ListDecl& l : decl_.lists)
+      if (!l.select.empty()) labels.push_back(l.select);
+    labels.push_back(spec.closeControl);
+    labels.push_back(spec.helpControl);
+    for (std::string_view label : labels)
+      if (!label.empty() && Control(label)) spec.guarded.push_back(label);
+  }
+  // Selectors of the lookups, in declaration order: Run(n, request).
+  for (const LookupDecl& l : decl_.lookups) {
+    AddProcedure([&l](int request) {
+      dt40::GlobalRequest() = static_cast<rt::Byte>(request);
+      if (l.selector)
+        l.selector();
+      else if (!frame::call(l.call))
+        return kResponseCancelled;
+      return static_cast<int>(dt40::GlobalResponse());
+    });
+  }
+
+  if (int level = Procedure::Init(); level != kLevelBenign) return level;
+  // What the window shows of each lookup's row (a description, a supervisor) is the row its
+  // entry names when the window opens, or none: never what another window left in the buffer.
+  for (const LookupDecl& l : decl_.lookups) {
+    const std::string prefix = l.field.substr(0, l.field.find(':'));
+    classlib::FileManager* file = dt40::Access(prefix);
+    if (!file) continue;
+    const rt::Value named = need(withoutMark(l.entry)).get();
+    need(l.field).set(named);
+    if (blank(named) || file->UseFile() != kLevelBenign || file->TryFetch(l.key) != kLevelBenign) file->ClearBuffer();
+  }
+  return kLevelBenign;
 }
 
 int ListWindow::InitLists() {
-  for (Entry& e : lists_) {
-    classlib::ViewManager& view = views().View(e.view);
+  for (std::size_t i = 0; i < lists_.size(); ++i) {
+    const classlib::ListDecl& decl = decl_.lists[i];
+    classlib::ViewManager& view = viewOf(decl);
     const std::string& prefix = view.PrimaryDecl().prefix;
     classlib::RelationManager* relate = dt40::Relate(prefix);
     if (!relate) {
       frame::currentErrors().ThrowMessage("La tabla " + prefix + " no está declarada en el módulo de datos.");
       return kLevelFatal;
     }
-    if (int level = e.list->Init(*e.decl, view, *relate, *this); level != kLevelBenign) return level;
+    if (int level = lists_[i].list->Init(decl, view, *relate, *this); level != kLevelBenign) return level;
   }
   return kLevelBenign;
 }
 
 void ListWindow::ConfigureLists() {
-  for (Entry& e : lists_) {
-    e.list->Popup.AddTranslator(frame::translator());
-    if (e.configure)
-      e.configure(*e.list, *e.decl);
-    else
-      e.list->Configure(*e.decl);
+  std::vector<std::pair<std::string, classlib::ValueSource>> locals;
+  for (const auto& v : locals_) locals.emplace_back(v->decl.name, *Value(v->decl.name));
+  for (std::size_t i = 0; i < lists_.size(); ++i) {
+    classlib::BrowseClass& list = *lists_[i].list;
+    list.Popup.AddTranslator(frame::translator());
+    list.Configure(decl_.lists[i], locals);
   }
 }
 
@@ -85,28 +214,120 @@ void ListWindow::AddToolbarTargets(int helpControl) {
   }
 }
 
-void bindByUse(ui::Window& window, std::initializer_list<std::string_view> uses) {
-  for (std::string_view use : uses) {
-    const int control = window.find(use);
-    const std::string name(use.substr(use.empty() || use[0] != '?' ? 0 : 1));
-    if (!control || !dt40::variable(name))
-      throw std::invalid_argument("Ventana " + window.procedure() + ": no se puede mostrar «" + std::string(use) + "»");
-    window.bind(control, ui::bindFunctions(
-                             [name] {
-                               auto ref = dt40::variable(name);
-                               return ref ? ref->get() : rt::Value{};
-                             },
-                             [name](const rt::Value& v) {
-                               auto ref = dt40::variable(name);
-                               return ref && ref->set(v);
-                             }));
+void ListWindow::BindWindow(ui::Window& window) {
+  for (auto& v : locals_) v->value = v->empty();
+  for (int n = 1; n <= window.controlCount(); ++n) {
+    const ui::ControlDef& d = window.def(n);
+    if (!bindable(d.kind) || !d.use.starts_with('?') || d.use.find(':') == std::string::npos) continue;
+    std::optional<classlib::ValueSource> v = Value(withoutMark(d.use));
+    if (!v) continue;
+    window.bind(n, ui::bindFunctions([v] { return v->get(); }, [v](const rt::Value& x) { return v->set(x); }));
+    if (editable(d.kind)) bound_.push_back(n);
   }
 }
 
-void runList(const frame::WindowSpec& spec, const classlib::ListDecl& list) {
-  ListWindow window(spec);
-  classlib::BrowseClass browse;  // destroyed before its window manager
-  window.AddList(browse, list);
+int ListWindow::TakeAccepted() {
+  const int level = Procedure::TakeAccepted();
+  const int control = CurrentEvent().control;
+  for (const ButtonDecl& b : decl_.buttons)
+    if (Control(b.control) == control) return runButton(b) == kLevelNotify ? kLevelNotify : level;
+  for (const DateDecl& d : decl_.dates)
+    if (Control(d.button) == control) return runDate(d) == kLevelNotify ? kLevelNotify : level;
+  for (const LookupDecl& l : decl_.lookups) {
+    if (Control(l.entry) == control) return runLookup(l, false) == kLevelNotify ? kLevelNotify : level;
+    if (!l.button.empty() && Control(l.button) == control)
+      return runLookup(l, true) == kLevelNotify ? kLevelNotify : level;
+  }
+  for (int n : bound_)
+    if (n == control) Reset(false);
+  return level;
+}
+
+bool ListWindow::requiredFilled() {
+  ui::Window& w = TheWindow();
+  for (int n : bound_) {
+    if (!w.required(n) || !w.usable(n)) continue;
+    if (!blank(w.binding(n)->get())) continue;
+    ui::Message m;
+    m.text = "Falta un dato obligatorio.";
+    m.caption = w.title();
+    m.icon = ui::Icon::Exclamation;
+    m.buttons = ui::kOk;
+    m.defaultButton = ui::kOk;
+    w.message(m);
+    w.setFocus(n);
+    return false;
+  }
+  return true;
+}
+
+int ListWindow::runButton(const ButtonDecl& b) {
+  Update();
+  if (!requiredFilled()) return kLevelNotify;
+  for (const auto& [from, to] : b.copy) need(to).set(need(from).get());
+  for (const std::string& prefix : b.clear)
+    if (classlib::FileManager* f = dt40::Access(prefix)) f->ClearBuffer();
+  if (b.procedure)
+    b.procedure();
+  else if (!b.call.empty() && !frame::call(b.call))
+    throw std::invalid_argument("Procedimiento " + std::string(Spec().procedure) + ": no hay entrada «" + b.call + "»");
+  // The window called may have read other rows into the buffers: this window's selected
+  // rows go back before its lists follow them again.
+  for (const Entry& e : lists_) e.list->Update();
+  Reset(b.force);
+  return kLevelBenign;
+}
+
+int ListWindow::callSelector(const LookupDecl& l) {
+  if (Request() == kRequestViewOnly) return kResponseCancelled;
+  std::size_t n = 0;
+  while (&decl_.lookups[n] != &l) ++n;
+  return Run(static_cast<int>(n) + 1, kRequestSelect);
+}
+
+int ListWindow::runLookup(const LookupDecl& l, bool fromButton) {
+  const classlib::ValueSource value = need(withoutMark(l.entry));
+  const classlib::ValueSource field = need(l.field);
+  const std::string prefix = l.field.substr(0, l.field.find(':'));
+  classlib::FileManager* file = dt40::Access(prefix);
+  if (!file) throw std::invalid_argument("Procedimiento " + std::string(Spec().procedure) + ": no hay tabla " + prefix);
+  if (fromButton) {
+    Update();
+  } else if (blank(value.get()) && !TheWindow().required(Control(l.entry))) {
+    // Nothing named: nothing shown of a row named before, and the lists follow the blank.
+    file->ClearBuffer();
+    Reset(false);
+    return kLevelBenign;
+  }
+  field.set(value.get());
+  if (!fromButton && file->UseFile() == kLevelBenign && file->TryFetch(l.key) == kLevelBenign) {
+    Reset(true);
+    return kLevelBenign;
+  }
+  if (callSelector(l) == kResponseCompleted) {
+    value.set(field.get());
+  } else if (!fromButton) {
+    TheWindow().setFocus(Control(l.entry));
+    return kLevelNotify;
+  }
+  Reset(true);
+  return kLevelBenign;
+}
+
+int ListWindow::runDate(const DateDecl& d) {
+  Update();
+  const classlib::ValueSource date = need(withoutMark(d.entry));
+  const rt::Value v = date.get();
+  rt::Long day = 0;
+  if (auto* i = std::get_if<std::int64_t>(&v)) day = static_cast<rt::Long>(*i);
+  frame::security().O_CALENDAR(day);
+  date.set(std::int64_t{ day });
+  TheWindow().display();
+  return kLevelBenign;
+}
+
+void run(const WindowDecl& decl) {
+  ListWindow window(decl);
   frame::run(window);
 }
 

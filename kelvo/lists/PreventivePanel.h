@@ -1,123 +1,62 @@
 #pragma once
 // The preventive detail panel: under a list of preventives (or of maintenance carried out),
-// the selected row's instructions, crews with the crew-hour totals, and materials. Each of
-// the three is a child list of the master's table that follows the selected row: ranged on
-// the equipment through the relation with the master, and checked on the other fields that
-// name the row (the period; in the history, the period and the date) against the master's
-// record buffer, both handed to the database, so a new selection seeks the few child rows.
-// The crews list sums its hours into the two totals (by the database, one statement). A
-// heading shows the master's description, and a workers button opens the selected crew's
-// workers (update before, reset after).
+// the selected row's instructions, crews with the crew-hour totals, and materials. Each is a
+// child list of the master's table that follows the selected row: ranged on the equipment
+// through the relation with the master, and checked on the other fields that name the row
+// (the period; in the history, the period and the date) against the master's record buffer.
+// Both are handed to the database, so a new selection seeks the few child rows; the crews'
+// hours are summed there too (one statement). A workers button opens the selected crew's
+// workers: the update step, the call, a reset.
 //
-// Declared once as data (planPanel(): MSI with INS/TIN, CUA/TCU, MAT/TMA); a window changes
-// only what its layout changes, and attaches it after its own master list:
+// Declared once as data; a window states its own master list and its differences, and
+// attaches the panel to its declaration:
 //
-//   const lists::PanelDecl kPanel = lists::planPanel();
-//   lists::ListViews views("Kevlo:SlcMSIUOP", lists::withPanel({kPreventivesView}, kPanel));
-//   class SlcMSIUOP : public lists::ListWindow {
-//     SlcMSIUOP() : ListWindow(kSpec) { AddList(master_, kPreventives); panel_.Attach(*this, 1); }
-//     void BindWindow(ui::Window& w) override { panel_.Bind(w); }
-//     int TakeAccepted() override { return panel_.TakeAccepted(*this, ListWindow::TakeAccepted()); }
-//     lists::PreventivePanel<> panel_{kPanel};
-//   };
+//   const lists::WindowDecl kSlcMSIUOP = lists::withPanel(
+//       {.lists = {{.view = lists::planView(), .list = "?BROWSE:1", .orders = {...},
+//                   .carried = {"MSI:DESCRIPCION", "TPE:PERIOD", "MAQ:NRO_MAQUINA"}}},
+//        .frame = {.guarded = {"?Button4", "?Close", "?Help"},
+//                  .tables = {.primary = "CUA", .openRelated = true}}},
+//       lists::planPanel());
+//
+// The lists' columns (their sources, headings, pictures) are the window resource's; the
+// heading over the panel ("?MSI:DESCRIPCION") and the totals' displays ("?LOC:H_ES",
+// "?LOC:H_R") are bound by their use labels. For the history, planPanel() with the history
+// tables, `matched` {"PERIOD", "F_MP"} and the master "HMP".
 
-#include <cstddef>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kelvo/lists/ListWindow.h"
 #include "platform/classlib/BrowseClass.h"
 #include "platform/classlib/ViewManager.h"
-#include "platform/runtime/Decimal.h"
-#include "platform/ui/Binding.h"
-
-namespace kelvo::ui {
-class Window;
-}
 
 namespace kelvo::lists {
 
 // One of the panel's lists: its control, its view (the child table and its catalogue), its
-// key and its queue fields in order.
+// key (NRO_MAQUINA first, then PERIOD) and the fields it carries beside its columns.
 struct PanelList {
   std::string list{};  // "?LIST"
   classlib::ViewDecl view{};
-  std::string key{};  // "INS:INSLLAVE": NRO_MAQUINA first
-  std::vector<classlib::ValueRef> fields{};
+  std::string key{};  // "INS:INSLLAVE"
+  std::vector<classlib::ValueRef> carried{};
 };
 
 struct PanelDecl {
-  std::string master = "MSI";                            // the table of the selected row
-  std::vector<std::string> matched{ "PERIOD" };          // child fields checked against the master's
-  PanelList instructions{}, crews{}, materials{};        // in the order the window builds them
-  std::string heading = "?MSI:DESCRIPCION";              // display of the master's description
-  std::string headingField = "MSI:DESCRIPCION";          // "" for no heading
-  std::string estimated = "LOC:H_ES", real = "LOC:H_R";  // the totals (their displays: "?" + name)
-  std::string workersButton = "?BUTTON4";                // "" for none
-  std::string workers = "KEVLO:SLCTCT";                  // the entry the workers button calls
+  std::string master = "MSI";                    // the table of the selected row
+  std::vector<std::string> matched{ "PERIOD" };  // child fields checked against the master's
+  PanelList instructions{}, crews{}, materials{};
+  std::string estimated = "LOC:H_ES", real = "LOC:H_R";                 // the crew-hour totals
+  int places = 0;                                                       // their decimal places
+  ButtonDecl workers{ .control = "?BUTTON4", .call = "KEVLO:SLCTCT" };  // control "": none
 };
 
-// The panel of the preventive plan, with the lists' fields as the general consultation
-// carries them.
+// The panel of the preventive plan: INS with TIN, CUA with TCU, MAT with TMA under MSI.
 PanelDecl planPanel();
-// The plan's master view: MSI with its period's (TPE) and its equipment's (MAQ) description.
+// The plan's master view: MSI with its period's (TPE) and its equipment's (MAQ) descriptions.
 classlib::ViewDecl planView();
-// The master's views followed by the panel's three (instructions, crews, materials).
-std::vector<classlib::ViewDecl> withPanel(std::vector<classlib::ViewDecl> master, const PanelDecl& panel);
-
-// The panel as a window holds it; the totals are Hours (a decimal of the window's places).
-class PanelLists {
- public:
-  explicit PanelLists(const PanelDecl& decl);
-  virtual ~PanelLists();
-  PanelLists(const PanelLists&) = delete;
-  PanelLists& operator=(const PanelLists&) = delete;
-
-  const PanelDecl& Decl() const { return decl_; }
-  // Adds the three lists to the window, reading through its views first, first + 1 and
-  // first + 2 (withPanel's order).
-  void Attach(ListWindow& window, std::size_t firstView);
-  // Binds the heading and the totals' displays.
-  void Bind(ui::Window& window);
-  // The workers button: update, the workers window, reset without force. Answers `kept`
-  // (what the window's own handling answered) for any other control.
-  int TakeAccepted(ListWindow& window, int kept);
-
-  classlib::BrowseClass& Instructions() { return instructions_; }
-  classlib::BrowseClass& Crews() { return crews_; }
-  classlib::BrowseClass& Materials() { return materials_; }
-  virtual double Estimated() const = 0;
-  virtual double Real() const = 0;
-
- protected:
-  virtual classlib::ValueSource EstimatedSource() = 0;
-  virtual classlib::ValueSource RealSource() = 0;
-  virtual std::unique_ptr<ui::Binding> BindEstimated() = 0;
-  virtual std::unique_ptr<ui::Binding> BindReal() = 0;
-
- private:
-  PanelDecl decl_;
-  classlib::ListDecl instructionsDecl_, crewsDecl_, materialsDecl_;
-  classlib::BrowseClass instructions_, crews_, materials_;
-};
-
-// LOC:H_ES and LOC:H_R: 4-byte decimals without places unless a window keeps more.
-template <class Hours = rt::Decimal<4, 0>>
-class PreventivePanel : public PanelLists {
- public:
-  using PanelLists::PanelLists;
-  double Estimated() const override { return estimated_.toDouble(); }
-  double Real() const override { return real_.toDouble(); }
-
- protected:
-  classlib::ValueSource EstimatedSource() override { return &estimated_; }
-  classlib::ValueSource RealSource() override { return &real_; }
-  std::unique_ptr<ui::Binding> BindEstimated() override { return ui::bindVariable(estimated_); }
-  std::unique_ptr<ui::Binding> BindReal() override { return ui::bindVariable(real_); }
-
- private:
-  Hours estimated_{}, real_{};
-};
+// The window with the panel's three lists after its own (instructions, crews, materials),
+// its totals and its workers button.
+WindowDecl withPanel(WindowDecl window, const PanelDecl& panel);
 
 }  // namespace kelvo::lists

@@ -7,28 +7,17 @@ namespace kelvo::lists {
 
 namespace {
 
-ListViews views("Kevlo:SlcARE", { { .primary = "ARE" } });
-
-const frame::WindowSpec kSlcARE{
-  .procedure = "Kevlo:SlcARE",
-  .resource = "Kelvo$Kelvo025",
-  .firstField = 1,
-  .closeControl = "?Close",
-  .guarded = { "?Select:2", "?Close", "?Help" },
-  .tables = { .primary = "ARE" },
-  .helpControl = "?Help",
-  .views = &views,
-};
-
-const classlib::ListDecl kAreas{
-  .list = "?Browse:1",
-  .select = "?Select:2",
-  .orders = { { .key = "ARE:ARELLAVE", .locator = { .kind = classlib::Locator::Step, .field = "ARE:AREA" } } },
-  .fields = { "ARE:AREA", "ARE:DESCRIPCION" },
+const WindowDecl kSlcARE{
+  .lists = { {
+      .view = { .primary = "ARE" },
+      .list = "?Browse:1",
+      .select = "?Select:2",
+      .orders = { { .key = "ARE:ARELLAVE", .locator = { .kind = classlib::Locator::Step, .field = "ARE:AREA" } } },
+  } }
 };
 
 }  // namespace
 
-void SLCARE() { runList(kSlcARE, kAreas); }
+void SLCARE() { run(kSlcARE); }
 
 }  // namespace kelvo::lists

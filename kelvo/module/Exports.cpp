@@ -1,6 +1,10 @@
 // The export table: the module's 32 window procedures by entry name, in export order (the
-// n-th one's window is resource "Kelvo$Kelvo" + n in three digits).
+// n-th one's window is resource "Kelvo$Kelvo" + n in three digits). A row is all a window's
+// identity: its procedure name and title are stated here and nowhere else.
+#include <algorithm>
 #include <string>
+
+#include "kelvo/frame/Call.h"
 
 #include "kelvo/consultations/Consultations.h"
 #include "kelvo/frame/Codes.h"
@@ -16,12 +20,11 @@ namespace kelvo::module {
 namespace {
 
 // An entry whose window is not in this version yet: it says so and ends as cancelled.
-template <std::size_t N>
 void notBuilt() {
-  const Export& e = exports()[N];
+  const frame::Identity* call = frame::currentCall();
   kelvo::dt40::GlobalRequest() = 0;
   kelvo::dt40::GlobalResponse() = kResponseCancelled;
-  CurrentErrors().ThrowMessage("La ventana \"" + std::string(e.title) + "\" (" + std::string(e.procedure) +
+  CurrentErrors().ThrowMessage("La ventana \"" + call->title + "\" (" + call->procedure +
                                ") todavía no está disponible en esta versión de Kelvo.");
 }
 
@@ -46,46 +49,46 @@ std::string_view subsystemName(int subsystem) {
 
 const std::vector<Export>& exports() {
   static const std::vector<Export> table{
-    { "KEVLO:SLCEQC", "Kevlo:SlcEQC", "Combustible por Equipo", kReferenceLists, &notBuilt<0>, false },
+    { "KEVLO:SLCEQC", "Kevlo:SlcEQC", "Combustible por Equipo", kReferenceLists, &notBuilt, false },
     { "MCONSULTA", "mconsulta", "Kelvo", kLaunchers, &launchers::MCONSULTA, true },
-    { "KEVLO:SLCTCTHMP", "Kevlo:SlcTCTHMP", "Trabajadores de Cuadrilla", kReferenceLists, &notBuilt<2>, false },
-    { "KEVLO:SLCHMP", "Kevlo:SlcHMP", "Consulta Historico de Mantenimiento", kPreventiveQueries, &notBuilt<3>, false },
-    { "KEVLO:SLCHMPMAQ", "Kevlo:SlcHMPMAQ", "Consulta Historia del Equipo", kPreventiveQueries, &notBuilt<4>, false },
-    { "KEVLO:SLCINS", "Kevlo:SlcINS", "Instrucciones del preventivo", kReferenceLists, &notBuilt<5>, false },
-    { "KEVLO:SLCMAQA", "Kevlo:SlcMAQA", "Relación de Equipos Asociados", kPreventiveQueries, &notBuilt<6>, false },
-    { "KEVLO:SLCCUA", "Kevlo:SlcCUA", "Cuadrillas de Preventivo", kReferenceLists, &notBuilt<7>, false },
-    { "KEVLO:SLCMAT", "Kevlo:SlcMAT", "Materiales de Preventivo", kReferenceLists, &notBuilt<8>, false },
-    { "KEVLO:SLCTCU", "Kevlo:SlcTCU", "Cuadrillas", kReferenceLists, &notBuilt<9>, false },
-    { "KEVLO:SLCMSICUA", "Kevlo:SlcMSICUA", "Relación de Preventivos por Cuadrilla", kPreventiveQueries, &notBuilt<10>,
-      false },
-    { "KEVLO:SLCTCT", "Kevlo:SlcTCT", "Trabajadores por Cuadrilla", kReferenceLists, &notBuilt<11>, false },
+    { "KEVLO:SLCTCTHMP", "Kevlo:SlcTCTHMP", "Trabajadores de Cuadrilla", kReferenceLists, &notBuilt, false },
+    { "KEVLO:SLCHMP", "Kevlo:SlcHMP", "Consulta Historico de Mantenimiento", kPreventiveQueries, &notBuilt, false },
+    { "KEVLO:SLCHMPMAQ", "Kevlo:SlcHMPMAQ", "Consulta Historia del Equipo", kPreventiveQueries, &notBuilt, false },
+    { "KEVLO:SLCINS", "Kevlo:SlcINS", "Instrucciones del preventivo", kReferenceLists, &notBuilt, false },
+    { "KEVLO:SLCMAQA", "Kevlo:SlcMAQA", "Relación de Equipos Asociados", kPreventiveQueries, &consultations::SLCMAQA,
+      true },
+    { "KEVLO:SLCCUA", "Kevlo:SlcCUA", "Cuadrillas de Preventivo", kReferenceLists, &notBuilt, false },
+    { "KEVLO:SLCMAT", "Kevlo:SlcMAT", "Materiales de Preventivo", kReferenceLists, &notBuilt, false },
+    { "KEVLO:SLCTCU", "Kevlo:SlcTCU", "Cuadrillas", kReferenceLists, &notBuilt, false },
+    { "KEVLO:SLCMSICUA", "Kevlo:SlcMSICUA", "Relación de Preventivos por Cuadrilla", kPreventiveQueries,
+      &consultations::SLCMSICUA, true },
+    { "KEVLO:SLCTCT", "Kevlo:SlcTCT", "Trabajadores por Cuadrilla", kReferenceLists, &notBuilt, false },
     { "KEVLO:SLCMSIMAQ", "Kevlo:SlcMSIMAQ", "Consulta de Preventivos del Equipo", kPreventiveQueries,
       &consultations::SLCMSIMAQ, true },
     { "KEVLO:SLCMSIUOP", "Kevlo:SlcMSIUOP", "Consulta de Preventivos", kPreventiveQueries, &consultations::SLCMSIUOP,
       true },
-    { "KEVLO:WNDSLCMAQ", "Kevlo:WndSlcMAQ", "Preventivos Por Equipo", kLaunchers, &notBuilt<14>, false },
+    { "KEVLO:WNDSLCMAQ", "Kevlo:WndSlcMAQ", "Preventivos Por Equipo", kLaunchers, &notBuilt, false },
     { "KELVO:SLCMSIPRGFECH", "Kelvo:SlcMSIprgfech", "Preventivos Programados", kPreventiveQueries,
       &consultations::SLCMSIPRGFECH, true },
-    { "KELVO:WNDENTREFECHA", "Kelvo:WndEntreFecha", "Consultas por Rango de Fechas", kLaunchers, &notBuilt<16>, false },
-    { "KEVLO:SLCHMPFECH", "Kevlo:SlcHMPfech", "Preventivos Realizados", kPreventiveQueries, &notBuilt<17>, false },
-    { "KEVLO:SLCNAC", "Kevlo:SlcNAC", "Accidentes de Máquinaria", kReferenceLists, &notBuilt<18>, false },
-    { "KEVLO:SLCNOC", "Kevlo:SlcNOC", "Consumos de Combustible", kReferenceLists, &notBuilt<19>, false },
-    { "KELVO:FRMCLAMSI", "Kelvo:FrmClaMSI", "Asignar Clasificacion", kLaunchers, &notBuilt<20>, false },
-    { "KELVO:WINCLAMSI", "Kelvo:WinClaMSI", "Seleccion de Campos de Clasificacion", kLaunchers, &notBuilt<21>, false },
-    { "KEVLO:WNDVERUBC", "Kevlo:WndVerUBC", "Ver Localizacion de Preventivos", kLaunchers, &notBuilt<22>, false },
+    { "KELVO:WNDENTREFECHA", "Kelvo:WndEntreFecha", "Consultas por Rango de Fechas", kLaunchers, &notBuilt, false },
+    { "KEVLO:SLCHMPFECH", "Kevlo:SlcHMPfech", "Preventivos Realizados", kPreventiveQueries, &notBuilt, false },
+    { "KEVLO:SLCNAC", "Kevlo:SlcNAC", "Accidentes de Máquinaria", kReferenceLists, &notBuilt, false },
+    { "KEVLO:SLCNOC", "Kevlo:SlcNOC", "Consumos de Combustible", kReferenceLists, &notBuilt, false },
+    { "KELVO:FRMCLAMSI", "Kelvo:FrmClaMSI", "Asignar Clasificacion", kLaunchers, &notBuilt, false },
+    { "KELVO:WINCLAMSI", "Kelvo:WinClaMSI", "Seleccion de Campos de Clasificacion", kLaunchers, &notBuilt, false },
+    { "KEVLO:WNDVERUBC", "Kevlo:WndVerUBC", "Ver Localizacion de Preventivos", kLaunchers, &notBuilt, false },
     { "KEVLO:SLCMSIUBICACION", "Kevlo:SlcMSIubicacion", "Consulta de Preventivos por Localización", kPreventiveQueries,
-      &notBuilt<23>, false },
+      &notBuilt, false },
     { "KEVLO:SLCARE", "Kevlo:SlcARE", "Areas ó Secciones", kReferenceLists, &lists::SLCARE, true },
     { "KEVLO:SLCDPT", "Kevlo:SlcDPT", "Departamentos", kReferenceLists, &lists::SLCDPT, true },
-    { "KEVLO:SLCUOM", "Kevlo:SlcUOM", "Unidades Operativas Por Equipo", kReferenceLists, &notBuilt<26>, false },
-    { "KEVLO:SLCNRPPEND", "Kevlo:SlcNRPpend", "Reparaciones Externas pendientes de Llegar", kRepairs, &notBuilt<27>,
+    { "KEVLO:SLCUOM", "Kevlo:SlcUOM", "Unidades Operativas Por Equipo", kReferenceLists, &lists::SLCUOM, true },
+    { "KEVLO:SLCNRPPEND", "Kevlo:SlcNRPpend", "Reparaciones Externas pendientes de Llegar", kRepairs, &notBuilt,
       false },
-    { "KEVLO:WNDSLCNRPPEND", "Kevlo:WndSlcNRPpend", "Pendientes de Llegar Entre Fechas", kRepairs, &notBuilt<28>,
+    { "KEVLO:WNDSLCNRPPEND", "Kevlo:WndSlcNRPpend", "Pendientes de Llegar Entre Fechas", kRepairs, &notBuilt, false },
+    { "KEVLO:SLCNRP", "Kevlo:SlcNRP", "Reparaciones Externas", kRepairs, &notBuilt, false },
+    { "KEVLO:SLCNRPVENC", "Kevlo:SlcNRPvenc", "Reparaciones Externas Pendientes de Llegar", kRepairs, &notBuilt,
       false },
-    { "KEVLO:SLCNRP", "Kevlo:SlcNRP", "Reparaciones Externas", kRepairs, &notBuilt<29>, false },
-    { "KEVLO:SLCNRPVENC", "Kevlo:SlcNRPvenc", "Reparaciones Externas Pendientes de Llegar", kRepairs, &notBuilt<30>,
-      false },
-    { "KEVLO:WNDSLCNRPVENC", "Kevlo:WndSlcNRPvenc", "Vencidas a Una Fecha", kRepairs, &notBuilt<31>, false },
+    { "KEVLO:WNDSLCNRPVENC", "Kevlo:WndSlcNRPvenc", "Vencidas a Una Fecha", kRepairs, &notBuilt, false },
   };
   return table;
 }
@@ -97,9 +100,18 @@ const Export* findExport(std::string_view entry) {
   return nullptr;
 }
 
+std::string resourceName(const Export& e) {
+  const std::size_t n = static_cast<std::size_t>(&e - exports().data()) + 1;
+  std::string digits = std::to_string(n);
+  return "Kelvo$Kelvo" + std::string(3 - std::min<std::size_t>(3, digits.size()), '0') + digits;
+}
+
 bool call(std::string_view entry) {
   const Export* e = findExport(entry);
   if (!e) return false;
+  const frame::Identity identity{ std::string(e->entry), std::string(e->procedure), std::string(e->title),
+                                  resourceName(*e) };
+  frame::CallScope scope(identity);
   e->run();
   return true;
 }

@@ -1,6 +1,7 @@
 #include "kelvo/module/Module.h"
 
 #include "kelvo/data/ModuleVariables.h"
+#include "kelvo/frame/Call.h"
 #include "kelvo/frame/Current.h"
 #include "kelvo/module/Objects.h"
 #include "kelvo/module/Siblings.h"
@@ -36,10 +37,11 @@ struct ModuleObject {
     fuzzy.SetOption(classlib::FuzzyClass::WordOnly, 1);
     fuzzy.SetOption(classlib::FuzzyClass::CaseSensitive, 0);
     frame::setTranslator(&translator);
-    frame::setEntryCaller(&call);
     // The shared variables by name, for list declarations and the host's scripts.
     data::registerVariables();
     dt40::resolveListNames();
+    // Windows call each other by export entry.
+    frame::setCaller(&call);
   }
 
   ~ModuleObject() {
@@ -49,7 +51,7 @@ struct ModuleObject {
     frame::setCurrentSettings(nullptr);
     frame::setCurrentErrors(nullptr);
     frame::setTranslator(nullptr);
-    frame::setEntryCaller(nullptr);
+    frame::setCaller(nullptr);
   }
 };
 

@@ -11,6 +11,7 @@
 // its caller through GlobalRequest / GlobalResponse and the record buffers of the calling
 // thread (platform/dt40/Variables.h). Codes of that protocol: kelvo/frame/Codes.h.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,10 +61,13 @@ struct Export {
 // The 32 window procedures, in the module's export order (the n-th uses resource
 // "Kelvo$Kelvo" + n in three digits).
 const std::vector<Export>& exports();
+// "Kelvo$Kelvo" + the entry's place in the table, in three digits.
+std::string resourceName(const Export& e);
 // By entry name, without regard to case; nullptr when the module exports no such entry.
 const Export* findExport(std::string_view entry);
-// Calls the entry on the calling thread and returns when its window closes. False (nothing
-// called) when there is no such entry.
+// Calls the entry on the calling thread and returns when its window closes, with its
+// identity (frame::Identity) as the current call. False (nothing called) when there is no
+// such entry.
 bool call(std::string_view entry);
 
 }  // namespace kelvo::module

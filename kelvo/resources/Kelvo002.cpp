@@ -12,7 +12,6 @@ const ui::WindowResource& kelvo002() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo002",
     .label = "P1$APPFRAME",
-    .title = "Kelvo",
     .at = {0, 0, 310, 193},
     .centred = true,
     .font = {"MS Sans Serif", 8},

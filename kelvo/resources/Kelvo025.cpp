@@ -10,7 +10,6 @@ const ui::WindowResource& kelvo025() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo025",
     .label = "P1$QUICKWINDOW",
-    .title = "Areas ó Secciones",
     .at = {0, 0, 126, 186},
     .centred = true,
     .font = {"MS Sans Serif", 8},
@@ -20,10 +19,8 @@ const ui::WindowResource& kelvo025() {
          // The area code is the only member of a group with no heading of its own, 19 wide,
          // resizable with a right border.
          .list = {.groups = {{.width = 19}},
-                  .columns = {{.heading = "Area", .width = 25, .picture = "s3", .group = 1},
-                              {.heading = "Descripción", .width = 60, .picture = "s20"}},
-                  .queueFields = 2,
-                  .format = "[25L|M~Area~@s3@](19)|M60L|M~Descripción~@s20@"}},
+                  .columns = {{.source = "ARE:AREA", .heading = "Area", .width = 25, .picture = "s3", .group = 1},
+                              {.source = "ARE:DESCRIPCION", .heading = "Descripción", .width = 60, .picture = "s20"}}}},
         {.use = "?SELECT:2", .kind = Kind::Button, .text = "&Seleccionar", .at = {65, 148, 53, 14},
          .icon = "select.ico"},
         {.use = "?CURRENTTAB", .kind = Kind::Sheet, .at = {4, 4, 118, 162}},

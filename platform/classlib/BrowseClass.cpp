@@ -327,6 +327,12 @@ ValueSource BrowseClass::resolve(const ValueRef& ref,
 
 void BrowseClass::Configure(const ListDecl& decl, Locals locals) {
   std::vector<std::pair<std::string, ValueSource>> loc;
+  for (const auto& [n, s] : locals) loc.emplace_back(n, s);
+  Configure(decl, loc);
+}
+
+void BrowseClass::Configure(const ListDecl& decl, const std::vector<std::pair<std::string, ValueSource>>& locals) {
+  std::vector<std::pair<std::string, ValueSource>> loc;
   for (const auto& [n, s] : locals) loc.emplace_back(rt::upper(n), s);
   for (const OrderDecl& o : decl.orders) {
     AddSortOrder(nullptr, o.key);
@@ -355,11 +361,24 @@ void BrowseClass::Configure(const ListDecl& decl, Locals locals) {
       l.Init(control, o.locator.field, o.locator.noCase, *this);
     }
   }
-  for (const ValueRef& f : decl.fields) {
-    if (!f.hasSource && f.text.find(':') != std::string::npos && view_->Find(f.text))
+  auto addField = [&](const ValueRef& f) {
+    if (f.empty())
+      AddValueField(ValueSource{});
+    else if (!f.hasSource && f.text.find(':') != std::string::npos && view_->Find(f.text))
       AddField(std::string_view(f.text));
     else
       AddValueField(resolve(f, loc));
+  };
+  if (!decl.fields.empty()) {
+    for (const ValueRef& f : decl.fields) addField(f);
+  } else {
+    if (window_)
+      for (const ui::ColumnDef& c : window_->def(control_).list.columns) addField(c.source);
+    for (const ValueRef& f : decl.carried) addField(f);
+  }
+  if (!decl.orderTab.empty()) {
+    orderSheet_ = window_ ? window_->find(decl.orderTab) : 0;
+    if (!orderSheet_) throw std::invalid_argument("Lista: no hay control «" + decl.orderTab + "»");
   }
   for (const CheckDecl& c : decl.checks)
     AddCheck(c.op, c.field, resolve(c.value, loc), c.op == Check::Between ? resolve(c.upper, loc) : ValueSource{});
@@ -570,7 +589,12 @@ int BrowseClass::SetSort(int order, bool force) {
   return 1;
 }
 
-int BrowseClass::ResetSort(bool force) { return SetSort(order_ > 0 ? order_ : 1, force); }
+int BrowseClass::ResetSort(bool force) {
+  if (orderSheet_ && window_)
+    if (const int tab = window_->selectedTab(orderSheet_); tab >= 1 && tab <= static_cast<int>(orders_.size()))
+      return SetSort(tab, force);
+  return SetSort(order_ > 0 ? order_ : 1, force);
+}
 
 void BrowseClass::Reset(bool force) {
   // A list that moved while the window resets may have followers that the reset already
@@ -1158,7 +1182,11 @@ int BrowseClass::TakeEvent(const ui::Event& event) {
   }
 }
 
-void BrowseClass::Update() { loadSelected(); }
+void BrowseClass::Update() {
+  // An empty list leaves no row in its primary buffer, whatever another window read into it.
+  if (Empty() && filled_ && view_) view_->Primary().ClearBuffer();
+  loadSelected();
+}
 
 void BrowseClass::Kill() {
   if (window_ && control_) window_->bindList(control_, nullptr);

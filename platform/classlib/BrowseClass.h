@@ -4,12 +4,12 @@
 // A list is declared as data and configured in two steps of the window's start-up:
 //
 //   const classlib::ListDecl kConsumption{
+//       .view = {.primary = "NOC", .joins = {...}},
 //       .list = "?LIST",
 //       .orders = {{.key = "NOC:NOCLLAVE",
 //                   .ranges = {{.field = "NOC:NRO_MAQUINA", .equals = "EQC:NRO_MAQUINA"}},
 //                   .locator = {.kind = classlib::Locator::Step, .field = "NOC:COMB"}}},
-//       .fields = {"NOC:COMB", "TCO:DESCRIP", "NOC:FECHA", "NOC:Q_GALONES", "NOC:VALOR",
-//                  "NOC:NRO_MAQUINA", "TCO:COMB"},
+//       .carried = {"NOC:NRO_MAQUINA", "TCO:COMB"},   // after the columns' own sources
 //       .totals = {{classlib::Total::Sum, "NOC:Q_GALONES", "LOC:Q_GALONES"},
 //                  {classlib::Total::Sum, "NOC:VALOR", "LOC:VALOR"}}};
 //
@@ -47,7 +47,8 @@
 // - Select button: ends the window with response 1, the chosen row in the record buffers;
 //   hidden (HideSelect) unless the window was called with the select request.
 // - When the list turns out empty, the primary table's buffer is cleared (lists that follow
-//   it are then empty too) and the joined tables' buffers are left as they were.
+//   it are then empty too) and the joined tables' buffers are left as they were; so does the
+//   update step of an empty list.
 
 #include <cstddef>
 #include <cstdint>
@@ -163,10 +164,16 @@ struct TotalDecl {
   ValueRef into{};      // the total variable ("LOC:VALOR")
 };
 struct ListDecl {
+  ViewDecl view{};       // the view the list reads through (one per list and thread)
   std::string list{};    // use label of the list control ("?BROWSE:1")
   std::string select{};  // use label of its select button, "" for none (with HideSelect)
   std::vector<OrderDecl> orders{};
-  std::vector<ValueRef> fields{};  // queue fields in order: shown columns, then carried ones
+  // The queue fields: the list control's columns, each from its `source` (ui::ColumnDef),
+  // then `carried` (hidden fields kept with each row). `fields`, when given, replaces both:
+  // every queue field in order, whatever the columns say.
+  std::vector<ValueRef> carried{};
+  std::vector<ValueRef> fields{};
+  std::string orderTab{};  // use label of a sheet whose selected tab (1, 2, ...) is the sort order
   std::vector<CheckDecl> checks{};
   std::vector<TotalDecl> totals{};
   std::vector<ValueRef> resetOn{};  // more values whose change makes the list re-read
@@ -201,6 +208,7 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
 
   // ---- configuration (window Init step 17); names must exist (std::invalid_argument)
   void Configure(const ListDecl& decl, Locals locals = {});
+  void Configure(const ListDecl& decl, const std::vector<std::pair<std::string, ValueSource>>& locals);
   // A sort order; the first added is order 1. Answers its number. No key: the primary
   // table's first key.
   int AddSortOrder(StepClass* step, std::string_view key);
@@ -254,7 +262,8 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   virtual int Fetch(keyset::Direction direction, std::size_t rows);
   // The list refills from its view: declared totals first, then the page. 3: nothing changed.
   virtual int ResetFromView();
-  // A reset: chooses the sort order (override: by tab) through SetSort(order, force).
+  // A reset: chooses the sort order through SetSort(order, force): the current one, or the
+  // selected tab of ListDecl::orderTab's sheet.
   virtual int ResetSort(bool force);
   // The current row's queue entry from the record buffers and variables (QueueEntry()).
   virtual void SetQueueRecord();
@@ -425,6 +434,7 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   bool pushDown_ = true;
   bool checkKnown_ = false, checkOverridden_ = false;
   bool totalsInDatabase_ = false;
+  int orderSheet_ = 0;  // ListDecl::orderTab's sheet; 0: none
   std::size_t refills_ = 0;
   std::optional<std::pair<std::vector<rt::Value>, std::size_t>> keep_;  // position kept by a refill
 };

@@ -1,5 +1,7 @@
 #include "platform/runtime/Text.h"
 
+#include <charconv>
+
 namespace kelvo::rt {
 namespace {
 
@@ -69,5 +71,11 @@ std::string upper(std::string_view text) {
 }
 
 bool equalNoCase(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
+
+std::string textOf(double number) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, number);
+  return std::string(buf, r.ptr);
+}
 
 }  // namespace kelvo::rt

@@ -29,6 +29,8 @@ int codeCompare(std::string_view a, std::string_view b);  // <0, 0, >0
 std::string upper(std::string_view text);
 // Equal ignoring case in the sense of upper(); trailing blanks do count here.
 bool equalNoCase(std::string_view a, std::string_view b);
+// A number as text in its shortest form that reads back the same ("3.14", "2", "-0.5").
+std::string textOf(double number);
 
 // CSTRING(N): at most N-1 characters (the N-th byte of the original buffer held the end
 // mark). Assigning a longer text keeps its first N-1 characters; a zero byte ends the text,

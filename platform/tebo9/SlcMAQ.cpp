@@ -20,21 +20,19 @@ namespace kelvo::tebo9 {
 
 namespace {
 
-const classlib::ViewDecl kEquipmentView{ .primary = "MAQ" };
-
 const classlib::ListDecl kEquipment{
+  .view = { .primary = "MAQ" },
   .list = "?BROWSE:1",
   .select = "?SELECT:2",
   .orders = { { .key = "MAQ:MAQLLAVE",
                 .locator = { .kind = classlib::Locator::Incremental, .field = "MAQ:NRO_MAQUINA", .noCase = true } } },
-  .fields = { "MAQ:NRO_MAQUINA", "MAQ:DESCRIPCION" },
 };
 
 // The selector's view on the calling thread. Made after the thread's data module state,
 // so that it is destroyed (its statements dropped) while the thread's connection exists.
 classlib::ViewManager& equipmentView() {
   (void)dt40::GlobalRequest();
-  thread_local classlib::ViewManager view(kEquipmentView, &dt40::Access);
+  thread_local classlib::ViewManager view(kEquipment.view, &dt40::Access);
   return view;
 }
 

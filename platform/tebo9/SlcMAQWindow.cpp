@@ -18,10 +18,8 @@ const ui::WindowResource& SlcMAQWindow() {
     .controls = {
         {.use = "?BROWSE:1", .kind = Kind::List, .at = {8, 20, 240, 124},
          .tip = "Escriba el número del equipo para buscarlo", .status = "Browsing Records",
-         .list = {.columns = {{.heading = "Equipo", .width = 70, .picture = "s16"},
-                              {.heading = "Descripción", .width = 160, .picture = "s40"}},
-                  .queueFields = 2,
-                  .format = "70L|M~Equipo~@s16@160L|M~Descripción~@s40@"}},
+         .list = {.columns = {{.source = "MAQ:NRO_MAQUINA", .heading = "Equipo", .width = 70, .picture = "s16"},
+                              {.source = "MAQ:DESCRIPCION", .heading = "Descripción", .width = 160, .picture = "s40"}}}},
         {.use = "?SELECT:2", .kind = Kind::Button, .text = "&Seleccionar", .at = {195, 148, 53, 14},
          .icon = "select.ico", .isDefault = true},
         {.use = "?CURRENTTAB", .kind = Kind::Sheet, .at = {4, 4, 248, 162}},

@@ -9,9 +9,10 @@
 //           {.use = "?BROWSE:1", .kind = ui::Kind::List, .at = {8, 20, 212, 120},
 //            .status = "Browsing Records",
 //            .list = {.groups = {{}},
-//                     .columns = {{.heading = "Area", .width = 25, .picture = "s3", .group = 1},
-//                                 {.heading = "Descripción", .width = 60, .picture = "s20"}},
-//                     .queueFields = 2}},
+//                     .columns = {{.source = "ARE:AREA", .heading = "Area", .width = 25, .picture = "s3",
+//                                  .group = 1},
+//                                 {.source = "ARE:DESCRIPCION", .heading = "Descripción", .width = 60,
+//                                  .picture = "s20"}}}},
 //           {.use = "?Select:2", .kind = ui::Kind::Button, .text = "&Seleccionar", ...},
 //           {.use = "?CurrentTab", .kind = ui::Kind::Sheet, ...},
 //           {.use = "?Tab1", .kind = ui::Kind::Tab, .text = "Area", .parent = "?CurrentTab"},
@@ -97,7 +98,12 @@ struct ColumnGroup {
   bool resizable = true;
 };
 
+// One column of a list: where its value comes from and how it shows, stated once. `source`
+// names what the list puts into the column's queue field: a field of the list's view
+// ("ARE:AREA"), a variable ("GLO:FECHA_D", a window's "LOC:" variable); empty: the list's own
+// code fills it (SetQueueRecord).
 struct ColumnDef {
+  std::string source{};
   std::string heading{};  // empty: no heading of its own
   int width = 0;          // dialog units; 0: the column is not shown
   Align align = Align::Left;
@@ -111,12 +117,11 @@ struct ColumnDef {
 };
 
 // The format of a list control: its columns, in order, and how many fields its queue
-// entries carry (shown columns first, then carried fields).
+// entries carry (shown columns first, then carried fields; 0: as many as the list gives).
 struct ListFormat {
   std::vector<ColumnGroup> groups{};
   std::vector<ColumnDef> columns{};
   int queueFields = 0;
-  std::string format{};  // the format string as the resource writes it, for reference only
 };
 
 struct ControlDef {
@@ -137,10 +142,11 @@ struct ControlDef {
   std::string parent{};    // use label: a Tab's sheet, a control's tab, an Item's menu, a Radio's option
   Align align = Align::Left;
   StdAction std = StdAction::None;
-  ListFormat list{};                // List only
-  std::string value{};              // Radio: the value it stores into its option group's variable
-  int low = 0, high = 0, step = 1;  // Spin: range (low == high: none) and step
-  bool readOnly = false;            // Entry shown but not editable
+  ListFormat list{};                 // List only
+  std::string value{};               // Radio: the value it stores into its option group's variable
+  int low = 0, high = 0, step = 1;   // Spin: range (low == high: none) and step
+  bool readOnly = false;             // Entry shown but not editable
+  std::vector<std::string> items{};  // Combo: the choices of its drop-down list, in order
 };
 
 struct WindowResource {

@@ -414,6 +414,7 @@ void WindowView::buildControl(int n) {
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
+        for (const std::string& item : d.items) combo->addItem(qs(item));
         edit = combo->lineEdit();
         w = combo;
       } else {

@@ -24,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kelvo/frame/Call.h"
 #include "kelvo/frame/Current.h"
 #include "kelvo/module/Module.h"
 #include "platform/dt40/DT40.h"
@@ -42,6 +43,7 @@ inline rt::Date day(int y, int m, int d) { return rt::dateFromYmd(y, m, d); }
 // The plan above into a new database.
 inline void writePlan(db::Connection& w) {
   dt40::createSchema(w);
+  w.begin();
   using dt40::testing::insertRow;
   auto maq = [&](const char* n, const char* d) { insertRow(w, "MAQ", { { "NRO_MAQUINA", n }, { "DESCRIPCION", d } }); };
   maq("EQ-1", "Prensa hidráulica");
@@ -116,6 +118,7 @@ inline void writePlan(db::Connection& w) {
   uom("HR", 123.7);
   uom("KM", 500.5);
   uom("ZZ", 7.5);
+  w.commit();
 }
 
 class PlanFixture : public EngineTest {
@@ -189,10 +192,10 @@ class PlanFixture : public EngineTest {
     using Act = std::function<void(std::string_view entry)>;
     explicit StandIn(std::vector<std::string> seen, Act act = {}) : seen_(std::move(seen)), act_(std::move(act)) {
       instance = this;
-      frame::setEntryCaller(&StandIn::take);
+      frame::setCaller(&StandIn::take);
     }
     ~StandIn() {
-      frame::setEntryCaller(&module::call);
+      frame::setCaller(&module::call);
       instance = nullptr;
     }
     static bool take(std::string_view entry) {

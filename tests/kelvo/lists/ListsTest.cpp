@@ -299,9 +299,7 @@ TEST_P(ListsTest, altF12AsksToDefineTheSecurityOfTheListsOwnProcedure) {
 // button: a greyed button selects nothing by any road.
 class ToolbarSelect : public lists::ListWindow {
  public:
-  ToolbarSelect(const frame::WindowSpec& spec, const classlib::ListDecl& decl) : ListWindow(spec) {
-    AddList(list_, decl);
-  }
+  explicit ToolbarSelect(const lists::WindowDecl& decl) : ListWindow(decl) {}
   bool selected = false;
 
  protected:
@@ -311,24 +309,15 @@ class ToolbarSelect : public lists::ListWindow {
       selected = TheToolbar().Navigate(classlib::ToolbarClass::Select, VCRRequest());
     return level;
   }
-
- private:
-  classlib::BrowseClass list_;
 };
 
-lists::ListViews toolbarViews("Kevlo:SlcARE", { { .primary = "ARE" } });
-const frame::WindowSpec kToolbarSpec{ .procedure = "Kevlo:SlcARE",
-                                      .resource = "Kelvo$Kelvo025",
-                                      .firstField = 1,
-                                      .closeControl = "?Close",
-                                      .guarded = { "?Select:2", "?Close", "?Help" },
-                                      .tables = { .primary = "ARE" },
-                                      .helpControl = "?Help",
-                                      .views = &toolbarViews };
-const classlib::ListDecl kToolbarList{ .list = "?Browse:1",
-                                       .select = "?Select:2",
-                                       .orders = { { .key = "ARE:ARELLAVE" } },
-                                       .fields = { "ARE:AREA", "ARE:DESCRIPCION" } };
+const lists::WindowDecl kToolbarWindow{
+  .lists = { { .view = { .primary = "ARE" },
+               .list = "?Browse:1",
+               .select = "?Select:2",
+               .orders = { { .key = "ARE:ARELLAVE" } } } },
+  .frame = { .procedure = "Kevlo:SlcARE", .resource = "Kelvo$Kelvo025" },
+};
 
 TEST_P(ListsTest, toolbarSelectEndsTheWindowOnlyWhenTheSelectButtonIsUsable) {
   for (const RuleCase& r : std::vector<RuleCase>{ { "consulta", true, true }, { "gris", true, false } }) {
@@ -337,7 +326,7 @@ TEST_P(ListsTest, toolbarSelectEndsTheWindowOnlyWhenTheSelectButtonIsUsable) {
     ui.backend.reset();
     dt40::GlobalRequest() = kRequestSelect;
     ui.script(r.enabled ? "" : "close\n");
-    ToolbarSelect w(kToolbarSpec, kToolbarList);
+    ToolbarSelect w(kToolbarWindow);
     frame::run(w);
     EXPECT_EQ(w.selected, r.enabled);
     EXPECT_EQ(dt40::GlobalResponse(), r.enabled ? kResponseCompleted : kResponseCancelled);

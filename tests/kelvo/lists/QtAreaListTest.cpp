@@ -22,7 +22,7 @@
 
 #include "kelvo/frame/Codes.h"
 #include "kelvo/frame/Current.h"
-#include "kelvo/lists/Lists.h"
+#include "kelvo/module/Module.h"
 #include "kelvo/resources/Resources.h"
 #include "platform/dt40/DT40.h"
 #include "platform/dt40/Records.h"
@@ -92,7 +92,7 @@ TEST(QtAreaList, showsItsColumnsGroupSelectButtonAndTabAndSelectsWithTheMouse) {
   std::string chosen;
   std::thread procedure([&] {
     dt40::GlobalRequest() = kRequestSelect;
-    lists::SLCARE();
+    module::call("KEVLO:SLCARE");
     response = dt40::GlobalResponse();
     chosen = std::string(rt::clip(dt40::ARE().AREA.view()));
     dt40::closeThreadTables();
@@ -184,7 +184,7 @@ TEST(QtAreaList, aRightClickOpensTheListsPopupWhoseSelectItemChoosesTheRowClicke
   std::string chosen;
   std::thread procedure([&] {
     dt40::GlobalRequest() = kRequestSelect;
-    lists::SLCARE();
+    module::call("KEVLO:SLCARE");
     response = dt40::GlobalResponse();
     chosen = std::string(rt::clip(dt40::ARE().AREA.view()));
     dt40::closeThreadTables();

@@ -14,6 +14,7 @@
 #include "kelvo/module/Module.h"
 #include "kelvo/module/Objects.h"
 #include "kelvo/module/Siblings.h"
+#include "kelvo/resources/Resources.h"
 #include "platform/classlib/FuzzyClass.h"
 #include "platform/classlib/INIClass.h"
 #include "platform/classlib/TranslatorClass.h"
@@ -183,6 +184,14 @@ TEST(ModuleExports, tableHoldsTheThirtyTwoWindowProceduresUnderTheirUpperCaseNam
   EXPECT_EQ(table[1].entry, "MCONSULTA") << "the query frame is the second window (Kelvo$Kelvo002)";
   EXPECT_EQ(table[1].procedure, "mconsulta");
   EXPECT_TRUE(table[1].built);
+}
+
+TEST(ModuleExports, everyBuiltWindowHasTheResourceOfItsPlaceInTheTable) {
+  const auto& table = module::exports();
+  EXPECT_EQ(module::resourceName(table[1]), "Kelvo$Kelvo002");
+  EXPECT_EQ(module::resourceName(table[24]), "Kelvo$Kelvo025");
+  for (const auto& e : table)
+    if (e.built) EXPECT_NE(resources::find(module::resourceName(e)), nullptr) << e.entry;
 }
 
 struct GroupCase {

@@ -257,6 +257,58 @@ TEST_P(BrowseWindowTest, choosingATabChoosesTheSortOrder) {
                                                                    byNumber }));
 }
 
+TEST_P(BrowseWindowTest, aDeclaredOrderTabChoosesTheSortOrderByItsPlace) {
+  TestWindow wm;
+  wm.SetWindow(*window);
+  const ListDecl decl{ .view = { .primary = "NRP" },
+                       .list = "?BROWSE:1",
+                       .orders = { { .key = "NRP:NRPLLAVE" }, { .key = "NRP:NRPLLAVE1" }, { .key = "NRP:NRPLLAVE2" } },
+                       .fields = { "NRP:N_SALIDA", "NRP:NRO_MAQUINA", "NRP:PROVEEDOR" },
+                       .orderTab = "?CurrentTab" };
+  ViewManager view(decl.view, dt40::Access);
+  BrowseClass list;
+  ASSERT_EQ(list.Init(decl, view, dt40::RelateNRP(), wm), Level::Benign);
+  list.Configure(decl);
+  EXPECT_EQ(run(wm, { "tab ?CurrentTab 2", "rows ?BROWSE:1", "tab ?CurrentTab 3", "rows ?BROWSE:1", "tab ?CurrentTab 1",
+                      "rows ?BROWSE:1", "close" }),
+            RequestCancelled);
+  EXPECT_FALSE(backend.failed()) << backend.firstError();
+  const std::vector<std::string> byNumber = { "1/M3", "2/M1", "3/M2", "4/M2", "5/M1" };
+  EXPECT_EQ(printedRows(),
+            (std::vector<std::vector<std::string>>{
+                { "2/M1", "5/M1", "3/M2", "4/M2", "1/M3" }, { "3/M2", "5/M1", "1/M3", "4/M2", "2/M1" }, byNumber }));
+}
+
+TEST_P(BrowseWindowTest, theQueueFieldsAreTheColumnsSourcesThenTheCarriedOnes) {
+  ui::WindowResource resource = listsWindow();
+  auto& columns = resource.controls[kBrowse - 1].list.columns;
+  columns[0].source = "NRP:NRO_MAQUINA";
+  columns[1].source = "NRP:N_SALIDA";  // the third column has no source: the list's code fills it
+  ui::Window w(resource, "Test:Columnas");
+  w.setBackend(backend);
+  TestWindow wm;
+  wm.SetWindow(w);
+  const ListDecl decl{ .view = { .primary = "NRP" },
+                       .list = "?BROWSE:1",
+                       .orders = { { .key = "NRP:NRPLLAVE" } },
+                       .carried = { "NRP:PROVEEDOR" } };
+  ViewManager view(decl.view, dt40::Access);
+  BrowseClass list;
+  ASSERT_EQ(list.Init(decl, view, dt40::RelateNRP(), wm), Level::Benign);
+  list.Configure(decl);
+  std::vector<std::vector<rt::Value>> first;
+  wm.onOpen = [&] { first.push_back(list.Queue().get(1).fields); };
+  EXPECT_EQ(run(wm, { "rows ?BROWSE:1", "close" }), RequestCancelled);
+  EXPECT_FALSE(backend.failed()) << backend.firstError();
+  EXPECT_EQ(printedRows(), (std::vector<std::vector<std::string>>{ { "M3/1", "M1/2", "M2/3", "M2/4", "M1/5" } }));
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(first[0].size(), 4u);
+  EXPECT_EQ(first[0][2], rt::Value{}) << "a column without a source";
+  const auto* carried = std::get_if<std::string>(&first[0][3]);
+  ASSERT_NE(carried, nullptr);
+  EXPECT_FALSE(rt::clip(*carried).empty()) << "the carried field comes after the columns";
+}
+
 TEST_P(BrowseWindowTest, aLocatorEntryMovesTheListWhenItIsAccepted) {
   TestWindow wm;
   wm.SetWindow(*window);
