@@ -52,7 +52,7 @@ std::string sheetName(std::string_view procedure) {
   return name;
 }
 
-Procedure::Procedure(const WindowSpec& spec) : spec_(spec) {
+Procedure::Procedure(const WindowSpec& spec) : WindowFrame({}), spec_(spec) {
   const Identity* call = currentCall();
   if (spec_.procedure.empty() && call)
     procedure_ = call->procedure;
@@ -74,11 +74,6 @@ ui::Window& Procedure::TheWindow() const {
   return *Window();
 }
 
-int Procedure::Control(std::string_view use) const {
-  if (use.empty() || !Window()) return 0;
-  return Window()->find(use);
-}
-
 void Procedure::AddLookup(void (*procedure)()) {
   AddProcedure([procedure](int request) {
     dt40::GlobalRequest() = static_cast<rt::Byte>(request);
@@ -88,38 +83,36 @@ void Procedure::AddLookup(void (*procedure)()) {
 }
 
 int Procedure::Init() {
-  // 1-3: the name for error reports, the caller's request, the class library's start.
-  classlib::ErrorClass& errors = currentErrors();
-  errors.SetProcedureName(spec_.procedure);
-  pushedOn_ = &errors;
+  // 1-6: the name for error reports, the caller's request, the managers in use.
+  classlib::FrameSpec& f = MutableFrame();
+  f.procedure = std::string(spec_.procedure);
+  f.errors = &currentErrors();
+  f.settings = currentSettings();
+  f.translator = translator();
+  f.vcrRequest = &dt40::VCRRequest();
+  f.firstField = spec_.firstField;
+  f.closeControl = spec_.secured ? std::string(spec_.closeControl) : std::string();
+  f.helpControl = std::string(spec_.helpControl);
   SetRequest(dt40::GlobalRequest());
-  if (int level = classlib::WindowManager::Init(); level != kLevelBenign) return level;
+  return WindowFrame::Init();
+}
 
-  // 4-6
-  SetFirstField(spec_.firstField);
-  SetVCRRequest(dt40::VCRRequest());
-  SetErrors(errors);
-  AddItem(toolbar_);
+int Procedure::Admit() {
   dt40::GlobalRequest() = 0;
   dt40::GlobalResponse() = 0;
-  if (classlib::TranslatorClass* t = translator()) AddItem(*t);
-
+  if (!spec_.secured) return kLevelBenign;
+  // 7-10: the access check, the rights byte (the close control follows in the frame).
   auto& grd = dt40::GRD();
-  if (spec_.secured) {
-    // 7-10: the access check, the rights byte, the close control.
-    grd55::setCurrentProcedure(spec_.procedure);
-    if (security().O_VERIFI(spec_.procedure, grd.APLICACION.view(), grd.USUARIO.view()) == 0) return kLevelFatal;
-    rights_ = static_cast<rt::Byte>(grd.A_ADI + grd.A_MOD + grd.A_BOR + grd.A_VERONLY);
-    if (int close = Control(spec_.closeControl)) AddItem(close, kResponseCancelled);
-  }
+  grd55::setCurrentProcedure(spec_.procedure);
+  if (security().O_VERIFI(spec_.procedure, grd.APLICACION.view(), grd.USUARIO.view()) == 0) return kLevelFatal;
+  rights_ = static_cast<rt::Byte>(grd.A_ADI + grd.A_MOD + grd.A_BOR + grd.A_VERONLY);
+  return kLevelBenign;
+}
 
-  // 11-13
-  if (int level = OpenTables(); level != kLevelBenign) return level;
-  if (int level = InitLists(); level != kLevelBenign) return level;
-  Open();
+void Procedure::AfterOpen() {
   ui::Window& window = TheWindow();
-
   if (spec_.secured) {
+    auto& grd = dt40::GRD();
     window.alert(ui::kAltF12);
     // 14-15: labels for the editor; control rights only when the procedure has them on.
     controls_.free();
@@ -131,14 +124,7 @@ int Procedure::Init() {
       if (sprEstado == "1") ApplyControlRights(label);
     }
   }
-
-  // 16-20
   window.alert(ui::kAltF11);
-  ConfigureLists();
-  if (classlib::INIClass* settings = currentSettings()) settings->Fetch(spec_.procedure, window);
-  AddToolbarTargets(Control(spec_.helpControl));
-  SetAlerts();
-  return kLevelBenign;
 }
 
 void Procedure::ApplyControlRights(std::string_view label) {
@@ -183,28 +169,12 @@ int Procedure::OpenTables() {
     return kLevelFatal;
   }
   primary_ = primary;
-  filesOpened_ = true;
   return kLevelBenign;
 }
 
 void Procedure::CloseTables() {
   if (primary_) primary_->Close();
   primary_ = nullptr;
-}
-
-int Procedure::Kill() {
-  if (int level = classlib::WindowManager::Kill(); level != kLevelBenign) return level;
-  if (filesOpened_) {
-    CloseTables();
-    filesOpened_ = false;
-  }
-  if (Opened())
-    if (classlib::INIClass* settings = currentSettings()) settings->Update(spec_.procedure, TheWindow());
-  if (pushedOn_) {
-    pushedOn_->SetProcedureName();
-    pushedOn_ = nullptr;
-  }
-  return kLevelBenign;
 }
 
 int Procedure::Run(int number, int request) {
@@ -255,23 +225,8 @@ void run(Procedure& procedure) {
   ui::Window window(*resource, std::string(spec.procedure));
   if (resource->title.empty()) window.setTitle(procedure.Title());
   if (procedure.title_.empty()) procedure.title_ = window.title();
-  procedure.SetWindow(window);
   std::string fault;
-  int response = kResponseCancelled;
-  try {
-    procedure.BindWindow(window);
-    response = procedure.Run();
-  } catch (const std::exception& e) {
-    fault = e.what();
-  }
-  if (!fault.empty()) {
-    // A fault inside the window: its steps are undone as on any end, and it ends cancelled.
-    try {
-      procedure.Kill();
-    } catch (const std::exception&) {
-    }
-    response = kResponseCancelled;
-  }
+  const int response = classlib::runFrame(procedure, window, &fault);
   dt40::GlobalResponse() = static_cast<rt::Byte>(response);
   window.close();
   if (!fault.empty())

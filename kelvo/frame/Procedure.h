@@ -21,6 +21,7 @@
 #include "kelvo/frame/Codes.h"
 #include "kelvo/frame/Views.h"
 #include "platform/classlib/ToolbarClass.h"
+#include "platform/classlib/WindowFrame.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/grd55/Grd55.h"
 #include "platform/runtime/Types.h"
@@ -63,7 +64,9 @@ std::string securityCaption(std::string_view configuration);
 // LOC:NOMBREPROC for Alt+F11: the procedure name with every ":" turned into "_".
 std::string sheetName(std::string_view procedure);
 
-class Procedure : public classlib::WindowManager {
+// The class library's frame (classlib::WindowFrame: error name, tables, lists, placement,
+// a fault ending in Kill) with the module's security steps added.
+class Procedure : public classlib::WindowFrame {
  public:
   // Takes the procedure name, title and resource of the call in progress (frame::Identity)
   // where the spec names none.
@@ -78,43 +81,33 @@ class Procedure : public classlib::WindowManager {
   const WindowSpec& Spec() const { return spec_; }
   // The window (bound by run(); null before).
   ui::Window& TheWindow() const;
-  classlib::ToolbarClass& TheToolbar() { return toolbar_; }
 
   // LOC:DERECHOS: GRD:A_ADI + GRD:A_MOD + GRD:A_BOR + GRD:A_VERONLY after the access check.
   rt::Byte Rights() const { return rights_; }
   // GRDQUEUECTL and GRDQUEUECMP, as handed to the definition editor.
   const grd55::GrdQueueCtl& ControlQueue() const { return controls_; }
   const grd55::GrdQueueCmp& FieldQueue() const { return fields_; }
-  bool FilesOpened() const { return filesOpened_; }
-  // Control number of a use label in the window; 0 when it has none.
-  int Control(std::string_view use) const;
 
   // A procedure of the module for Run(n, request): n is its place in the order added. It
   // runs with GlobalRequest := the request and answers its GlobalResponse.
   void AddLookup(void (*procedure)());
 
   int Init() override;
-  int Kill() override;
   // Hands the request on unchanged while LOC:DERECHOS is above 0, else the view-only
   // request 6.
   int Run(int number, int request) override;
   int TakeWindowEvent() override;
 
  protected:
-  // Per-window steps, in the order the frame runs them.
-  // Body: binds the list queues and window variables to their controls.
-  virtual void BindWindow(ui::Window& window) { (void)window; }
-  // Init step 12: BrowseClass::Init of each list (before the window opens).
-  virtual int InitLists() { return kLevelBenign; }
-  // Init step 17: sort orders, ranges, locators and fields of each list.
-  virtual void ConfigureLists() {}
-  // Init step 19: each list made a toolbar target, with the help control.
-  virtual void AddToolbarTargets(int helpControl) { (void)helpControl; }
-  // Init step 20: the alerts of the window and its lists.
-  virtual void SetAlerts() {}
-  // Init step 11 / Kill step 2, from Spec().tables.
-  virtual int OpenTables();
-  virtual void CloseTables();
+  // The frame's steps (classlib::WindowFrame): BindWindow, InitLists (step 12),
+  // ConfigureLists (17), AddToolbarTargets (19), SetAlerts (20) are the windows' own; the
+  // tables (step 11 / Kill step 2) come from Spec().tables.
+  int OpenTables() override;
+  void CloseTables() override;
+  // Steps 4-10: the protocol variables cleared, the access check and the rights byte.
+  int Admit() override;
+  // Steps 13-16: Alt+F12, the guarded controls and their rights, Alt+F11.
+  void AfterOpen() override;
 
   // The two security hot keys (Alt+F11, Alt+F12); `kept` is what the class library
   // answered for the event.
@@ -124,18 +117,15 @@ class Procedure : public classlib::WindowManager {
   WindowSpec& MutableSpec() { return spec_; }
 
  private:
-  WindowSpec spec_;
   friend void run(Procedure& procedure);
   void ApplyControlRights(std::string_view label);
 
+  WindowSpec spec_;
   std::string procedure_, resource_, title_;  // what spec_'s views point into
-  classlib::ToolbarClass toolbar_;
   grd55::GrdQueueCtl controls_;
   grd55::GrdQueueCmp fields_;
   rt::Byte rights_ = 0;
-  bool filesOpened_ = false;
   classlib::RelationManager* primary_ = nullptr;
-  classlib::ErrorClass* pushedOn_ = nullptr;  // the manager the name was pushed on
 };
 
 // The procedure body: sets the views up on this thread, builds the window from its resource,

@@ -65,13 +65,7 @@ struct ListWindow::Variable {
     const std::int64_t* i = std::get_if<std::int64_t>(&v);
     switch (decl.type) {
       case Local::Text: {
-        std::string text;
-        if (auto* s = std::get_if<std::string>(&v))
-          text = *s;
-        else if (i)
-          text = std::to_string(*i);
-        else if (d)
-          text = rt::textOf(*d);
+        const std::string text = rt::textOf(v);
         value = decl.size > 0 ? rt::utf8Left(text, static_cast<std::size_t>(decl.size)) : text;
         return true;
       }

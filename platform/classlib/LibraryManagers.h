@@ -32,3 +32,16 @@ class LibraryManagers {
 };
 
 }  // namespace kelvo::classlib
+
+// The lifecycle entries every sibling library has (NAME:INIT, NAME:KILL) and what they leave,
+// defined once: in the library's namespace, KELVO_LIBRARY_LIFECYCLE() defines Init, Kill,
+// Initialised, Errors and Settings over one LibraryManagers of its own.
+#define KELVO_LIBRARY_LIFECYCLE()                                                                      \
+  namespace {                                                                                          \
+  ::kelvo::classlib::LibraryManagers managers;                                                         \
+  }                                                                                                    \
+  void Init(::kelvo::classlib::ErrorClass* e, ::kelvo::classlib::INIClass* s) { managers.Init(e, s); } \
+  void Kill() { managers.Kill(); }                                                                     \
+  bool Initialised() { return managers.Initialised(); }                                                \
+  ::kelvo::classlib::ErrorClass* Errors() { return managers.Errors(); }                                \
+  ::kelvo::classlib::INIClass* Settings() { return managers.Settings(); }

@@ -14,12 +14,7 @@ std::string_view trimmed(std::string_view t) {
 
 }  // namespace
 
-std::string realText(double value) {
-  std::array<char, 64> buf{};
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
-  if (ec != std::errc()) return std::to_string(value);
-  return std::string(buf.data(), end);
-}
+std::string realText(double value) { return rt::textOf(value); }
 
 bool parseInteger(std::string_view text, std::int64_t& out) {
   text = trimmed(text);

@@ -26,12 +26,17 @@ class ToolbarClass;
 class TranslatorClass;
 class WindowManager;
 
-// Requests a window is called with, and the responses it ends with.
-inline constexpr int RequestCompleted = 1;  // ended by choosing (a list's select button)
-inline constexpr int RequestCancelled = 2;  // closed otherwise
-inline constexpr int ChangeRecord = 2;
-inline constexpr int SelectRecord = 4;
-inline constexpr int ViewRecord = 6;
+// Requests a window is called with, and the responses it ends with (plain enums: they travel
+// as ints and bytes through the calling protocol).
+enum Response : int {
+  RequestCompleted = 1,  // ended by choosing (a list's select button)
+  RequestCancelled = 2,  // closed otherwise
+};
+enum Request : int {
+  ChangeRecord = 2,
+  SelectRecord = 4,
+  ViewRecord = 6,
+};
 
 // Something the window manager drives beside its window: the lists of the window.
 class WindowComponent {

@@ -1,6 +1,7 @@
 #include "platform/runtime/Text.h"
 
 #include <charconv>
+#include <variant>
 
 namespace kelvo::rt {
 namespace {
@@ -73,9 +74,16 @@ std::string upper(std::string_view text) {
 bool equalNoCase(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
 
 std::string textOf(double number) {
-  char buf[32];
+  char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, number);
   return std::string(buf, r.ptr);
+}
+
+std::string textOf(const Value& value) {
+  if (auto* s = std::get_if<std::string>(&value)) return *s;
+  if (auto* i = std::get_if<std::int64_t>(&value)) return std::to_string(*i);
+  if (auto* d = std::get_if<double>(&value)) return textOf(*d);
+  return {};
 }
 
 }  // namespace kelvo::rt

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/Types.h"
+
 namespace kelvo::rt {
 
 // Number of characters.
@@ -31,6 +33,8 @@ std::string upper(std::string_view text);
 bool equalNoCase(std::string_view a, std::string_view b);
 // A number as text in its shortest form that reads back the same ("3.14", "2", "-0.5").
 std::string textOf(double number);
+// A value as text: text as it is, numbers as above, NULL as "".
+std::string textOf(const Value& value);
 
 // CSTRING(N): at most N-1 characters (the N-th byte of the original buffer held the end
 // mark). Assigning a longer text keeps its first N-1 characters; a zero byte ends the text,

@@ -21,6 +21,7 @@
 #include <utility>
 #include <variant>
 
+#include "platform/runtime/Text.h"
 #include "platform/runtime/Types.h"
 
 namespace kelvo::ui {
@@ -70,16 +71,6 @@ inline std::optional<double> numberOf(const rt::Value& v) {
   if (auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
   if (auto* d = std::get_if<double>(&v)) return *d;
   return std::nullopt;
-}
-
-inline std::string textOf(const rt::Value& v) {
-  if (auto* s = std::get_if<std::string>(&v)) return *s;
-  if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
-  if (auto* d = std::get_if<double>(&v)) {
-    std::string t = std::to_string(*d);
-    return t;
-  }
-  return {};
 }
 
 template <class T>
@@ -132,10 +123,10 @@ class VariableBinding : public Binding {
       var_ = static_cast<T>(*n);
       return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
-      var_ = textOf(value);
+      var_ = rt::textOf(value);
       return true;
     } else if constexpr (TextVariable<T>) {
-      var_.assign(textOf(value));
+      var_.assign(rt::textOf(value));
       return true;
     } else {
       auto n = numberOf(value);

@@ -4,14 +4,6 @@
 
 namespace kelvo::vora {
 
-namespace {
-classlib::LibraryManagers managers;
-}  // namespace
-
-void Init(classlib::ErrorClass* e, classlib::INIClass* s) { managers.Init(e, s); }
-void Kill() { managers.Kill(); }
-bool Initialised() { return managers.Initialised(); }
-classlib::ErrorClass* Errors() { return managers.Errors(); }
-classlib::INIClass* Settings() { return managers.Settings(); }
+KELVO_LIBRARY_LIFECYCLE()
 
 }  // namespace kelvo::vora

@@ -31,6 +31,7 @@
 #include "kelvo/module/Module.h"
 #include "kelvo/resources/Resources.h"
 #include "platform/ui/qt/QtBackend.h"
+#include "tests/support/QtSupport.h"
 
 namespace {
 
@@ -38,17 +39,8 @@ namespace fs = std::filesystem;
 using kelvo::host::LoginDialog;
 using kelvo::host::MainWindow;
 
-// Turns the GUI loop until `done` holds; the bound only keeps a broken run from hanging.
-bool spinUntil(const std::function<bool()>& done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  QCoreApplication::processEvents();
-  return true;
-}
+// Logging in and starting windows on a demo database takes a while on a loaded machine.
+bool spinUntil(const std::function<bool()>& done) { return kelvo::test::spinUntil(done, std::chrono::seconds(60)); }
 
 std::string randomText() {
   std::random_device rd;
@@ -62,16 +54,12 @@ std::string randomText() {
 class DesktopEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     dir = fs::temp_directory_path() / ("kelvo-desktop-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     password = randomText();
     ::setenv("KELVO_DEMO_PASSWORD", password.c_str(), 1);
-    static int argc = 1;
-    static char name[] = "kelvo_desktop_tests";
-    static char* argv[] = { name, nullptr };
-    app = std::make_unique<QApplication>(argc, argv);
+    app = kelvo::test::makeQtApplication();
     setupError = kelvo::host::ensureDemoDatabase(dir / "demo.db");
     if (!setupError.empty()) return;
     session = std::make_unique<kelvo::host::Session>((dir / "demo.db").string(), (dir / "Kelvo.INI").string());

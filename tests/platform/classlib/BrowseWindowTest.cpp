@@ -10,9 +10,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/classlib/INIClass.h"
+#include "platform/classlib/WindowFrame.h"
 #include "tests/platform/classlib/ListFixture.h"
 
 namespace kelvo::classlib::testing {
@@ -307,6 +310,66 @@ TEST_P(BrowseWindowTest, theQueueFieldsAreTheColumnsSourcesThenTheCarriedOnes) {
   const auto* carried = std::get_if<std::string>(&first[0][3]);
   ASSERT_NE(carried, nullptr);
   EXPECT_FALSE(rt::clip(*carried).empty()) << "the carried field comes after the columns";
+}
+
+// The frame of a window (a sibling library's selector): its tables and lists, the name on
+// the error manager and the saved placement, all undone when it ends, by any road.
+class FramedRepairs : public WindowFrame {
+ public:
+  FramedRepairs(ErrorClass& errors, INIClass& settings)
+      : WindowFrame({ .procedure = "Test:Marco", .errors = &errors, .settings = &settings }) {
+    AddTable(dt40::RelateNRP());
+    AddList(list, decl, view, dt40::RelateNRP());
+  }
+  const ListDecl decl{ .view = { .primary = "NRP" },
+                       .list = "?BROWSE:1",
+                       .select = "?Select:2",
+                       .orders = { { .key = "NRP:NRPLLAVE" } },
+                       .fields = { "NRP:N_SALIDA", "NRP:NRO_MAQUINA" } };
+  ViewManager view{ decl.view, dt40::Access };
+  BrowseClass list;
+  std::string nameWhileOpen;
+  bool openWhileOpen = false;
+  bool failOnSelect = false;
+
+ protected:
+  int TakeWindowEvent() override {
+    if (CurrentEvent().kind == ui::Event::Kind::OpenWindow) {
+      nameWhileOpen = Errors()->GetProcedureName();
+      openWhileOpen = dt40::Access("NRP")->IsOpen();
+    }
+    return WindowFrame::TakeWindowEvent();
+  }
+  int TakeEvent() override {
+    if (failOnSelect && CurrentEvent().kind == ui::Event::Kind::NewSelection) throw std::runtime_error("roto");
+    return WindowFrame::TakeEvent();
+  }
+};
+
+TEST_P(BrowseWindowTest, aFramedWindowOpensItsTablesAndListsAndUndoesThemWhenItEndsOrFails) {
+  const auto file = std::filesystem::temp_directory_path() / ("marco-" + std::to_string(::getpid()) + ".ini");
+  INIClass settings;
+  settings.Init(file.string());
+  for (bool fail : { false, true }) {
+    SCOPED_TRACE(fail ? "a fault" : "closed");
+    out.clear();
+    ui::Window w(listsWindow(), "Test:Marco");
+    w.setBackend(backend);
+    FramedRepairs frame(errors, settings);
+    frame.failOnSelect = fail;
+    for (const char* line : { "rows ?BROWSE:1", "select ?BROWSE:1 2", "press ?Close" }) backend.addLine(line);
+    std::string fault;
+    EXPECT_EQ(runFrame(frame, w, &fault), RequestCancelled);
+    backend.endCall();
+    EXPECT_EQ(fault, fail ? "roto" : "");
+    EXPECT_EQ(frame.nameWhileOpen, "Test:Marco");
+    EXPECT_TRUE(frame.openWhileOpen);
+    EXPECT_EQ(errors.GetProcedureName(), "") << "the name is popped again";
+    EXPECT_FALSE(dt40::Access("NRP")->IsOpen()) << "the table is closed again";
+    EXPECT_TRUE(settings.TryFetch("Test:Marco", "Width").has_value()) << "the placement is saved";
+    EXPECT_EQ(printedRows().at(0).at(0), "1/M3");
+  }
+  std::filesystem::remove(file);
 }
 
 TEST_P(BrowseWindowTest, aLocatorEntryMovesTheListWhenItIsAccepted) {

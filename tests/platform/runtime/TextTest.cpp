@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/runtime/Text.h"
 
 namespace kelvo::rt {
@@ -135,6 +138,22 @@ TEST(UpperTest, upperCasesAsciiAndSpanishAccentedLetters) {
   EXPECT_EQ(upper("÷ 1-2"), "÷ 1-2");
   EXPECT_TRUE(equalNoCase("Cuadrilla Ñ", "CUADRILLA ñ"));
   EXPECT_FALSE(equalNoCase("Cuadrilla", "Cuadrillas"));
+}
+
+TEST(TextOfTest, numbersInTheirShortestFormTextAsItIsAndNullAsNothing) {
+  struct Case {
+    Value value;
+    std::string text;
+  };
+  for (const Case& c : std::vector<Case>{ { 3.14, "3.14" },
+                                          { 2.0, "2" },
+                                          { -0.5, "-0.5" },
+                                          { 0.1 + 0.2, "0.30000000000000004" },
+                                          { std::int64_t{ -42 }, "-42" },
+                                          { std::string("  a "), "  a " },
+                                          { Value{}, "" } }) {
+    EXPECT_EQ(textOf(c.value), c.text);
+  }
 }
 
 TEST(ClipTest, dropsOnlyTrailingBlanks) {

@@ -1,6 +1,5 @@
 #include "tests/platform/ui_qt/QtFixture.h"
 
-#include <QEventLoop>
 #include <QFont>
 #include <QImage>
 #include <QLinearGradient>
@@ -10,25 +9,7 @@ namespace kelvo::ui::qt::test {
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    // Set here, before the application exists: the tests never need a display
-    // (KELVO_QT_TEST_PLATFORM=xcb runs them on a real one instead).
-    const QByteArray platform = qgetenv("KELVO_QT_TEST_PLATFORM");
-    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
-    static int argc = 1;
-    static char name[] = "ui_qt_test";
-    static char* argv[] = { name, nullptr };
-    app_ = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new kelvo::test::QtEnvironment);
 
 void drawIcon(const QString& path, const QColor& colour) {
   QImage image(16, 16, QImage::Format_ARGB32);
@@ -43,17 +24,6 @@ void drawIcon(const QString& path, const QColor& colour) {
 }
 
 }  // namespace
-
-bool spinUntil(const std::function<bool()>& done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  QCoreApplication::processEvents();
-  return true;
-}
 
 void screenshot(QtBackend& backend, const Window& window, const std::string& name) {
   const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS");

@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the Qt back-end tests: one offscreen QApplication for the whole binary, a back end
+// Shared by the Qt back-end tests: the binary's application (tests/support), a back end
 // per test over a directory of drawn icons and a background picture, and window procedures
 // run on their own threads while the test thread turns the GUI loop.
 
@@ -21,12 +21,11 @@
 
 #include "platform/ui/Window.h"
 #include "platform/ui/qt/QtBackend.h"
+#include "tests/support/QtSupport.h"
 
 namespace kelvo::ui::qt::test {
 
-// Turns the GUI loop until `done` holds. The bound only keeps a broken run from hanging;
-// tests assert on `done`, never on how long it took.
-bool spinUntil(const std::function<bool()>& done);
+using kelvo::test::spinUntil;
 
 // KELVO_QT_SCREENSHOTS=DIR saves pictures of the test windows there.
 void screenshot(QtBackend& backend, const Window& window, const std::string& name);

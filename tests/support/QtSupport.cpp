@@ -1,0 +1,31 @@
+#include "tests/support/QtSupport.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <thread>
+
+namespace kelvo::test {
+
+std::unique_ptr<QApplication> makeQtApplication() {
+  // Set before the application exists: the tests never need a display.
+  const QByteArray platform = qgetenv("KELVO_QT_TEST_PLATFORM");
+  qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
+  static int argc = 1;
+  static char name[] = "kelvo_tests";
+  static char* argv[] = { name, nullptr };
+  return std::make_unique<QApplication>(argc, argv);
+}
+
+bool spinUntil(const std::function<bool()>& done, std::chrono::seconds bound) {
+  const auto limit = std::chrono::steady_clock::now() + bound;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  QCoreApplication::processEvents();
+  return true;
+}
+
+}  // namespace kelvo::test

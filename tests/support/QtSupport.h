@@ -1,0 +1,33 @@
+#pragma once
+// Qt in tests: one application per test binary, offscreen unless KELVO_QT_TEST_PLATFORM names
+// a platform ("xcb" to watch the tests on a real display), and a way to wait on the GUI loop.
+//
+//   [[maybe_unused]] const auto* const kQt =
+//       ::testing::AddGlobalTestEnvironment(new kelvo::test::QtEnvironment);
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace kelvo::test {
+
+// The application of a test binary, made on the calling thread (the GUI thread).
+std::unique_ptr<QApplication> makeQtApplication();
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { app_ = makeQtApplication(); }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> app_;
+};
+
+// Turns the GUI loop until `done` holds. The bound only keeps a broken run from hanging;
+// tests assert on `done`, never on how long it took.
+bool spinUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(30));
+
+}  // namespace kelvo::test
