@@ -16,41 +16,19 @@
 #include <string>
 #include <thread>
 
+#include "kelvo/data/ModuleVariables.h"
 #include "kelvo/resources/Resources.h"
 #include "platform/ui/qt/ListView.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "tests/kelvo/consultations/PlanFixture.h"
+#include "tests/support/QtSupport.h"
 
 namespace kelvo {
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kelvo_consultations_qt_tests";
-    static char* argv[] = { name, nullptr };
-    app_ = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { app_.reset(); }
+[[maybe_unused]] const auto* const kQt = ::testing::AddGlobalTestEnvironment(new test::QtEnvironment);
 
- private:
-  std::unique_ptr<QApplication> app_;
-};
-[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-// Turns the GUI loop until `done` holds; the bound only keeps a broken run from hanging.
-bool spinUntil(const std::function<bool()>& done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  QCoreApplication::processEvents();
-  return true;
-}
+using test::spinUntil;
 
 QWidget* topLevel(const QString& title) {
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -138,6 +116,33 @@ TEST_F(QtConsultations, thePreventiveConsultationShowsThePanelsListsUnderTheirGr
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text().trimmed(), "3");
   w.screenshot("SlcMSIUOP");
+}
+
+TEST_F(QtConsultations, theAssociatedEquipmentShowsTheEntryItsLookupButtonAndTheUnitsPreventives) {
+  data::GLO().NRO_MAQUINA.assign("EQ-1");
+  QtWindow w("KEVLO:SLCMAQA", QString::fromUtf8("Relación de Equipos Asociados"));
+  ASSERT_TRUE(spinUntil([&] {
+    auto* units = w.list("?BROWSE:1");
+    auto* plan = w.list("?LIST");
+    return units && plan && units->model()->rowCount() == 2 && plan->model()->rowCount() == 2;
+  })) << "the window did not show the associated units and their preventives";
+  auto* entry = w.top()->findChild<QLineEdit*>("?GLO:NRO_MAQUINA");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->text().trimmed(), "EQ-1");
+  auto* lookup = w.top()->findChild<QPushButton*>("?CALLLOOKUP");
+  ASSERT_NE(lookup, nullptr);
+  EXPECT_EQ(lookup->text(), "...");
+  EXPECT_TRUE(lookup->isVisible());
+  auto* description = qobject_cast<QLabel*>(w.top()->findChild<QWidget*>("?MAQ:DESCRIPCION"));
+  ASSERT_NE(description, nullptr);
+  EXPECT_EQ(description->text().trimmed(), QString::fromUtf8("Prensa hidráulica"));
+  EXPECT_EQ(headingOf(w.list("?LIST"), 1), QString::fromUtf8("Périodo"));
+  for (const char* name : { "?BUTTON6", "?BUTTON7", "?BUTTON8" }) {
+    auto* b = w.top()->findChild<QPushButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_TRUE(b->isVisible()) << name;
+  }
+  w.screenshot("SlcMAQA");
 }
 
 }  // namespace
