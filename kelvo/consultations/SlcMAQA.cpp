@@ -3,7 +3,7 @@
 // selected preventive's materials, instructions and crews.
 #include "kelvo/consultations/Consultations.h"
 #include "kelvo/lists/ListWindow.h"
-#include "platform/tebo9/Tebo9.h"
+#include "kelvo/lists/PreventivePanel.h"
 
 namespace kelvo::consultations {
 
@@ -34,14 +34,8 @@ const lists::WindowDecl kSlcMAQA{
                              .ranges = { { .field = "MSI:NRO_MAQUINA", .equals = "MAQA:NRO_MAQ_H" } },
                              .locator = { .kind = classlib::Locator::Step, .field = "MSI:PERIOD" } } },
                .carried = { "TPE:PERIOD" } } },
-  .buttons = { { .control = "?BUTTON8", .call = "KEVLO:SLCMAT" },
-               { .control = "?BUTTON6", .call = "KEVLO:SLCINS" },
-               { .control = "?BUTTON7", .call = "KEVLO:SLCCUA" } },
-  .lookups = { { .entry = "?GLO:NRO_MAQUINA",
-                 .key = "MAQ:MAQLLAVE",
-                 .field = "MAQ:NRO_MAQUINA",
-                 .selector = &tebo9::SLCMAQ,
-                 .button = "?CALLLOOKUP" } },
+  .buttons = lists::preventiveButtons(),
+  .lookups = { lists::equipmentLookup() },
   .frame = { .guarded = { "?CallLookup", "?Close", "?Help", "?glo:nro_maquina", "?Select:2", "?Button8", "?Button6",
                           "?Button7" },
              .tables = { .primary = "MAQA", .use = { "A_MAQ" } } },

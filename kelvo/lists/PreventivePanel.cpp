@@ -1,5 +1,7 @@
 #include "kelvo/lists/PreventivePanel.h"
 
+#include "platform/tebo9/Tebo9.h"
+
 namespace kelvo::lists {
 
 namespace {
@@ -51,6 +53,20 @@ classlib::ViewDecl planView() {
                  .from = { "MSI:NRO_MAQUINA" },
                  .fields = { "MAQ:DESCRIPCION", "MAQ:NRO_MAQUINA" } } },
   };
+}
+
+LookupDecl equipmentLookup() {
+  return { .entry = "?GLO:NRO_MAQUINA",
+           .key = "MAQ:MAQLLAVE",
+           .field = "MAQ:NRO_MAQUINA",
+           .selector = &tebo9::SLCMAQ,
+           .button = "?CALLLOOKUP" };
+}
+
+std::vector<ButtonDecl> preventiveButtons() {
+  return { { .control = "?BUTTON8", .call = "KEVLO:SLCMAT" },
+           { .control = "?BUTTON6", .call = "KEVLO:SLCINS" },
+           { .control = "?BUTTON7", .call = "KEVLO:SLCCUA" } };
 }
 
 WindowDecl withPanel(WindowDecl window, const PanelDecl& panel) {

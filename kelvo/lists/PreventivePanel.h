@@ -55,6 +55,12 @@ struct PanelDecl {
 PanelDecl planPanel();
 // The plan's master view: MSI with its period's (TPE) and its equipment's (MAQ) descriptions.
 classlib::ViewDecl planView();
+// The equipment entry "?GLO:NRO_MAQUINA" with its "..." button ("?CALLLOOKUP"), through the
+// equipment selector TEBO9:SLCMAQ.
+LookupDecl equipmentLookup();
+// The buttons to the preventive in the MSI buffer: "Materiales" (?BUTTON8), "Instructivos"
+// (?BUTTON6) and "Cuadrillas" (?BUTTON7).
+std::vector<ButtonDecl> preventiveButtons();
 // The window with the panel's three lists after its own (instructions, crews, materials),
 // its totals and its workers button.
 WindowDecl withPanel(WindowDecl window, const PanelDecl& panel);

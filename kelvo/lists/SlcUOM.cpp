@@ -4,7 +4,7 @@
 // typed, so they show whether or not it has readings.
 #include "kelvo/lists/ListWindow.h"
 #include "kelvo/lists/Lists.h"
-#include "platform/tebo9/Tebo9.h"
+#include "kelvo/lists/PreventivePanel.h"
 
 namespace kelvo::lists {
 
@@ -26,14 +26,8 @@ const WindowDecl kSlcUOM{
                .orders = { { .key = "MSI:MSILLAVE3",
                              .ranges = { { .field = "MSI:NRO_MAQUINA", .equals = "GLO:NRO_MAQUINA" } },
                              .locator = { .kind = classlib::Locator::Step, .field = "MSI:NRO_MAQUINA" } } } } },
-  .buttons = { { .control = "?BUTTON8", .call = "KEVLO:SLCMAT" },
-               { .control = "?BUTTON6", .call = "KEVLO:SLCINS" },
-               { .control = "?BUTTON7", .call = "KEVLO:SLCCUA" } },
-  .lookups = { { .entry = "?GLO:NRO_MAQUINA",
-                 .key = "MAQ:MAQLLAVE",
-                 .field = "MAQ:NRO_MAQUINA",
-                 .selector = &tebo9::SLCMAQ,
-                 .button = "?CALLLOOKUP" } },
+  .buttons = preventiveButtons(),
+  .lookups = { equipmentLookup() },
   .frame = { .guarded = { "?CallLookup", "?Close", "?Help", "?glo:nro_maquina", "?Select:2", "?Button8", "?Button6",
                           "?Button7" },
              .tables = { .primary = "MAQ", .openRelated = true } },
