@@ -169,6 +169,14 @@ const ui::WindowResource kCrewWindow{ .name = "Bench$Crew",
                                             { .heading = "Horas est.", .width = 40, .picture = "n8.2" },
                                             { .heading = "Horas reales", .width = 40, .picture = "n8.2" } }) } };
 
+classlib::ListDecl locationList(rt::CString<10040>* filter, rt::CString<10040>* order) {
+  return { .list = "?BROWSE:1",
+           .orders = { { .key = "MSI:MSILLAVE2", .locator = { .kind = Locator::Step, .field = "MSI:DPTO" } } },
+           .fields = kMsiFields,
+           .sqlFilter = filter,
+           .sqlOrder = order };
+}
+
 // One window model with its lists, driven without a back end.
 struct ListWindow {
   explicit ListWindow(const ui::WindowResource& resource) : window(resource, "BENCH") { manager.SetWindow(window); }
@@ -232,7 +240,8 @@ std::string isoFromShown(const std::string& shown) {
 
 struct ListSide::Impl {
   Positions at;
-  std::unique_ptr<ListWindow> opened, msi, hmp, family, dateOpened, dateTotalsWindow[2], crew;
+  std::unique_ptr<ListWindow> opened, msi, hmp, family, dateOpened, dateTotalsWindow[2], crew, location, locationKept;
+  rt::CString<10040> filter, order;
   rt::Date low = 0, high = 0;
   double sum = 0;
   std::int64_t count = 0;
@@ -394,6 +403,31 @@ void ListSide::crewTotals() {
   checkErrors();
 }
 double ListSide::crewHours() const { return impl_->hoursEst + impl_->hoursReal; }
+
+// ---- the consultation by location
+
+void ListSide::locationOpen(const std::string& filter, const std::string& order) {
+  impl_->filter = filter;
+  impl_->order = order;
+  impl_->location = std::make_unique<ListWindow>(kMsiWindow);
+  impl_->location->add(kMsiView, locationList(&impl_->filter, &impl_->order));
+  impl_->location->start();
+}
+void ListSide::locationCloseOpened() { impl_->location.reset(); }
+std::string ListSide::locationOpenedFirstMachine() { return impl_->location->firstCell(0); }
+
+void ListSide::locationBottom(const std::string& filter, const std::string& order) {
+  impl_->filter = filter;
+  impl_->order = order;
+  if (!impl_->locationKept) {
+    impl_->locationKept = std::make_unique<ListWindow>(kMsiWindow);
+    impl_->locationKept->add(kMsiView, locationList(&impl_->filter, &impl_->order));
+  }
+  impl_->locationKept->start();
+  impl_->locationKept->scroll(0, ScrollAction::Bottom);
+}
+void ListSide::locationPageUp() { impl_->locationKept->scroll(0, ScrollAction::PageUp); }
+std::string ListSide::locationShownFirstMachine() { return impl_->locationKept->firstCell(0); }
 
 // ---- memory
 

@@ -84,6 +84,16 @@ class ListSide {
   void crewTotals();
   double crewHours() const;  // estimated + real, for checking
 
+  // The consultation by location: the preventives in MSILLAVE2 order (locator on MSI:DPTO)
+  // with an SQL condition and order handed to its view, as the classification filter builds
+  // them. Opened to its first page; or kept open, on its last page, for paging up.
+  void locationOpen(const std::string& filter, const std::string& order);
+  void locationCloseOpened();
+  std::string locationOpenedFirstMachine();  // for checking
+  void locationBottom(const std::string& filter, const std::string& order);
+  void locationPageUp();
+  std::string locationShownFirstMachine();  // for checking
+
   // Browsing for the memory figure: every kind of move above, many times, on one list
   // after another (never a whole row set held).
   void browseForMemory();

@@ -9,7 +9,7 @@
 // /proc/self/status, so nothing the parent read counts.
 //
 //   kelvo_bench [--data DIR] [--runs N] [--engine sqlite|postgresql|all] [--size small|large|all]
-//               [--only open,depth,locator,children,filter,totals,rowbyrow,offset,memory]
+//               [--only open,depth,locator,children,filter,totals,rowbyrow,location,offset,memory]
 //
 // PostgreSQL: KELVO_BENCH_PG_URL (or KELVO_TEST_PG_URL), an admin URL of a server where the
 // databases kelvo_bench_small / kelvo_bench_large are made once and kept.
@@ -37,6 +37,8 @@
 #include "bench/ListSide.h"
 #include "bench/Raw.h"
 #include "bench/WindowSide.h"
+#include "kelvo/data/Classifications.h"
+#include "kelvo/launchers/ClassificationTexts.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Text.h"
 #include "tools/DemoDb.h"
@@ -119,14 +121,14 @@ std::string ms(double value) { return decimal(value, value < 10 ? 3 : (value < 1
 std::string engineLabel(db::Engine e) { return e == db::Engine::SQLite ? "SQLite" : "PostgreSQL"; }
 std::string sizeLabel(Size s) { return s == Size::Small ? "pequeña" : "grande"; }
 
-enum class Target { None, Raw2, FirstPage2, Raw15, FirstPage12 };
+enum class Target { None, Raw2, FirstPage2, Raw15, Base15, FirstPage12 };
 
 struct Figure {
   std::string name;
   PairTimes t;
   Target target = Target::None;
   bool listOnlyInfo = false;  // no list figure (a raw-only reference)
-  double firstPage = 0;       // FirstPage12: the first page it is held to
+  double base = 0;            // Base15, FirstPage12: the list's own figure it is held to (its first page)
 };
 
 struct Verdict {
@@ -153,9 +155,10 @@ Verdict judge(const Figure& f, double firstPage) {
     case Target::FirstPage2:
       if (firstPage > 0) verdict(f.t.list / firstPage, 2.0, "1ª página");
       break;
+    case Target::Base15:
+      if (f.base > 0) verdict(f.t.list / f.base, 1.5, "1ª página");
     case Target::FirstPage12:
-      // Held to the figure just before it: its window's own first page.
-      if (f.firstPage > 0) verdict(f.t.list / f.firstPage, 1.2, "1ª página");
+      if (f.base > 0) verdict(f.t.list / f.base, 1.2, "1ª página");
       break;
     case Target::None:
       break;
@@ -221,8 +224,8 @@ struct Options {
 
 // Groups of figures (--only): rowbyrow is the reference of the filter and totals checked row
 // by row, the slowest figures by far.
-const std::vector<std::string> kGroups{ "open",   "depth",    "locator", "children", "filter",
-                                        "totals", "rowbyrow", "offset",  "memory",   "windows" };
+const std::vector<std::string> kGroups{ "open",     "depth",    "locator", "children", "filter", "totals",
+                                        "rowbyrow", "location", "offset",  "memory",   "windows" };
 
 std::string iso(rt::Date d) { return rt::isoFromDate(d); }
 
@@ -346,7 +349,7 @@ void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, int runs,
   Figure depth{ "Preventivos Programados: página anterior al final del rango (con el panel)",
                 { (paged - atEnd) / kMoves, dueOpen.raw },
                 Target::FirstPage12 };
-  depth.firstPage = dueOpen.list;
+  depth.base = dueOpen.list;
   out.push_back(depth);
 
   // One equipment's preventives, its panel and the first crew's workers.
@@ -554,6 +557,76 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
                     Target::Raw15 });
   }
 
+  // The consultation by location, with one and with two classifications chosen.
+  if (o.wants("location")) {
+    // A bound at a share of MSI's rows in a column's order (set-up, not measured).
+    auto valueAt = [&](const std::string& column, double share) {
+      return raw
+          ->firstRow("SELECT " + column + " FROM MSI ORDER BY " + column + " LIMIT 1 OFFSET " +
+                         std::to_string(static_cast<std::int64_t>(static_cast<double>(d.preventives) * share)),
+                     {})
+          .at(0);
+    };
+    struct Chosen {
+      std::string identifier, desde, hasta;
+    };
+    const std::vector<std::vector<Chosen>> cases = {
+      { { "Area", valueAt("AREA", 0.0), valueAt("AREA", 0.3) } },
+      { { "Sucursal", valueAt("SUCURSAL", 0.0), valueAt("SUCURSAL", 0.6) },
+        { "Area", valueAt("AREA", 0.0), valueAt("AREA", 0.5) } },
+    };
+    for (const auto& chosen : cases) {
+      rt::Queue<dt40::QCLEntry> qcl;
+      rt::Long priority = 0;
+      for (const Chosen& c : chosen) {
+        dt40::QCLEntry e;
+        e.CLASIFICA = c.identifier;
+        e.CAMPO = kelvo::data::findClassification(c.identifier)->column;
+        e.CNS = e.LOADED = ++priority;
+        e.DESDE = c.desde;
+        e.HASTA = c.hasta;
+        kelvo::data::addInOrder(qcl, e);
+      }
+      const launchers::ClassificationTexts texts = launchers::buildClassificationTexts(qcl);
+      std::string keyCols = texts.order + ",A.DPTO,A.NRO_MAQUINA,A.PERIOD", asc, desc, marks;
+      for (std::size_t from = 0; from < keyCols.size();) {
+        const std::size_t comma = std::min(keyCols.find(',', from), keyCols.size());
+        const std::string col = keyCols.substr(from, comma - from);
+        asc += (asc.empty() ? "" : ", ") + col;
+        desc += (desc.empty() ? "" : ", ") + col + " DESC";
+        marks += marks.empty() ? "?" : ", ?";
+        from = comma + 1;
+      }
+      const std::string first = msiPage(" WHERE " + texts.filter, " ORDER BY " + asc);
+      const std::string prev =
+          msiPage(" WHERE (" + texts.filter + ") AND (" + asc + ") < (" + marks + ")", " ORDER BY " + desc);
+      const std::string label = chosen.size() == 1 ? "1 clasificación" : "2 clasificaciones";
+      const std::size_t matching = raw->once("SELECT 1 FROM MSI A WHERE " + texts.filter, {});
+      list.locationOpen(texts.filter, texts.order);
+      expect(list.locationOpenedFirstMachine() == raw->firstRow(first, {}).at(0), "consulta por localización");
+      list.locationCloseOpened();
+      Figure firstPage{ "por localización, " + label + " (" +
+                            tools::groupedNumber(static_cast<std::int64_t>(matching)) + " filas): 1ª página",
+                        sideBySide(
+                            heavyRuns, [&] { list.locationOpen(texts.filter, texts.order); },
+                            [&] { raw->once(first, {}); }, [&] { list.locationCloseOpened(); }),
+                        Target::Raw15 };
+      list.locationCloseOpened();
+      out.push_back(firstPage);
+      // At depth: paging up from the end, the raw side from a key near the end.
+      const std::vector<std::string> key =
+          raw->firstRow("SELECT " + asc + " FROM MSI A WHERE " + texts.filter + " ORDER BY " + desc +
+                            " LIMIT 1 OFFSET " + std::to_string(2 * kPage),
+                        {});
+      const auto prevStatement = raw->prepare(prev);
+      list.locationBottom(texts.filter, texts.order);
+      out.push_back({ "por localización, " + label + ": página anterior desde el final",
+                      sideBySide(
+                          heavyRuns, [&] { list.locationPageUp(); }, [&] { raw->run(prevStatement, key); }),
+                      Target::Base15, false, firstPage.t.list });
+      expect(!list.locationShownFirstMachine().empty(), "consulta por localización al final");
+    }
+  }
   if (o.wants("windows")) measureWindows(d, *raw, at, runs, out);
 
   for (auto& r : reference) out.push_back(std::move(r));

@@ -1,13 +1,13 @@
 #include "host/ModuleTarget.h"
 
+#include "host/Entries.h"
 #include "host/Variables.h"
-#include "kelvo/module/Module.h"
 
 namespace kelvo::host {
 
-bool ModuleTarget::hasEntry(std::string_view entry) const { return module::findExport(entry) != nullptr; }
+bool ModuleTarget::hasEntry(std::string_view entry) const { return findEntry(entry) != nullptr; }
 
-void ModuleTarget::call(std::string_view entry) { module::call(entry); }
+void ModuleTarget::call(std::string_view entry) { callEntry(entry); }
 
 ScriptTarget::Read ModuleTarget::get(std::string_view name) const {
   VariableRead v = readVariable(name);

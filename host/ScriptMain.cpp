@@ -59,6 +59,71 @@ std::string scriptUsage() {
          "  Sin GUION (o con \"-\") el guion se lee de la entrada estándar.\n";
 }
 
+std::string scriptHelp() {
+  return scriptUsage() +
+         "\n"
+         "Ejecuta ventanas del módulo sin pantalla y escribe una línea JSON por resultado.\n"
+         "\n"
+         "Opciones:\n"
+         "  --db URL               base de datos: ruta, sqlite:RUTA o postgresql://...\n"
+         "                         (por omisión, la base de demostración)\n"
+         "  --settings ARCHIVO     archivo de configuración (por omisión, Kelvo.INI)\n"
+         "  --user USUARIO         usuario con el que se inicia la sesión\n"
+         "  --password-file ARCHIVO  su primera línea es la contraseña\n"
+         "  --help, -h             esta ayuda\n"
+         "\n"
+         "Órdenes del guion (una por línea):\n"
+         "  set NOMBRE VALOR       da valor a una variable o campo      set GLO:NRO_MAQUINA CAT-0001\n"
+         "  print NOMBRE           escribe su valor                     print GlobalResponse\n"
+         "  call ENTRADA           abre una ventana; las acciones que    call KEVLO:SLCARE\n"
+         "    ...                  siguen la manejan hasta «end»\n"
+         "  end\n"
+         "\n"
+         "Acciones dentro de call ... end (actúan sobre la ventana abierta más reciente):\n"
+         "  expect PROCEDIMIENTO   falla si la ventana no es esa        expect Kevlo:SlcARE\n"
+         "  dump                   escribe la ventana entera            dump\n"
+         "  rows LISTA             escribe todas las filas de la lista  rows ?Browse:1\n"
+         "  select LISTA N         elige la fila N de las que se ven    select ?Browse:1 3\n"
+         "  type CONTROL TEXTO     escribe en una entrada               type ?GLO:FECHA_D 01.03.2024\n"
+         "  accept CONTROL         acepta una entrada o una lista       accept ?GLO:FECHA_D\n"
+         "  press CONTROL          pulsa un botón, opción o casilla     press ?Select:2\n"
+         "  tab HOJA N             elige la pestaña N                   tab ?CurrentTab 2\n"
+         "  locate LISTA TEXTO     escribe sobre la lista para buscar   locate ?Browse:1 TAL\n"
+         "  key alt+f11|alt+f12    pulsa una tecla de seguridad         key alt+f11\n"
+         "  popup LISTA OPCIÓN [ARCHIVO]  elige una opción del menú     popup ?Browse:1 \"Exportar...\" areas.csv\n"
+         "                         emergente (sin «&» ni «...»)\n"
+         "  answer yes|no|ok|cancel  responde al mensaje abierto        answer ok\n"
+         "  pick AAAA-MM-DD        responde al calendario abierto       pick 2024-03-15\n"
+         "  close                  cierra la ventana                    close\n"
+         "\n"
+         "Comillas: una palabra con blancos va entre comillas dobles (dentro, \\\" es una comilla\n"
+         "y \\\\ una barra): type ?LOC:TEXTO \"Planta de procesos\". Un «#» fuera de comillas empieza\n"
+         "un comentario. Los verbos no distinguen mayúsculas; los controles tampoco.\n"
+         "\n"
+         "Salida: una línea JSON por resultado ({\"window\": ...}, {\"rows\": ...}, {\"message\": ...},\n"
+         "{\"print\": ...}, {\"call\": ...}). El primer error escribe {\"error\": \"línea N: ...\"}, con la\n"
+         "línea del guion donde ocurrió, y detiene el guion.\n"
+         "\n"
+         "Códigos de salida:\n"
+         "  " +
+         std::to_string(kScriptOk) +
+         "  el guion terminó sin errores\n"
+         "  " +
+         std::to_string(kScriptFailed) +
+         "  un error del guion, del inicio de sesión o del módulo\n"
+         "  " +
+         std::to_string(kScriptUsage) +
+         "  argumentos no válidos, falta la contraseña o no se puede leer el guion\n"
+         "  " +
+         std::to_string(kScriptTimedOut) +
+         "  el guion no terminó a tiempo (KELVO_SCRIPT_TIMEOUT, en segundos; 600 por omisión)\n"
+         "\n"
+         "Ejemplo:\n"
+         "  printf 'set GlobalRequest 4\\ncall KEVLO:SLCARE\\n  locate ?Browse:1 t\\n  press ?Select:2\\nend\\nprint "
+         "ARE:AREA\\n' |\n"
+         "    KELVO_PASSWORD=... kelvo script --user consulta\n";
+}
+
 ScriptArguments parseScriptArguments(const std::vector<std::string>& args,
                                      const std::optional<std::string>& passwordFromEnvironment) {
   ScriptArguments result;
@@ -154,7 +219,7 @@ int scriptMain(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (const char* p = std::getenv("KELVO_PASSWORD")) envPassword = std::string(p);
   ScriptArguments parsed = parseScriptArguments(args, envPassword);
   if (parsed.help) {
-    err << scriptUsage();
+    out << scriptHelp();
     return kScriptOk;
   }
   if (!parsed.options) {
@@ -193,10 +258,16 @@ int scriptMain(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
 
   Session session(o.database, o.settingsFile);
+  if (std::string problem = session.checkSettings(); !problem.empty()) {
+    write(errorLine(problem));
+    return kScriptUsage;
+  }
   if (std::string problem = session.checkDatabase(); !problem.empty()) {
     write(errorLine(problem));
     return kScriptFailed;
   }
+  // Said once, on standard error: standard output is the script's own lines.
+  if (std::string notice = session.settingsNotice(); !notice.empty()) err << "kelvo: " << notice << '\n';
   grd55::LoginResult login = session.login(o.user, o.password);
   // The password is not needed any more.
   std::fill(o.password.begin(), o.password.end(), '\0');

@@ -42,6 +42,8 @@ ScriptArguments parseScriptArguments(const std::vector<std::string>& args,
                                      const std::optional<std::string>& passwordFromEnvironment);
 
 std::string scriptUsage();
+// --help: the usage, every verb with its arguments and an example, quoting, output and exit codes.
+std::string scriptHelp();
 
 // Ends the process with kScriptTimedOut when it is not disarmed (destroyed) in time, after
 // calling `onTimeout` (which prints the error line): a run must never hang, whatever the

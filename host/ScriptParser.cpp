@@ -60,6 +60,8 @@ bool isEnd(std::string_view line) {
 
 }  // namespace
 
+std::span<const std::string_view> inCallVerbs() { return kInCallVerbs; }
+
 bool isInCallVerb(std::string_view verb) {
   for (auto v : kInCallVerbs)
     if (rt::equalNoCase(v, verb)) return true;

@@ -6,6 +6,7 @@
 // A line that does not make sense becomes an Error command at its place, so that the
 // commands before it still run and the error is reported in script order.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@ struct ScriptCommand {
 
 // The verbs a script may use only inside `call` ... `end`.
 bool isInCallVerb(std::string_view verb);
+std::span<const std::string_view> inCallVerbs();
 
 std::vector<ScriptCommand> parseScript(std::string_view text);
 

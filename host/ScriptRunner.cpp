@@ -70,7 +70,9 @@ bool ScriptRunner::runCall(const ScriptCommand& c) {
     return false;
   }
   backend_.reset();
-  for (const std::string& line : c.body) backend_.addLine(line);
+  int number = c.line;
+  for (const std::string& line : c.body) backend_.addLine(line, ++number);
+  backend_.setEndLine(number + 1);
 
   try {
     target_.call(c.name);

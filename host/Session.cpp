@@ -1,5 +1,7 @@
 #include "host/Session.h"
 
+#include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <system_error>
@@ -113,6 +115,18 @@ Session::Session(std::string databaseUrl, std::string settingsFile)
   dt40::setDatabase(databaseUrl_);
   managers_->errors.Init(classlib::ErrorStatusClass::ForThread());
   managers_->settings.Init(settingsFile_.empty() ? std::string_view("Kelvo.INI") : std::string_view(settingsFile_));
+  applyReadTimeLimit();
+}
+
+void Session::applyReadTimeLimit() {
+  // KELVO_READ_TIMEOUT wins (the driver reads it); else the settings file's choice.
+  if (const char* env = std::getenv("KELVO_READ_TIMEOUT"); env && *env) return;
+  const auto text = managers_->settings.TryFetch("Kelvo", "TiempoMaximoLectura");
+  if (!text) return;
+  long seconds = -1;
+  auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), seconds);
+  if (ec == std::errc() && end == text->data() + text->size() && seconds >= 0)
+    db::setReadTimeLimit(std::chrono::seconds(seconds));
 }
 
 Session::~Session() {
@@ -125,9 +139,23 @@ std::string Session::checkDatabase() const {
   try {
     auto conn = db::Connection::open(databaseUrl_, db::Access::ReadOnly);
   } catch (const std::exception& e) {
-    return "No se puede abrir la base de datos " + displayName(databaseUrl_) + ": " + e.what();
+    // The driver's message names the database already when it could find where it is.
+    const std::string what = e.what();
+    const std::string name = displayName(databaseUrl_);
+    std::string_view path = databaseUrl_;
+    if (path.starts_with("sqlite:")) path.remove_prefix(7);
+    if (what.find(name) != std::string::npos || what.find(path) != std::string::npos) return what;
+    return "No se puede abrir la base de datos " + name + ": " + what;
   }
   return {};
+}
+
+std::string Session::checkSettings() const { return managers_->settings.Problem(); }
+
+std::string Session::settingsNotice() const {
+  if (!managers_->settings.ReadOnly()) return {};
+  return "El archivo de configuración «" + managers_->settings.Path().string() +
+         "» es de solo lectura: no se guardará la posición de las ventanas.";
 }
 
 grd55::LoginResult Session::login(std::string_view user, std::string_view password) {

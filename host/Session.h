@@ -40,6 +40,12 @@ class Session {
 
   // Checks the database can be opened (read-only); "" or the Spanish reason.
   std::string checkDatabase() const;
+  // Checks the settings file can be the settings file (not a device, a folder, a database...);
+  // "" or the Spanish reason. Such a file is left as it is, and the program does not start.
+  std::string checkSettings() const;
+  // What to tell once at start about the settings file ("" for nothing): a read-only file
+  // means window placements are not saved.
+  std::string settingsNotice() const;
 
   // Logs in through the security service. On failure nothing changes and the message (Spanish)
   // never tells whether the user or the password was wrong.
@@ -53,6 +59,10 @@ class Session {
   bool initialised() const { return initialised_; }
 
  private:
+  // The read time limit: KELVO_READ_TIMEOUT seconds when set, else [Kelvo]
+  // TiempoMaximoLectura of the settings file (seconds, 0: none), else the driver's 30 s.
+  void applyReadTimeLimit();
+
   struct Managers;
   std::string databaseUrl_;
   std::string settingsFile_;

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "platform/dt40/Variables.h"
+#include "platform/runtime/Text.h"
 
 namespace kelvo::host {
 
@@ -33,9 +34,23 @@ VariableRead readVariable(std::string_view name) {
   return r;
 }
 
+namespace {
+
+// Variables only the security service sets, from the signed-in session.
+bool sessionVariable(std::string_view name) {
+  const std::string n = rt::upper(name);
+  return n.starts_with("GRD:") || n == "GLO:CIAUSR";
+}
+
+}  // namespace
+
 std::string writeVariable(std::string_view name, std::string_view value) {
   auto ref = dt40::variable(name);
   if (!ref) return "variable o campo desconocido «" + std::string(name) + "»";
+  if (sessionVariable(ref->name()) || sessionVariable(name))
+    return "«" + std::string(name) + "» lo fija la seguridad al iniciar la sesión: un guion no puede cambiarlo";
+  if (ref->type() == rt::FieldType::String || ref->type() == rt::FieldType::CString)
+    if (std::string bad = rt::badText(value); !bad.empty()) return "«" + std::string(name) + "»: " + bad;
   std::string_view text = value;
   // "0" is how a script writes "no date" (what print shows for one).
   if ((ref->type() == rt::FieldType::Date || ref->type() == rt::FieldType::Time) && value == "0") text = {};

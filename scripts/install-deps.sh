@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev sqlite3
   libpq-dev postgresql
-  qt6-base-dev nlohmann-json3-dev libsodium-dev
+  qt6-base-dev qt6-translations-l10n nlohmann-json3-dev libsodium-dev
   fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth clang-format

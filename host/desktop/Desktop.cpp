@@ -2,15 +2,17 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QInputDialog>
-#include <QLineEdit>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 #include "host/Session.h"
+#include "host/desktop/DemoPasswordDialog.h"
 #include "host/desktop/LoginDialog.h"
 #include "host/desktop/MainWindow.h"
 #include "kelvo/resources/Resources.h"
@@ -59,22 +61,10 @@ bool prepareDemoDatabase(std::string& url) {
   if (std::filesystem::exists(path, ec)) return true;
   const char* set = std::getenv("KELVO_DEMO_PASSWORD");
   if (!set || !*set) {
-    bool ok = false;
-    const QString password =
-        QInputDialog::getText(nullptr, QStringLiteral("Kelvo — Base de demostración"),
-                              QStringLiteral("Se creará la base de datos de demostración en\n%1\n\n"
-                                             "Contraseña para los usuarios de demostración\n"
-                                             "(admin, consulta, taller y restringido):")
-                                  .arg(QString::fromStdString(url)),
-                              QLineEdit::Password, {}, &ok);
-    if (!ok) return false;
-    if (password.isEmpty()) {
-      QMessageBox::critical(nullptr, QStringLiteral("Kelvo"),
-                            QStringLiteral("Los usuarios de demostración necesitan una contraseña."));
-      return false;
-    }
+    DemoPasswordDialog dialog(QString::fromStdString(url));
+    if (dialog.exec() != QDialog::Accepted) return false;
     // The generator reads it from there; this process only.
-    ::setenv("KELVO_DEMO_PASSWORD", password.toUtf8().constData(), 1);
+    ::setenv("KELVO_DEMO_PASSWORD", dialog.password().toUtf8().constData(), 1);
   }
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const std::string problem = ensureDemoDatabase(path);
@@ -87,6 +77,18 @@ bool prepareDemoDatabase(std::string& url) {
 }
 
 }  // namespace
+
+bool installQtTranslations() {
+  QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+  auto* qt = new QTranslator(QCoreApplication::instance());
+  if (!qt->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete qt;
+    return false;
+  }
+  QCoreApplication::installTranslator(qt);
+  return true;
+}
 
 int desktopMain(int argc, char** argv, const std::vector<std::string>& args) {
   DesktopOptions o;
@@ -105,14 +107,18 @@ int desktopMain(int argc, char** argv, const std::vector<std::string>& args) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kelvo"));
   QApplication::setQuitOnLastWindowClosed(false);
+  installQtTranslations();
 
   if (o.database.empty() && !prepareDemoDatabase(o.database)) return 1;
 
   Session session(o.database, o.settingsFile);
-  if (std::string problem = session.checkDatabase(); !problem.empty()) {
+  for (const std::string& problem : { session.checkSettings(), session.checkDatabase() }) {
+    if (problem.empty()) continue;
     QMessageBox::critical(nullptr, QStringLiteral("Kelvo"), QString::fromStdString(problem));
     return 1;
   }
+  if (std::string notice = session.settingsNotice(); !notice.empty())
+    QMessageBox::information(nullptr, QStringLiteral("Kelvo"), QString::fromStdString(notice));
   const QString database = QString::fromStdString(displayName(session.databaseUrl()));
 
   LoginDialog login(

@@ -9,6 +9,10 @@
 
 namespace kelvo::host {
 
+// Qt's own texts (standard buttons, file and print dialogs) in Spanish, from Qt's translations;
+// false when they are not installed (the texts then stay in English).
+bool installQtTranslations();
+
 // `args` are the words after the program name. Returns the exit status.
 int desktopMain(int argc, char** argv, const std::vector<std::string>& args);
 

@@ -13,8 +13,8 @@
 
 #include <map>
 
+#include "host/Entries.h"
 #include "host/desktop/WindowThreads.h"
-#include "kelvo/module/Module.h"
 
 namespace kelvo::host {
 
@@ -112,7 +112,7 @@ void MainWindow::buildMenus() {
   connect(quit, &QAction::triggered, this, &QWidget::close);
 
   std::map<int, QMenu*> menus;
-  for (const module::Export& e : module::exports()) {
+  for (const module::Export& e : entries()) {
     QMenu*& menu = menus[e.subsystem];
     if (!menu) {
       menu = new QMenu(subsystemMenu(e.subsystem), this);
@@ -122,7 +122,7 @@ void MainWindow::buildMenus() {
     }
     QAction* a = menu->addAction(q(e.title).replace('&', QStringLiteral("&&")));
     a->setObjectName(q(e.entry));
-    a->setStatusTip(e.built ? q(e.entry) : QStringLiteral("%1 — aún no disponible").arg(q(e.entry)));
+    a->setStatusTip(q(entryDescription(e)));
     const std::string entry(e.entry);
     connect(a, &QAction::triggered, this, [this, entry] { open(entry); });
   }

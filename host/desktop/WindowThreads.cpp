@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "kelvo/module/Module.h"
+#include "host/Entries.h"
 #include "platform/dt40/Variables.h"
 #include "platform/grd55/Grd55.h"
 #include "platform/grd55/Variables.h"
@@ -41,7 +41,7 @@ void WindowThreads::start(const std::string& entry) {
     try {
       grd55::adoptLogin();
       dt40::GlobalRequest() = 0;
-      module::call(entry);
+      callEntry(entry);
     } catch (const std::exception& e) {
       problem = QString::fromStdString(e.what());
     } catch (...) {

@@ -103,8 +103,9 @@ int Procedure::Admit() {
   if (!spec_.secured) return kLevelBenign;
   // 7-10: the access check, the rights byte (the close control follows in the frame).
   auto& grd = dt40::GRD();
+  const grd55::LoginState who = grd55::loginState();
   grd55::setCurrentProcedure(spec_.procedure);
-  if (security().O_VERIFI(spec_.procedure, grd.APLICACION.view(), grd.USUARIO.view()) == 0) return kLevelFatal;
+  if (security().O_VERIFI(spec_.procedure, who.application, who.user) == 0) return kLevelFatal;
   rights_ = static_cast<rt::Byte>(grd.A_ADI + grd.A_MOD + grd.A_BOR + grd.A_VERONLY);
   return kLevelBenign;
 }
@@ -112,11 +113,11 @@ int Procedure::Admit() {
 void Procedure::AfterOpen() {
   ui::Window& window = TheWindow();
   if (spec_.secured) {
-    auto& grd = dt40::GRD();
+    const grd55::LoginState who = grd55::loginState();
     window.alert(ui::kAltF12);
     // 14-15: labels for the editor; control rights only when the procedure has them on.
     controls_.free();
-    const std::string sprEstado = character(security().LEERSPR(spec_.procedure, grd.APLICACION.view()), 0);
+    const std::string sprEstado = character(security().LEERSPR(spec_.procedure, who.application), 0);
     for (std::string_view label : spec_.guarded) {
       grd55::GrdQueueCtlEntry entry;
       entry.NOMBRECONTROL.assign(label);
@@ -128,8 +129,8 @@ void Procedure::AfterOpen() {
 }
 
 void Procedure::ApplyControlRights(std::string_view label) {
-  auto& grd = dt40::GRD();
-  const std::string answer = security().LEERSCC(grd.GRUPO.view(), label, spec_.procedure, grd.APLICACION.view());
+  const grd55::LoginState who = grd55::loginState();
+  const std::string answer = security().LEERSCC(who.group, label, spec_.procedure, who.application);
   const std::string noEjec = character(answer, 0);          // SCCNOEJEC
   const std::string ver = rt::upper(character(answer, 1));  // SCCVER, compared in upper case
   const int n = Control(label);
@@ -188,23 +189,23 @@ int Procedure::TakeWindowEvent() {
 }
 
 int Procedure::TakeHotKey(int key, int kept) {
-  auto& grd = dt40::GRD();
+  const grd55::LoginState who = grd55::loginState();
   if (key == ui::kAltF11) {
     const std::string name = sheetName(spec_.procedure);
     if (rt::clip(name).empty()) return kLevelNotify;
-    security().O_TRAERTF(spec_.procedure, kModule, grd.APLICACION.view(), rt::clip(name));
+    security().O_TRAERTF(spec_.procedure, kModule, who.application, rt::clip(name));
     return kept;
   }
   if (key == ui::kAltF12 && spec_.secured) {
     ui::Message m;
     m.text = securityPrompt(spec_.procedure);
-    m.caption = securityCaption(grd.CNFOPCION.view());
+    m.caption = securityCaption(who.configuration);
     m.icon = ui::Icon::Exclamation;
     m.buttons = ui::kYes | ui::kCancel;
     m.defaultButton = ui::kCancel;
     if (TheWindow().message(m) != ui::kYes) return kLevelNotify;
     grd55::setCurrentProcedure(spec_.procedure);
-    if (security().O_VERIFI(kEditor, grd.APLICACION.view(), grd.USUARIO.view()) == 0) return kLevelNotify;
+    if (security().O_VERIFI(kEditor, who.application, who.user) == 0) return kLevelNotify;
     security().GRD045(controls_, fields_);
     return kept;
   }

@@ -4,12 +4,18 @@
 
 namespace kelvo::frame {
 
+// A refusal and an unreadable security are told by the service itself, so that the person
+// knows why the window did not open.
 rt::Byte SecurityService::O_VERIFI(std::string_view procedure, std::string_view application, std::string_view user) {
-  return grd55::O_VERIFI(procedure, application, user);
+  const rt::Byte allowed = grd55::O_VERIFI(procedure, application, user);
+  if (allowed == 0) grd55::showRefusal(procedure, application);
+  return allowed;
 }
 
 std::string SecurityService::LEERSPR(std::string_view procedure, std::string_view application) {
-  return grd55::LEERSPR(procedure, application);
+  std::string answer = grd55::LEERSPR(procedure, application);
+  grd55::showSecurityFault();
+  return answer;
 }
 
 std::string SecurityService::LEERSCC(std::string_view group, std::string_view label, std::string_view procedure,

@@ -1,7 +1,9 @@
 #pragma once
-// The security service as the frame calls it. By default every call goes to GRD55; a
-// program may put another answerer in its place (tests answer with fixed rules and record
-// what they were asked).
+// The security service as the frame calls it. By default every call goes to GRD55, which
+// also tells a refusal and a security it cannot read; a program may put another answerer in
+// its place (tests answer with fixed rules and record what they were asked). The frame asks
+// with the signed-in session's user, group and application (grd55::loginState()), never with
+// what the GRD: variables hold.
 
 #include <string>
 #include <string_view>

@@ -11,6 +11,7 @@
 #include "kelvo/launchers/Launchers.h"
 #include "kelvo/lists/Lists.h"
 #include "kelvo/module/Module.h"
+#include "kelvo/repairs/Repairs.h"
 #include "platform/classlib/ErrorClass.h"
 #include "platform/dt40/Variables.h"
 #include "platform/runtime/Text.h"
@@ -67,10 +68,11 @@ const std::vector<Export>& exports() {
       &consultations::SLCMSIMAQ, true },
     { "KEVLO:SLCMSIUOP", "Kevlo:SlcMSIUOP", "Consulta de Preventivos", kPreventiveQueries, &consultations::SLCMSIUOP,
       true },
-    { "KEVLO:WNDSLCMAQ", "Kevlo:WndSlcMAQ", "Preventivos Por Equipo", kLaunchers, &notBuilt, false },
+    { "KEVLO:WNDSLCMAQ", "Kevlo:WndSlcMAQ", "Preventivos Por Equipo", kLaunchers, &launchers::WNDSLCMAQ, true },
     { "KELVO:SLCMSIPRGFECH", "Kelvo:SlcMSIprgfech", "Preventivos Programados", kPreventiveQueries,
       &consultations::SLCMSIPRGFECH, true },
-    { "KELVO:WNDENTREFECHA", "Kelvo:WndEntreFecha", "Consultas por Rango de Fechas", kLaunchers, &notBuilt, false },
+    { "KELVO:WNDENTREFECHA", "Kelvo:WndEntreFecha", "Consultas por Rango de Fechas", kLaunchers,
+      &launchers::WNDENTREFECHA, true },
     { "KEVLO:SLCHMPFECH", "Kevlo:SlcHMPfech", "Preventivos Realizados", kPreventiveQueries, &notBuilt, false },
     { "KEVLO:SLCNAC", "Kevlo:SlcNAC", "Accidentes de Máquinaria", kReferenceLists, &notBuilt, false },
     { "KEVLO:SLCNOC", "Kevlo:SlcNOC", "Consumos de Combustible", kReferenceLists, &notBuilt, false },
@@ -82,13 +84,14 @@ const std::vector<Export>& exports() {
     { "KEVLO:SLCARE", "Kevlo:SlcARE", "Areas ó Secciones", kReferenceLists, &lists::SLCARE, true },
     { "KEVLO:SLCDPT", "Kevlo:SlcDPT", "Departamentos", kReferenceLists, &lists::SLCDPT, true },
     { "KEVLO:SLCUOM", "Kevlo:SlcUOM", "Unidades Operativas Por Equipo", kReferenceLists, &lists::SLCUOM, true },
-    { "KEVLO:SLCNRPPEND", "Kevlo:SlcNRPpend", "Reparaciones Externas pendientes de Llegar", kRepairs, &notBuilt,
-      false },
-    { "KEVLO:WNDSLCNRPPEND", "Kevlo:WndSlcNRPpend", "Pendientes de Llegar Entre Fechas", kRepairs, &notBuilt, false },
-    { "KEVLO:SLCNRP", "Kevlo:SlcNRP", "Reparaciones Externas", kRepairs, &notBuilt, false },
-    { "KEVLO:SLCNRPVENC", "Kevlo:SlcNRPvenc", "Reparaciones Externas Pendientes de Llegar", kRepairs, &notBuilt,
-      false },
-    { "KEVLO:WNDSLCNRPVENC", "Kevlo:WndSlcNRPvenc", "Vencidas a Una Fecha", kRepairs, &notBuilt, false },
+    { "KEVLO:SLCNRPPEND", "Kevlo:SlcNRPpend", "Reparaciones Externas pendientes de Llegar", kRepairs,
+      &repairs::SLCNRPPEND, true },
+    { "KEVLO:WNDSLCNRPPEND", "Kevlo:WndSlcNRPpend", "Pendientes de Llegar Entre Fechas", kRepairs,
+      &repairs::WNDSLCNRPPEND, true },
+    { "KEVLO:SLCNRP", "Kevlo:SlcNRP", "Reparaciones Externas", kRepairs, &repairs::SLCNRP, true },
+    { "KEVLO:SLCNRPVENC", "Kevlo:SlcNRPvenc", "Reparaciones Externas Pendientes de Llegar", kRepairs,
+      &repairs::SLCNRPVENC, true },
+    { "KEVLO:WNDSLCNRPVENC", "Kevlo:WndSlcNRPvenc", "Vencidas a Una Fecha", kRepairs, &repairs::WNDSLCNRPVENC, true },
   };
   return table;
 }

@@ -12,6 +12,7 @@
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Window.h"
 
 namespace kelvo::classlib {
@@ -379,11 +380,46 @@ void BrowseClass::Configure(const ListDecl& decl, const std::vector<std::pair<st
   if (!decl.orderTab.empty()) {
     orderSheet_ = window_ ? window_->find(decl.orderTab) : 0;
     if (!orderSheet_) throw std::invalid_argument("Lista: no hay control «" + decl.orderTab + "»");
+    tabOrders_ = decl.tabOrders;
   }
+  for (const ComputedDecl& c : decl.computed)
+    computed_.push_back({ resolve(c.into, loc), resolve(ValueRef(c.field), loc), c.equals, c.then, c.otherwise });
   for (const CheckDecl& c : decl.checks)
     AddCheck(c.op, c.field, resolve(c.value, loc), c.op == Check::Between ? resolve(c.upper, loc) : ValueSource{});
   for (const TotalDecl& t : decl.totals) AddTotal(t.kind, t.field, resolve(t.into, loc));
   for (const ValueRef& r : decl.resetOn) AddResetField(resolve(r, loc));
+  if (!decl.sqlFilter.empty()) SetSqlFilterFrom(resolve(decl.sqlFilter, loc));
+  if (!decl.sqlOrder.empty()) SetSqlOrderFrom(resolve(decl.sqlOrder, loc));
+}
+
+void BrowseClass::SetSqlFilterFrom(ValueSource text) {
+  AddResetField(text);
+  sqlFilter_ = SqlText{ std::move(text), std::nullopt };
+}
+
+void BrowseClass::SetSqlOrderFrom(ValueSource text) {
+  AddResetField(text);
+  sqlOrder_ = SqlText{ std::move(text), std::nullopt };
+}
+
+int BrowseClass::ApplyFilter() {
+  return sqlFilter_ ? applySql(*sqlFilter_, &ViewManager::SetSqlFilter) : Level::Benign;
+}
+
+int BrowseClass::ApplyOrder() { return sqlOrder_ ? applySql(*sqlOrder_, &ViewManager::SetSqlOrder) : Level::Benign; }
+
+int BrowseClass::applySql(SqlText& sql, int (ViewManager::*set)(std::string_view)) {
+  const rt::Value v = sql.from.get();
+  const std::string* held = std::get_if<std::string>(&v);
+  const std::string text(rt::clip(held ? *held : std::string()));
+  if (sql.applied == text) return Level::Benign;  // as the view already has it
+  sql.applied = text;
+  if ((view_->*set)(text) == Level::Benign) return Level::Benign;
+  const std::string reason = view_->ErrorText();
+  (view_->*set)("");
+  // A stop message the person closes; the window goes on (without the refused text).
+  ui::messageBox({ .text = text + "|" + reason, .icon = ui::Icon::Stop, .buttons = ui::kOk }, window_);
+  return Level::Benign;
 }
 
 int BrowseClass::AddSortOrder(StepClass* step, std::string_view key) {
@@ -590,9 +626,12 @@ int BrowseClass::SetSort(int order, bool force) {
 }
 
 int BrowseClass::ResetSort(bool force) {
-  if (orderSheet_ && window_)
-    if (const int tab = window_->selectedTab(orderSheet_); tab >= 1 && tab <= static_cast<int>(orders_.size()))
-      return SetSort(tab, force);
+  if (orderSheet_ && window_) {
+    const int tab = window_->selectedTab(orderSheet_), orders = static_cast<int>(orders_.size());
+    if (!tabOrders_.empty())
+      return SetSort(tab >= 1 && tab <= static_cast<int>(tabOrders_.size()) ? tabOrders_[tab - 1] : orders, force);
+    if (tab >= 1 && tab <= orders) return SetSort(tab, force);
+  }
   return SetSort(order_ > 0 ? order_ : 1, force);
 }
 
@@ -619,6 +658,8 @@ int BrowseClass::ValidateRecord() {
 }
 
 void BrowseClass::SetQueueRecord() {
+  for (Computed& c : computed_)
+    c.into.set(rt::Value{ rt::codeCompare(textOf(c.field.get()), c.equals) == 0 ? c.then : c.otherwise });
   building_.fields.resize(fields_.size());
   for (std::size_t i = 0; i < fields_.size(); ++i) building_.fields[i] = fields_[i].get();
 }
@@ -1092,6 +1133,9 @@ ui::ListPage BrowseClass::page() {
   p.selected = (!q.empty() && selected_ >= top_ && selected_ < end) ? selected_ - top_ + 1 : 0;
   p.atTop = top_ == 0 && (headKnown_ || q.empty());
   p.atBottom = end >= q.size() && (tailKnown_ || q.empty());
+  if (order_ >= 1)
+    if (const LocatorClass* l = orders_[static_cast<std::size_t>(order_ - 1)].locator; l && l->Control() == 0)
+      p.typed = l->Text();
   return p;
 }
 
@@ -1112,8 +1156,8 @@ void BrowseClass::locate(std::string_view text) {
   LocatorClass* l = orders_[static_cast<std::size_t>(order_ - 1)].locator;
   if (!l || l->Control() != 0) return;
   const std::string wanted = l->TakeTyped(text);
-  auto value = LocatorClass::ValueOf(view_->PrimaryDecl().fields[l->fieldIndex_], wanted, l->NoCase());
-  if (value) locateValue(*value);
+  // Backspacing all that was typed seeks nothing: the list stays where it is.
+  if (!wanted.empty() || text.find('\b') == std::string_view::npos) l->Seek(wanted);
 }
 
 std::vector<ui::Row> BrowseClass::allRows() {
@@ -1149,6 +1193,11 @@ int BrowseClass::TakeEvent(const ui::Event& event) {
       if (SelectControl && event.control == SelectControl) {
         TakeSelect();
         return Level::Notify;
+      }
+      // A row double-clicked (the list accepted) chooses it as the select button does.
+      if (event.control == control_ && SelectControl && window_->usable(SelectControl)) {
+        window_->post(ui::Input::accept(SelectControl));
+        return Level::Benign;
       }
       if (order_ >= 1) {
         LocatorClass* l = orders_[static_cast<std::size_t>(order_ - 1)].locator;

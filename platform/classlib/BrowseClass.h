@@ -163,6 +163,16 @@ struct TotalDecl {
   std::string field{};  // Sum: a view field ("NOC:VALOR"); Count: ""
   ValueRef into{};      // the total variable ("LOC:VALOR")
 };
+// A window variable worked out for each row before its queue entry is built: `into` takes
+// `then` when `field` holds the code `equals` (compared as codes: without trailing blanks),
+// `otherwise` when not. A column or carried field naming `into` then shows it.
+struct ComputedDecl {
+  ValueRef into{};       // "LOC:ESTA"
+  std::string field{};   // "NRP:ESTADO"
+  std::string equals{};  // "R"
+  std::string then{};    // "¹"
+  std::string otherwise{};
+};
 struct ListDecl {
   ViewDecl view{};       // the view the list reads through (one per list and thread)
   std::string list{};    // use label of the list control ("?BROWSE:1")
@@ -174,9 +184,17 @@ struct ListDecl {
   std::vector<ValueRef> carried{};
   std::vector<ValueRef> fields{};
   std::string orderTab{};  // use label of a sheet whose selected tab (1, 2, ...) is the sort order
+  // With orderTab: the sort order each tab chooses, by the tab's place; a tab beyond the list
+  // chooses the last sort order. Empty: tab n chooses order n.
+  std::vector<int> tabOrders{};
+  std::vector<ComputedDecl> computed{};  // window variables worked out for each row, in order
   std::vector<CheckDecl> checks{};
   std::vector<TotalDecl> totals{};
   std::vector<ValueRef> resetOn{};  // more values whose change makes the list re-read
+  // Texts handed to the view as its SQL condition and SQL order each time the list applies
+  // its filter and order ("GLO:FILTRADO", "GLO:ORDEN"); see SetSqlFilterFrom.
+  ValueRef sqlFilter{};
+  ValueRef sqlOrder{};
 };
 
 // A window's own variables for the names of a declaration: {{"LOC:ES", &locEs}}.
@@ -251,10 +269,18 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   int Order() const { return order_; }
   std::size_t Orders() const { return orders_.size(); }
 
+  // The view's SQL condition (ViewManager::SetSqlFilter) and order (SetSqlOrder), read
+  // from `text` (without trailing blanks) each time the list applies its filter and order;
+  // a change of the text re-reads the list. A text the view refuses is set back to empty
+  // (the list shows its rows without it) and a stop message shows the text and the reason,
+  // once for each refused text; the window goes on.
+  void SetSqlFilterFrom(ValueSource text);
+  void SetSqlOrderFrom(ValueSource text);
+
   // ---- overridables, in slot order
-  // Before the list reads: the view's SQL condition (ViewManager::SetSqlFilter) and order.
-  virtual int ApplyFilter() { return Level::Benign; }
-  virtual int ApplyOrder() { return Level::Benign; }
+  // Before the list reads: the view's SQL condition and order (see SetSqlFilterFrom).
+  virtual int ApplyFilter();
+  virtual int ApplyOrder();
   // The current row is in the record buffers: 0 keeps it, 5 leaves it out, 3 stops the
   // read. The class library's own check tests the declared record checks.
   virtual int ValidateRecord();
@@ -417,6 +443,12 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   std::vector<RowCheck> checks_;
   std::vector<TotalSpec> totals_;
   std::vector<ValueSource> resetFields_;
+  struct SqlText {
+    ValueSource from;
+    std::optional<std::string> applied;  // the text last handed to the view (accepted or not)
+  };
+  std::optional<SqlText> sqlFilter_, sqlOrder_;
+  int applySql(SqlText& sql, int (ViewManager::*set)(std::string_view));
   std::vector<std::unique_ptr<LocatorClass>> ownLocators_;  // made by Configure
 
   int order_ = 0;
@@ -435,6 +467,12 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   bool checkKnown_ = false, checkOverridden_ = false;
   bool totalsInDatabase_ = false;
   int orderSheet_ = 0;  // ListDecl::orderTab's sheet; 0: none
+  std::vector<int> tabOrders_;
+  struct Computed {
+    ValueSource into, field;
+    std::string equals, then, otherwise;
+  };
+  std::vector<Computed> computed_;
   std::size_t refills_ = 0;
   std::optional<std::pair<std::vector<rt::Value>, std::size_t>> keep_;  // position kept by a refill
 };

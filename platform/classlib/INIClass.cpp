@@ -1,6 +1,7 @@
 #include "platform/classlib/INIClass.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/runtime/Text.h"
 #include "platform/ui/Window.h"
 
 namespace kelvo::classlib {
@@ -37,28 +39,7 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-bool validUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t n = 0;
-    if (c < 0x80)
-      n = 0;
-    else if ((c & 0xE0) == 0xC0 && c >= 0xC2)
-      n = 1;
-    else if ((c & 0xF0) == 0xE0)
-      n = 2;
-    else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
-      n = 3;
-    else
-      return false;
-    if (n > 0 && i + n >= s.size()) return false;
-    for (std::size_t k = 1; k <= n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += n + 1;
-  }
-  return true;
-}
+using rt::validUtf8;
 
 bool writableName(std::string_view s, std::string_view forbidden) {
   if (trim(s).empty() || trim(s).size() != s.size()) return false;
@@ -84,10 +65,71 @@ void INIClass::Init(std::string_view fileName) {
   if (!p.has_parent_path()) p = ConfigDirectory() / p;
   std::lock_guard lock(mutex_);
   path_ = std::move(p);
+  guard_ = rt::FileGuard(path_.string(), "el archivo de configuración");
   ignored_ = false;
 }
 
-void INIClass::Kill() {}
+void INIClass::Kill() {
+  std::lock_guard lock(mutex_);
+  guard_ = rt::FileGuard();
+}
+
+namespace {
+
+// A file without write permission bits is read-only even for root, who could write it anyway.
+bool writable(const std::filesystem::path& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return true;  // not there: it will be made
+  return (st.st_mode & 0222) != 0 && ::access(p.c_str(), W_OK) == 0;
+}
+
+// The file a settings path stands for: a symbolic link followed to its target.
+std::filesystem::path resolved(const std::filesystem::path& p) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(p, ec)) return p;
+  auto real = std::filesystem::canonical(p, ec);
+  return ec ? p : real;
+}
+
+// Why the file at `p` is plainly not a settings file, "" when it may be one (or is absent).
+std::string notSettings(const std::filesystem::path& p, std::string* text) {
+  std::error_code ec;
+  const auto st = std::filesystem::status(p, ec);
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec)) && !std::filesystem::exists(st))
+    return "es un enlace a un archivo que no existe";
+  if (!std::filesystem::exists(st)) return {};
+  if (std::filesystem::is_directory(st)) return "es una carpeta";
+  if (!std::filesystem::is_regular_file(st)) return "no es un archivo normal";
+  const auto size = std::filesystem::file_size(p, ec);
+  if (ec) return "no se puede leer";
+  if (size > kMaxFileSize) return "es demasiado grande para ser un archivo de configuración";
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return {};  // unreadable: ignored, as if absent
+  std::ostringstream all;
+  all << in.rdbuf();
+  std::string t = all.str();
+  if (t.rfind(std::string_view("SQLite format 3\0", 16), 0) == 0) return "es una base de datos";
+  if (t.rfind("\xEF\xBB\xBF", 0) == 0) t.erase(0, 3);  // a byte-order mark is harmless
+  if (t.find('\0') != std::string::npos || !validUtf8(t)) return "contiene datos binarios";
+  if (text) *text = std::move(t);
+  return {};
+}
+
+}  // namespace
+
+std::string INIClass::Problem() const {
+  std::lock_guard lock(mutex_);
+  if (path_.empty()) return {};
+  const std::string why = notSettings(path_, nullptr);
+  if (why.empty()) return {};
+  return "No se puede usar «" + path_.string() + "» como archivo de configuración: " + why + ".";
+}
+
+bool INIClass::ReadOnly() const {
+  std::lock_guard lock(mutex_);
+  std::error_code ec;
+  return !path_.empty() && std::filesystem::exists(path_, ec) && !writable(path_);
+}
 
 std::filesystem::path INIClass::Path() const {
   std::lock_guard lock(mutex_);
@@ -110,7 +152,8 @@ INIClass::Contents INIClass::load() const {
   ignored_ = false;
   if (path_.empty()) return c;
   std::error_code ec;
-  if (!std::filesystem::exists(path_, ec)) return c;
+  const auto st = std::filesystem::symlink_status(path_, ec);
+  if (!std::filesystem::exists(st)) return c;
   c.exists = true;
   auto unusable = [&] {
     c.sections.clear();
@@ -118,16 +161,9 @@ INIClass::Contents INIClass::load() const {
     ignored_ = true;
     return c;
   };
-  if (!std::filesystem::is_regular_file(path_, ec)) return unusable();
-  const auto size = std::filesystem::file_size(path_, ec);
-  if (ec || size > kMaxFileSize) return unusable();
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return unusable();
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string all = text.str();
-  if (all.rfind("\xEF\xBB\xBF", 0) == 0) all.erase(0, 3);  // a byte-order mark is harmless
-  if (!validUtf8(all)) return unusable();
+  std::string all;
+  c.refused = notSettings(path_, &all);
+  if (!c.refused.empty()) return unusable();
   std::istringstream lines(all);
   std::string raw;
   while (std::getline(lines, raw)) {
@@ -158,8 +194,12 @@ INIClass::Contents INIClass::load() const {
 }
 
 bool INIClass::save(const Contents& c, bool moveAside) {
+  if (!c.refused.empty()) return false;
+  const std::filesystem::path target = resolved(path_);
   std::error_code ec;
-  const auto dir = path_.parent_path();
+  // A read-only file is the owner's choice: it is kept, not replaced by a rename.
+  if (c.exists && !writable(target)) return false;
+  const auto dir = target.parent_path();
   if (!dir.empty()) std::filesystem::create_directories(dir, ec);
   std::string text;
   for (const auto& s : c.sections) {
@@ -167,34 +207,17 @@ bool INIClass::save(const Contents& c, bool moveAside) {
     text += '[' + s.name + "]\n";
     for (const auto& [k, v] : s.values) text += k + '=' + v + '\n';
   }
-  static std::atomic<unsigned> counter{ 0 };
-  const auto tmp = path_.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  bool ok = true;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
+  const rt::WriteOptions own{ .overwrite = true, .owned = path_.string() };
+  rt::SafeFile out(target.string(), own);
+  if (!out.write(text)) return false;
+  if (moveAside) {
+    // The damaged file is kept beside, never lost; never onto something that may not be written.
+    const std::string bak = target.string() + ".bak";
+    if (!rt::checkWriteTarget(bak).empty()) return false;
+    std::filesystem::rename(target, bak, ec);
+    if (ec) return false;
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && moveAside) {
-    // The unusable file is kept beside, never lost.
-    std::filesystem::rename(path_, path_.string() + ".bak", ec);
-    if (ec) ok = false;
-  }
-  if (ok) {
-    std::filesystem::rename(tmp, path_, ec);
-    if (ec) ok = false;
-  }
-  if (!ok) std::filesystem::remove(tmp, ec);
-  return ok;
+  return out.commit().empty();
 }
 
 std::optional<std::string> INIClass::TryFetch(std::string_view section, std::string_view key) const {

@@ -8,13 +8,16 @@
 //   Width=230
 //   Height=180
 //
-// Placements are in dialog units. A file that is not such a text (binary, not UTF-8, lines
-// that are neither sections, keys nor comments, too large for a settings file) is ignored:
-// nothing is read from it, and the next save first moves it aside to "<file>.bak" and then
-// writes a sane one. Saves re-read the file, change what they change and replace it
-// atomically (a temporary file in the same directory, renamed over the old one), so a
-// crash never leaves half a file and settings saved by another window meanwhile are kept.
-// One settings manager serves every window thread.
+// Placements are in dialog units. A damaged settings file — text whose lines are neither
+// sections, keys nor comments — is ignored: nothing is read from it, and the next save first
+// moves it aside to "<file>.bak" and then writes a sane one. Anything that is plainly not a
+// settings file (not a regular file, a database, binary data, too large) is refused
+// (Problem()) and never read, moved or written; a symbolic link is followed to its file and
+// stays a link. A file that may not be written (read-only) is read and kept as it is:
+// placements are then simply not saved (ReadOnly()). Saves re-read the file, change what they
+// change and replace it atomically (rt::SafeFile), so a crash never leaves half a file and
+// settings saved by another window meanwhile are kept. While the manager is in use no export
+// may write its file. One settings manager serves every window thread.
 
 #include <filesystem>
 #include <mutex>
@@ -23,6 +26,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/runtime/SafeFile.h"
 
 namespace kelvo::ui {
 class Window;
@@ -62,6 +67,11 @@ class INIClass {
 
   // True when the last read found the file unusable and ignored it.
   bool Ignored() const;
+  // Why the file cannot be the settings file at all, in Spanish; "" when it can (also when it
+  // does not exist yet).
+  std::string Problem() const;
+  // True when the file is there but may not be written: placements are not saved.
+  bool ReadOnly() const;
 
  private:
   struct Section {
@@ -71,13 +81,15 @@ class INIClass {
   struct Contents {
     std::vector<Section> sections;
     bool exists = false;
-    bool unusable = false;
+    bool unusable = false;  // ignored; a damaged text may be moved aside
+    std::string refused{};  // not a settings file at all: never written
   };
   Contents load() const;  // with the lock held
   bool save(const Contents& contents, bool moveAside);
 
   mutable std::mutex mutex_;
   std::filesystem::path path_;
+  rt::FileGuard guard_;
   mutable bool ignored_ = false;
 };
 

@@ -1,10 +1,15 @@
 #include "platform/classlib/Locators.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/classlib/BrowseClass.h"
+#include "platform/classlib/Level.h"
 #include "platform/classlib/Record.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
+#include "platform/ui/ListSource.h"
 
 namespace kelvo::classlib {
 
@@ -14,6 +19,33 @@ void LocatorClass::Init(int control, std::string_view field, bool noCase, Browse
   noCase_ = noCase;
   browse_ = &browse;
   browse.attachLocator(*this);
+}
+
+void LocatorClass::Append(std::string& text, std::string_view typed) const {
+  ui::addTyped(text, noCase_ ? rt::upper(typed) : typed);
+}
+
+int LocatorClass::Seek(const std::string& wanted) {
+  BrowseClass& b = *browse_;
+  const FieldDecl& field = b.view_->PrimaryDecl().fields[fieldIndex_];
+  const bool text = field.type == rt::FieldType::String || field.type == rt::FieldType::CString;
+  if (!text || noCase_) {
+    auto value = ValueOf(field, wanted, noCase_);
+    return value ? b.locateValue(*value) : Level::Benign;
+  }
+  const std::string up = rt::upper(wanted);
+  std::vector<std::string> tries{ wanted };
+  for (std::string t : { up, rt::lower(wanted) })
+    if (std::find(tries.begin(), tries.end(), t) == tries.end()) tries.push_back(std::move(t));
+  for (const std::string& t : tries) {
+    const int level = b.locateValue(rt::Value{ t });
+    if (level == Level::Fatal) return level;
+    // Landed on a row that starts with this spelling: the first such row.
+    const rt::Value found = b.view_->Primary().Buffer().get(fieldIndex_);
+    const auto* s = std::get_if<std::string>(&found);
+    if (!b.Empty() && s && s->starts_with(t)) return level;
+  }
+  return tries.back() == up ? Level::Benign : b.locateValue(rt::Value{ up });
 }
 
 std::optional<rt::Value> LocatorClass::ValueOf(const FieldDecl& field, std::string_view text, bool noCase) {

@@ -10,6 +10,12 @@
 // The components of the order before the locator field keep the selected row's values
 // (a ranged component: its range value), as the original key-set locate does. A locator
 // entry (control given to Init) locates by the field's value when the entry is accepted.
+// On a text field the typed text is found whatever its case: a person typing "t" on a list of
+// codes means the first code starting with "T". The key orders by code point, so the text is
+// sought as typed, upper-cased and lower-cased, and the first spelling that lands on a row
+// starting with it wins; when none does, the list stands where the upper-case text would be.
+// Typed text arrives one key at a time from a desktop list, or several characters at once from a
+// script; a backspace ("\b") takes back the last character.
 // Numbers and dates are read from the typed text ("15.03.2024", "15.03.24", "2024-03-15");
 // text that does not read as one leaves the list where it was.
 
@@ -38,16 +44,26 @@ class LocatorClass {
   bool NoCase() const { return noCase_; }
   BrowseClass* Browse() const { return browse_; }
 
-  // What to search for once `typed` was typed on the list.
+  // What to search for once `typed` was typed on the list ("" when there is nothing to seek).
   virtual std::string TakeTyped(std::string_view typed) = 0;
   // The list moved some other way: a text being built up starts again.
-  virtual void Restart() {}
+  void Restart() { text_.clear(); }
+  // What the locator seeks now, for the person to see while typing; "" once the list moved.
+  const std::string& Text() const { return text_; }
 
   // The typed text as a value of the field; nullopt when it does not read as one.
   static std::optional<rt::Value> ValueOf(const FieldDecl& field, std::string_view text, bool noCase);
 
+ protected:
+  // `typed` added to `text` (upper-cased for a no-case locator), a backspace taking back its
+  // last character.
+  void Append(std::string& text, std::string_view typed) const;
+  std::string text_;
+
  private:
   friend class BrowseClass;
+  // Moves the list to `wanted` (see above); the list's level.
+  int Seek(const std::string& wanted);
   int control_ = 0;
   std::string field_;
   bool noCase_ = false;
@@ -55,24 +71,24 @@ class LocatorClass {
   std::size_t fieldIndex_ = 0;  // in the primary table
 };
 
-// Each text typed on the list is searched for on its own.
+// Each text typed on the list is searched for on its own: one key, one jump.
 class StepLocatorClass : public LocatorClass {
  public:
-  std::string TakeTyped(std::string_view typed) override { return std::string(typed); }
+  std::string TakeTyped(std::string_view typed) override {
+    text_.clear();
+    Append(text_, typed);
+    return text_;
+  }
 };
 
-// What is typed adds to what was typed before, until the list moves some other way.
+// What is typed adds to what was typed before, however slowly, until the list moves some
+// other way.
 class IncrementalLocatorClass : public LocatorClass {
  public:
   std::string TakeTyped(std::string_view typed) override {
-    text_ += typed;
+    Append(text_, typed);
     return text_;
   }
-  void Restart() override { text_.clear(); }
-  const std::string& Text() const { return text_; }
-
- private:
-  std::string text_;
 };
 
 }  // namespace kelvo::classlib

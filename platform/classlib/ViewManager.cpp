@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <variant>
 
+#include "platform/classlib/SqlCondition.h"
 #include "platform/runtime/Text.h"
 
 namespace kelvo::classlib {
@@ -117,6 +118,11 @@ int ViewManager::SetSqlFilter(std::string_view condition) {
   const std::string text(trimmed(condition));
   filter_.clear();
   if (text.empty()) return Level::Benign;
+  // Outside text: checked before any of it reaches the database.
+  if (auto refused = checkSqlCondition(text, PrimaryDecl(), "A")) {
+    errorText_ = "Condición SQL no válida para " + PrimaryDecl().prefix + ": " + *refused;
+    return Level::Fatal;
+  }
   try {
     db::Connection& conn = Primary().Source().connection();
     // Reading no row still makes the engine check every name of the condition.
@@ -208,7 +214,10 @@ std::string ViewManager::ReadSql(const Query& q, db::Engine engine) const {
   const TableDecl& d = PrimaryDecl();
   std::string inner = "SELECT " + columnList(d, "A") + " FROM " + d.sqlName + " A WHERE " + innerWhere(q.where);
   if (!q.order.empty()) inner += " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A");
-  if (q.limit) inner += " LIMIT ?";
+  // SQLite keeps only the first rows while sorting when the LIMIT is a number in the text;
+  // bound as a parameter it sorts every row of the condition first (ten times slower on a
+  // user's order that no index serves). The number is the list's own, never outside input.
+  if (q.limit) inner += engine == db::Engine::SQLite ? " LIMIT " + std::to_string(q.limit) : " LIMIT ?";
   if (tables_.size() == 1) return inner;
   std::string cols;
   for (const Column& c : columns_) {
@@ -257,6 +266,12 @@ int ViewManager::fail(const std::string& what, const db::Error& e) {
     Primary().Source().connectionLost();
   }
   if (e.interrupted() || cancelled_.load()) return Level::Fatal;  // asked for: no report
+  if (e.timedOut()) {
+    // Not a fault of the table: the person is told, and the window goes on with what it has,
+    // as after a cancel.
+    if (ErrorClass* errors = Primary().Errors()) errors->ThrowMessage(e.what());
+    return Level::Fatal;
+  }
   return report(what + ": " + e.what());
 }
 
@@ -307,7 +322,7 @@ int ViewManager::Read(const Query& q, const std::function<int(const std::vector<
     inUse_.insert(st);
     st->reset();
     const int next = bindAll(*st, q.where.binds);
-    if (q.limit) st->bindInt(next, static_cast<std::int64_t>(q.limit));
+    if (q.limit && conn.engine() != db::Engine::SQLite) st->bindInt(next, static_cast<std::int64_t>(q.limit));
     Running running(runningMutex_, running_, &conn);
     ++queries_;
     lastSql_ = sql;

@@ -104,9 +104,10 @@ class ViewManager {
   std::size_t ColumnCount() const { return columns_.size(); }
 
   // ---- SQL handed to the view
-  // A condition added to every read ("A.SUCURSAL >= 'X' And ..."); "" for none. It is tried
-  // at once: when the database refuses it the condition stays empty and Level::Fatal is
-  // answered with ErrorText() set (nothing is reported: the caller shows it).
+  // A condition added to every read ("A.SUCURSAL >= 'X' And ..."); "" for none. It must
+  // pass checkSqlCondition (SqlCondition.h: the primary table's columns, literals, plain
+  // operators) and is then tried at once: refused by either, the condition stays empty and
+  // Level::Fatal is answered with ErrorText() set (nothing is reported: the caller shows it).
   int SetSqlFilter(std::string_view condition);
   const std::string& SqlFilter() const { return filter_; }
   // An order put before the sort key ("A.SUCURSAL,A.AREA": columns of the primary table,

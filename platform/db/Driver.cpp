@@ -1,7 +1,9 @@
 #include "platform/db/Driver.h"
 
 #include <atomic>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "platform/db/postgres/PostgresDriver.h"
@@ -25,10 +27,35 @@ rt::Value Statement::getValue(int col, rt::FieldType type) {
   }
 }
 
+namespace {
+
+// The engines' texts a person meets most, said in Spanish; the engine's own text follows.
+std::string_view spanishFor(std::string_view engineText) {
+  static constexpr std::pair<std::string_view, std::string_view> kKnown[] = {
+    { "file is not a database", "el archivo no es una base de datos SQLite" },
+    { "Connection refused", "el servidor rechazó la conexión (¿está en marcha y atiende en ese puerto?)" },
+    { "password authentication failed", "el usuario o la contraseña de la base de datos no son válidos" },
+    { "authentication failed", "el usuario o la contraseña de la base de datos no son válidos" },
+    { "no password supplied", "falta la contraseña de la base de datos" },
+    { "could not translate host name", "no se encuentra el servidor de la base de datos" },
+    { "timeout expired", "el servidor no respondió a tiempo" },
+  };
+  for (auto [english, spanish] : kKnown)
+    if (engineText.find(english) != std::string_view::npos) return spanish;
+  return {};
+}
+
+std::string describe(const std::string& message, const std::string& engineText) {
+  if (engineText.empty()) return message;
+  const std::string_view spanish = spanishFor(engineText);
+  if (spanish.empty()) return message + ": " + engineText;
+  return message + ": " + std::string(spanish) + " (" + engineText + ")";
+}
+
+}  // namespace
+
 Error::Error(const std::string& message, std::string engineText, Flags flags)
-    : std::runtime_error(engineText.empty() ? message : message + ": " + engineText),
-      engineText_(std::move(engineText)),
-      flags_(flags) {}
+    : std::runtime_error(describe(message, engineText)), engineText_(std::move(engineText)), flags_(flags) {}
 
 void Statement::bindValue(int param, const rt::Value& value) {
   std::visit(
@@ -58,6 +85,11 @@ std::unique_ptr<Connection> Connection::open(std::string_view url, Access access
   }
   if (url.starts_with("sqlite:")) url.remove_prefix(7);
   if (url.empty()) throw Error("No se indicó la base de datos que abrir");
+  // "mysql://...", "odbc://...": a scheme we do not speak, not a file to look for.
+  if (const auto scheme = url.find("://"); scheme != std::string_view::npos && scheme > 0 &&
+                                           url.substr(0, scheme).find_first_of("/\\.") == std::string_view::npos)
+    throw Error("No se admite el tipo de base de datos «" + std::string(url.substr(0, scheme)) +
+                "»: indique una ruta, sqlite:RUTA o postgresql://...");
   return sqlite::open(url, access);
 }
 

@@ -8,6 +8,7 @@
 // held whole (see ReadHint::Bounded).
 // A connection belongs to one thread; only interrupt() may be called from another.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +39,7 @@ enum class Access { ReadOnly, ReadWrite, Create };
 struct ErrorFlags {
   bool connectionLost = false;  // the server connection died; it is reopened on next use
   bool interrupted = false;     // cancelled by interrupt()
+  bool timedOut = false;        // the read time limit was reached (readTimeLimit)
 };
 
 // what() is a Spanish message that includes the engine's own text (when there is one).
@@ -50,6 +52,7 @@ class Error : public std::runtime_error {
   const std::string& engineText() const noexcept { return engineText_; }
   bool connectionLost() const noexcept { return flags_.connectionLost; }
   bool interrupted() const noexcept { return flags_.interrupted; }
+  bool timedOut() const noexcept { return flags_.timedOut; }
 
  private:
   std::string engineText_;
@@ -99,6 +102,17 @@ class Statement {
  protected:
   Statement() = default;
 };
+
+// The longest one read of a ReadOnly connection may take: one step of a statement (the next
+// row), one statement run. Reached, the read is cancelled and fails with an Error that says
+// so in Spanish (not interrupted(): it was not asked for), and the connection stays usable; on
+// PostgreSQL a server that does not answer at all is given a few seconds more, then the
+// connection is dropped (connectionLost(), reopened on next use). Zero: no limit. Writers
+// (tools, the security editor) have none. Default kDefaultReadTimeLimit, or KELVO_READ_TIMEOUT
+// seconds when that is set; PostgreSQL connections take the value in force when they open.
+inline constexpr std::chrono::milliseconds kDefaultReadTimeLimit{ 30000 };
+void setReadTimeLimit(std::chrono::milliseconds limit);
+std::chrono::milliseconds readTimeLimit();
 
 class Connection {
  public:

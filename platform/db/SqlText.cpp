@@ -1,5 +1,7 @@
 #include "platform/db/SqlText.h"
 
+#include "platform/runtime/Text.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -186,10 +188,14 @@ bool isPlainIdentifier(std::string_view name) {
   return part(name.substr(0, dot)) && part(name.substr(dot + 1));
 }
 
+void checkTextParameter(int param, std::string_view text) {
+  if (std::string bad = rt::badText(text); !bad.empty())
+    throw Error("El texto del parámetro " + std::to_string(param) + " no se puede usar: " + bad);
+}
+
 std::string quoteLiteral(std::string_view text) {
-  if (text.find('\0') != std::string_view::npos) {
-    throw Error("El texto contiene un carácter nulo y no se puede usar en una sentencia SQL");
-  }
+  if (std::string bad = rt::badText(text); !bad.empty())
+    throw Error("El texto no se puede usar en una sentencia SQL: " + bad);
   std::string out;
   out.reserve(text.size() + 2);
   out += '\'';

@@ -26,8 +26,11 @@ bool isQuery(std::string_view sql);
 // A plain SQL identifier, optionally schema-qualified: [A-Za-z_][A-Za-z0-9_]*(.[...])?
 bool isPlainIdentifier(std::string_view name);
 
-// 'text' with quotes doubled; throws Error when the text holds a NUL.
+// 'text' with quotes doubled; throws Error when the text holds a NUL or is not UTF-8.
 std::string quoteLiteral(std::string_view text);
+// Throws Error when a text parameter holds a NUL or is not UTF-8: both engines refuse it
+// alike, before it reaches the engine (which would take it, or fail in its own way).
+void checkTextParameter(int param, std::string_view text);
 
 // Strict number reading of column text: the whole text must be the number (blanks around
 // allowed). A decimal text read as an integer is truncated toward zero, as SQLite does.

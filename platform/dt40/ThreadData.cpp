@@ -12,6 +12,7 @@
 #include "platform/dt40/Managers.h"
 #include "platform/dt40/Records.h"
 #include "platform/dt40/Variables.h"
+#include "platform/runtime/SafeFile.h"
 
 namespace kelvo::dt40 {
 namespace {
@@ -54,6 +55,17 @@ std::vector<classlib::RecordRef> recordRefs(Buffers& b) {
 
 std::mutex urlMutex;
 std::string databaseUrl;
+// The SQLite file named, and its journals: no export or settings save may ever write them.
+std::vector<rt::FileGuard> databaseGuards;
+
+void guardDatabase(std::string_view url) {
+  databaseGuards.clear();
+  if (url.starts_with("postgresql://") || url.starts_with("postgres://") || url.empty()) return;
+  if (url.starts_with("sqlite:")) url.remove_prefix(7);
+  const std::string path(url);
+  for (const char* suffix : { "", "-journal", "-wal", "-shm" })
+    databaseGuards.emplace_back(path + suffix, "la base de datos abierta");
+}
 std::atomic<unsigned> urlGeneration{ 0 };  // lets a thread see a change without taking the lock
 
 std::size_t indexOf(std::string_view prefix) {
@@ -139,6 +151,7 @@ ThreadData& thread() {
 void setDatabase(std::string_view url) {
   std::lock_guard lock(urlMutex);
   databaseUrl = std::string(url);
+  guardDatabase(url);
   urlGeneration.fetch_add(1);
 }
 

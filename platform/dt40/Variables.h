@@ -25,6 +25,7 @@ struct QCLEntry {
   rt::String<20> CLASIFICA_COPIA;
   rt::Byte IND_CIA = 0;   // non-zero: values per company (DTX)
   rt::String<40> PROMPT;  // label shown to the user
+  rt::Long LOADED = 0;    // place in the order the list was loaded in; ties equal priorities
 };
 
 struct GLOVariables {

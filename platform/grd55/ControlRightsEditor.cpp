@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/grd55/Admin.h"
+#include "platform/grd55/Demo.h"
 #include "platform/grd55/Schema.h"
 #include "platform/grd55/Security.h"
 #include "platform/runtime/Text.h"
@@ -19,8 +20,9 @@ std::string_view trim(std::string_view s) {
 }  // namespace
 
 ControlRightsEditor::ControlRightsEditor(std::unique_ptr<db::Connection> writer, std::string_view application,
-                                         std::string_view procedure, const std::vector<std::string>& labels)
-    : db_(std::move(writer)), application_(rt::clip(application)), procedure_(rt::clip(procedure)) {
+                                         std::string_view procedure, const std::vector<std::string>& labels,
+                                         std::string_view user)
+    : db_(std::move(writer)), application_(rt::clip(application)), procedure_(rt::clip(procedure)), user_(user) {
   std::vector<std::string> seen;
   for (const auto& l : labels) {
     std::string_view t = trim(l);
@@ -103,6 +105,8 @@ std::string ControlRightsEditor::save() {
   try {
     SecurityWriter w(*db_);
     Transaction tx(*db_);
+    if (!SecurityReader(*db_).access(kEditorProcedure, application_, user_).allowed)
+      return "No tiene autorización para modificar la seguridad de Kelvo: no se guardó nada.";
     w.ensureProcedure(application_, procedure_);
     w.setControlRightsActive(application_, procedure_, active_);
     for (const auto& [group, rows] : rows_)

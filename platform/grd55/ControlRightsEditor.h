@@ -25,10 +25,11 @@ struct EditorRow {
 class ControlRightsEditor {
  public:
   // Labels are taken trimmed, in the order given; blank ones and repeats (ignoring case) are
-  // dropped. Reads the groups, the procedure's flag and the first group's rules; throws
-  // db::Error when the tables cannot be read.
+  // dropped. `user` is the signed-in user who edits: save() writes only while that user may
+  // still open the editor. Reads the groups, the procedure's flag and the first group's
+  // rules; throws db::Error when the tables cannot be read.
   ControlRightsEditor(std::unique_ptr<db::Connection> writer, std::string_view application, std::string_view procedure,
-                      const std::vector<std::string>& labels);
+                      const std::vector<std::string>& labels, std::string_view user);
 
   const std::string& application() const { return application_; }
   const std::string& procedure() const { return procedure_; }
@@ -48,15 +49,16 @@ class ControlRightsEditor {
   void setControlRightsActive(bool active);
 
   bool modified() const { return modified_; }
-  // Writes the edited groups' rules for the handed labels and the procedure's flag. Returns ""
-  // or a Spanish message; on failure nothing is written and the edits are kept.
+  // Writes the edited groups' rules for the handed labels and the procedure's flag, after
+  // checking again, inside the same transaction, that the user may edit the security.
+  // Returns "" or a Spanish message; on failure nothing is written and the edits are kept.
   std::string save();
 
  private:
   std::vector<EditorRow>& load(const std::string& group);
 
   std::unique_ptr<db::Connection> db_;
-  std::string application_, procedure_;
+  std::string application_, procedure_, user_;
   std::vector<std::string> labels_;
   std::vector<std::string> groups_;
   std::string group_;

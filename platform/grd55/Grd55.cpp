@@ -42,7 +42,7 @@ template <class T, class Read>
 T guarded(Read read, T refused) {
   db::Connection* c = readConnection();
   if (c == nullptr) {
-    lastError = "No se pudo abrir la base de datos de la seguridad.";
+    lastError = "No se pudo leer la seguridad de Kelvo: no se pudo abrir la base de datos.";
     return refused;
   }
   try {
@@ -50,7 +50,7 @@ T guarded(Read read, T refused) {
     lastError.clear();
     return answer;
   } catch (const std::exception& e) {
-    lastError = std::string("No se pudo leer la seguridad: ") + e.what();
+    lastError = std::string("No se pudo leer la seguridad de Kelvo: ") + e.what();
     return refused;
   }
 }
@@ -58,6 +58,35 @@ T guarded(Read read, T refused) {
 }  // namespace
 
 std::string lastSecurityError() { return lastError; }
+
+std::string refusalText(std::string_view procedure, std::string_view application) {
+  std::string title(rt::clip(procedure));
+  guarded<bool>(
+      [&](db::Connection& c) {
+        if (auto p = SecurityReader(c).procedure(application, procedure); p && !rt::clip(p->title).empty())
+          title = rt::clip(p->title);
+        return true;
+      },
+      false);
+  return "No tiene autorización para abrir «" + title + "».";
+}
+
+void showRefusal(std::string_view procedure, std::string_view application) {
+  const std::string fault = lastSecurityError();
+  auto p = presenter();
+  if (!p) return;
+  // An unreadable security refuses too, but says why rather than look like a refusal.
+  if (!fault.empty())
+    p->showError(fault, kSecurityCaption);
+  else
+    p->showError(refusalText(procedure, application), kSecurityCaption);
+}
+
+void showSecurityFault() {
+  const std::string fault = lastSecurityError();
+  if (fault.empty()) return;
+  if (auto p = presenter()) p->showError(fault, kSecurityCaption);
+}
 
 void setConnectionProvider(ConnectionProvider provider) {
   std::lock_guard lock(config().mutex);
@@ -137,15 +166,15 @@ void O_TRAERTF(std::string_view procedure, std::string_view module, std::string_
                std::string_view sheetName) {
   auto p = presenter();
   if (!p) return;
-  p->showTechnicalSheet(
-      buildTechnicalSheet(readConnection(), procedure, module, application, sheetName, threadLogin()));
+  p->showTechnicalSheet(buildTechnicalSheet(readConnection(), procedure, module, application, sheetName, loginState()));
 }
 
 void GRD045(GrdQueueCtl& controls, GrdQueueCmp& /*fields: no window fills it*/) {
   auto p = presenter();
   if (!p) return;
   static constexpr std::string_view caption = "Definición de Seguridad";
-  const LoginState who = threadLogin();
+  // Who edits is the signed-in user, never what a variable says.
+  const LoginState who = loginState();
   const std::string procedure = currentProcedure();
   if (rt::clip(procedure).empty()) {
     p->showError("No se indicó el procedimiento cuya seguridad se define.", caption);
@@ -157,13 +186,16 @@ void GRD045(GrdQueueCtl& controls, GrdQueueCmp& /*fields: no window fills it*/) 
   const bool allowed = guarded<bool>(
       [&](db::Connection& c) { return SecurityReader(c).access(kEditorProcedure, who.application, who.user).allowed; },
       false);
-  if (!allowed) return;
+  if (!allowed) {
+    showRefusal(kEditorProcedure, who.application);
+    return;
+  }
 
   std::vector<std::string> labels;
   for (const auto& e : controls) labels.emplace_back(rt::clip(e.NOMBRECONTROL.view()));
   std::unique_ptr<ControlRightsEditor> editor;
   try {
-    editor = std::make_unique<ControlRightsEditor>(openWriter(), who.application, procedure, labels);
+    editor = std::make_unique<ControlRightsEditor>(openWriter(), who.application, procedure, labels, who.user);
   } catch (const std::exception& e) {
     p->showError(std::string("No se pudo abrir la seguridad para modificarla: ") + e.what(), caption);
     return;

@@ -99,15 +99,26 @@ std::string LEERSPR(std::string_view procedure, std::string_view application);
 std::string LEERSCC(std::string_view group, std::string_view label, std::string_view procedure,
                     std::string_view application);
 // Why the calling thread's last O_VERIFI / LEERSPR / LEERSCC could not read the security
-// (Spanish); "" when it could. The refusal itself shows nothing, so the host may tell this.
+// (Spanish, "No se pudo leer la seguridad de Kelvo: ..."); "" when it could.
 std::string lastSecurityError();
 
-// Shows the window's technical sheet (user and group: the calling thread's GRD: variables).
+// The caption of the service's own messages.
+inline constexpr std::string_view kSecurityCaption = "Seguridad de Kelvo";
+// "No tiene autorización para abrir «TITLE».", the procedure named by its title.
+std::string refusalText(std::string_view procedure, std::string_view application);
+// After O_VERIFI refused the procedure: tells the person, through the presenter, why — the
+// refusal naming the window, or that the security could not be read (lastSecurityError()).
+void showRefusal(std::string_view procedure, std::string_view application);
+// Tells lastSecurityError() when there is one (a control-rights read that failed).
+void showSecurityFault();
+
+// Shows the window's technical sheet (user and group: the session's login).
 void O_TRAERTF(std::string_view procedure, std::string_view module, std::string_view application,
                std::string_view sheetName);
 // The definition editor of GRD:PROCESO's control rights for the labels of GRDQUEUECTL
-// (GRDQUEUECMP is accepted and not used: no window fills it). Opens only for a user that
-// O_VERIFI allows "GRD045" (the calling thread's GRD:USUARIO and GRD:APLICACION).
+// (GRDQUEUECMP is accepted and not used: no window fills it). Opens only for a signed-in user
+// that O_VERIFI allows "GRD045" (the session's login, whatever the GRD: variables say; refused,
+// it says so), and saves only while that still holds.
 void GRD045(GrdQueueCtl& controls, GrdQueueCmp& fields);
 // The date picker: the chosen date is stored back; cancelled, the date stays as it was.
 void O_CALENDAR(rt::Long& date);

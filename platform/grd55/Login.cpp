@@ -14,10 +14,17 @@ LoginResult checkLogin(db::Connection& connection, std::string_view user, std::s
     SecurityReader reader(connection);
     auto app = reader.application(application);
     auto u = reader.user(user);
-    // Always one hash check, against the decoy when there is no user to check.
-    const bool match = verifyPassword(u ? u->hash : decoy, password);
+    // Always one hash check, against the decoy when there is no user to check or the stored
+    // hash asks for a cost out of bounds (which is never computed).
+    const bool sane = u && hashWithinBounds(u->hash);
+    const bool match = verifyPassword(sane ? u->hash : decoy, password) && sane;
     if (!app) {
       result.message = "La aplicación " + std::string(application) + " no está definida en la seguridad.";
+      return result;
+    }
+    if (u && u->active && !sane) {
+      result.message = std::string(kLoginRefused) +
+                       " La clave guardada de este usuario no es válida: el administrador debe volver a asignarla.";
       return result;
     }
     if (!u || !u->active || !match) {

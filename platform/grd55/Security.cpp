@@ -1,6 +1,7 @@
 #include "platform/grd55/Security.h"
 
 #include "platform/grd55/Schema.h"
+#include "platform/runtime/Text.h"
 
 #include <algorithm>
 
@@ -8,9 +9,37 @@ namespace kelvo::grd55 {
 
 namespace {
 
-char firstChar(const std::string& text) { return text.empty() ? ' ' : text.front(); }
+// Values of the tables are checked as they are read: a damaged value is an error (the answer
+// is then a refusal that says why), never a guess.
+[[noreturn]] void damaged(std::string_view table, std::string_view column, const std::string& value) {
+  throw db::Error("valor no válido «" + value + "» en " + std::string(table) + "." + std::string(column));
+}
 
-std::uint8_t flag(std::int64_t value) { return value != 0 ? 1 : 0; }
+// A 0/1 column; NULL reads as 0.
+std::uint8_t flag(db::Statement& st, int col, std::string_view table) {
+  if (st.isNull(col)) return 0;
+  std::int64_t v = -1;
+  try {
+    v = st.getInt(col);
+  } catch (const db::Error&) {
+  }
+  if (v != 0 && v != 1) damaged(table, rt::upper(st.columnName(col)), st.getText(col));
+  return static_cast<std::uint8_t>(v);
+}
+
+// A one-character code from `allowed` (blank or empty count as ' ').
+char code(db::Statement& st, int col, std::string_view table, std::string_view allowed) {
+  const std::string text = st.getText(col);
+  const std::string_view t = rt::clip(text);
+  if (t.empty()) return ' ';
+  if (t.size() != 1 || allowed.find(t[0]) == std::string_view::npos)
+    damaged(table, rt::upper(st.columnName(col)), text);
+  return t[0];
+}
+
+constexpr std::string_view kNoExecCodes = "12";
+constexpr std::string_view kViewCodes =
+    "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 
 }  // namespace
 
@@ -49,7 +78,7 @@ std::optional<ProcedureRecord> SecurityReader::procedure(std::string_view applic
   st->bindText(1, securityKey(application));
   st->bindText(2, securityKey(name));
   if (!st->step()) return std::nullopt;
-  return ProcedureRecord{ st->getText(0), st->getText(1), st->getText(2) == "1" };
+  return ProcedureRecord{ st->getText(0), st->getText(1), code(*st, 2, "GRD_PROCEDIMIENTO", "01") == '1' };
 }
 
 Access SecurityReader::access(std::string_view procedure, std::string_view application, std::string_view login) {
@@ -74,9 +103,11 @@ Access SecurityReader::access(std::string_view procedure, std::string_view appli
   st->bindText(4, securityKey(u->group));
   std::optional<Access> forUser, forGroup;
   while (st->step()) {
+    static constexpr std::string_view table = "GRD_DERECHO";
     Access a;
-    a.allowed = !st->isNull(1) && st->getInt(1) != 0;
-    if (a.allowed) a.rights = { flag(st->getInt(2)), flag(st->getInt(3)), flag(st->getInt(4)), flag(st->getInt(5)) };
+    a.allowed = flag(*st, 1, table) != 0;
+    const Rights r{ flag(*st, 2, table), flag(*st, 3, table), flag(*st, 4, table), flag(*st, 5, table) };
+    if (a.allowed) a.rights = r;
     (st->getText(0) == "U" ? forUser : forGroup) = a;
   }
   if (forUser) return *forUser;
@@ -99,7 +130,7 @@ std::string SecurityReader::controlRule(std::string_view group, std::string_view
   st->bindText(3, securityKey(procedure));
   st->bindText(4, securityKey(label));
   if (!st->step()) return "  ";
-  return std::string{ firstChar(st->getText(0)), firstChar(st->getText(1)) };
+  return std::string{ code(*st, 0, "GRD_CONTROL", kNoExecCodes), code(*st, 1, "GRD_CONTROL", kViewCodes) };
 }
 
 std::vector<ControlRule> SecurityReader::controlRules(std::string_view application, std::string_view group,
@@ -111,7 +142,9 @@ std::vector<ControlRule> SecurityReader::controlRules(std::string_view applicati
   st->bindText(2, securityKey(group));
   st->bindText(3, securityKey(procedure));
   std::vector<ControlRule> rules;
-  while (st->step()) rules.push_back({ st->getText(0), firstChar(st->getText(1)), firstChar(st->getText(2)) });
+  while (st->step())
+    rules.push_back(
+        { st->getText(0), code(*st, 1, "GRD_CONTROL", kNoExecCodes), code(*st, 2, "GRD_CONTROL", kViewCodes) });
   // Sorted here rather than by ORDER BY so that both engines give the same order whatever
   // the server's collation.
   std::sort(rules.begin(), rules.end(),

@@ -1,6 +1,10 @@
 #include "platform/grd55/Windows.h"
 
+#include <cctype>
+#include <iterator>
 #include <string>
+
+#include "platform/grd55/Security.h"
 
 #include "platform/ui/Backend.h"
 #include "platform/ui/ListSource.h"
@@ -10,68 +14,80 @@ namespace kelvo::grd55 {
 
 using ui::Kind;
 
+// What a control rule does, as the person chooses it, and the codes it stores.
+struct RuleChoice {
+  const char* use;    // the radio's use label
+  const char* value;  // what it stores into the option group's variable
+  char noExec, view;  // SCCNOEJEC, SCCVER
+  const char* text;
+};
+constexpr RuleChoice kRuleChoices[] = {
+  { "?SinRestriccion", "libre", ' ', ' ', "&Sin restricción" },
+  { "?Oculto", "oculto", '1', ' ', "&Oculto" },
+  { "?Deshabilitado", "deshabilitado", '1', 'D', "&Deshabilitado" },
+  { "?AlModificar", "modificar", '2', 'D', "Deshabilitado al &modificar" },
+};
+
 const ui::WindowResource& editorWindow() {
-  static const ui::WindowResource
-      r{ .name = "Grd55$GRD045",
-         .label = "P1$WINDOW",
-         .title = "Definición de Seguridad",
-         .at = { 0, 0, 300, 204 },
-         .centred = true,
-         .font = { .face = "MS Sans Serif", .size = 8 },
-         .controls = {
-             { .use = "?PROMPT_PROCESO", .kind = Kind::Label, .text = "Procedimiento:", .at = { 6, 6, 54, 10 } },
-             { .use = "?GRD:PROCESO", .kind = Kind::String, .picture = "s25", .at = { 62, 6, 120, 10 }, .bold = true },
-             { .use = "?PROMPT_GRUPOS", .kind = Kind::Label, .text = "Grupos", .at = { 6, 20, 60, 10 } },
-             { .use = "?LISTGRUPOS",
-               .kind = Kind::List,
-               .at = { 6, 30, 58, 120 },
-               .tip = "Grupo cuyas reglas se muestran",
-               .list = { .columns = { { .heading = "Grupo", .width = 40, .picture = "s4" } }, .queueFields = 1 } },
-             { .use = "?PROMPT_CONTROLES",
-               .kind = Kind::Label,
-               .text = "Controles de la ventana",
-               .at = { 70, 20, 120, 10 } },
-             { .use = "?LISTCONTROLES",
-               .kind = Kind::List,
-               .at = { 70, 30, 224, 120 },
-               .tip = "Reglas del grupo para cada control",
-               .list = { .columns = { { .heading = "Control", .width = 140, .picture = "s41" },
-                                      { .heading = "No ejec.",
-                                        .width = 40,
-                                        .align = ui::Align::Center,
-                                        .picture = "s1" },
-                                      { .heading = "Ver", .width = 30, .align = ui::Align::Center, .picture = "s1" } },
-                         .queueFields = 3 } },
-             { .use = "?PROMPT_SCCNOEJEC",
-               .kind = Kind::Prompt,
-               .text = "No ejecutable (1, 2 o en blanco):",
-               .at = { 70, 156, 120, 10 } },
-             { .use = "?SCCNOEJEC",
-               .kind = Kind::Entry,
-               .picture = "s1",
-               .at = { 192, 155, 14, 10 },
-               .tip = "1: no se puede usar; 2: no se puede usar al modificar" },
-             { .use = "?PROMPT_SCCVER",
-               .kind = Kind::Prompt,
-               .text = "Ver (D: deshabilitar en vez de ocultar):",
-               .at = { 70, 170, 120, 10 } },
-             { .use = "?SCCVER",
-               .kind = Kind::Entry,
-               .picture = "s1",
-               .at = { 192, 169, 14, 10 },
-               .tip = "D: el control queda visible y deshabilitado" },
-             { .use = "?Aplicar", .kind = Kind::Button, .text = "&Aplicar", .at = { 234, 160, 60, 14 } },
-             { .use = "?ACTIVO",
-               .kind = Kind::Check,
-               .text = "Derechos por control activos",
-               .at = { 6, 156, 60, 20 } },
-             { .use = "?Guardar",
-               .kind = Kind::Button,
-               .text = "&Guardar",
-               .at = { 170, 186, 60, 14 },
-               .isDefault = true },
-             { .use = "?Cancelar", .kind = Kind::Button, .text = "&Cancelar", .at = { 234, 186, 60, 14 } },
-         } };
+  static const ui::WindowResource r = [] {
+    ui::WindowResource
+        w{ .name = "Grd55$GRD045",
+           .label = "P1$WINDOW",
+           .title = "Definición de Seguridad",
+           .at = { 0, 0, 300, 236 },
+           .centred = true,
+           .font = { .face = "MS Sans Serif", .size = 8 },
+           .controls = {
+               { .use = "?PROMPT_PROCESO", .kind = Kind::Label, .text = "Procedimiento:", .at = { 6, 6, 54, 10 } },
+               { .use = "?GRD:PROCESO",
+                 .kind = Kind::String,
+                 .picture = "s25",
+                 .at = { 62, 6, 200, 10 },
+                 .bold = true },
+               { .use = "?PROMPT_GRUPOS", .kind = Kind::Label, .text = "Grupos", .at = { 6, 20, 60, 10 } },
+               { .use = "?LISTGRUPOS",
+                 .kind = Kind::List,
+                 .at = { 6, 30, 58, 110 },
+                 .tip = "Grupo de usuarios cuyas reglas se muestran",
+                 .list = { .columns = { { .heading = "Grupo", .width = 40, .picture = "s4" } }, .queueFields = 1 } },
+               { .use = "?PROMPT_CONTROLES",
+                 .kind = Kind::Label,
+                 .text = "Controles de la ventana y su regla para el grupo",
+                 .at = { 70, 20, 224, 10 } },
+               { .use = "?LISTCONTROLES",
+                 .kind = Kind::List,
+                 .at = { 70, 30, 224, 110 },
+                 .tip = "Elija un control y después su regla",
+                 .list = { .columns = { { .heading = "Control", .width = 120, .picture = "s41" },
+                                        { .heading = "Regla", .width = 100, .picture = "s26" } },
+                           .queueFields = 2 } },
+               { .use = "?REGLA",
+                 .kind = Kind::Option,
+                 .text = "Regla para el control elegido",
+                 .at = { 70, 144, 224, 46 },
+                 .tip = "Qué ve un usuario del grupo en ese control" },
+           } };
+    const int x[] = { 78, 78, 78, 186 };
+    const int y[] = { 156, 166, 176, 156 };
+    for (std::size_t i = 0; i < std::size(kRuleChoices); ++i) {
+      const RuleChoice& c = kRuleChoices[i];
+      w.controls.push_back({ .use = c.use,
+                             .kind = Kind::Radio,
+                             .text = c.text,
+                             .at = { x[i], y[i], 104, 10 },
+                             .parent = "?REGLA",
+                             .value = c.value });
+    }
+    w.controls.push_back({ .use = "?ACTIVO",
+                           .kind = Kind::Check,
+                           .text = "&Aplicar en esta ventana las reglas por control",
+                           .at = { 6, 196, 240, 10 },
+                           .tip = "Si no se marca, la ventana no oculta ni deshabilita ningún control" });
+    w.controls.push_back(
+        { .use = "?Guardar", .kind = Kind::Button, .text = "&Guardar", .at = { 170, 214, 60, 14 }, .isDefault = true });
+    w.controls.push_back({ .use = "?Cancelar", .kind = Kind::Button, .text = "&Cancelar", .at = { 234, 214, 60, 14 } });
+    return w;
+  }();
   return r;
 }
 
@@ -100,8 +116,7 @@ class EditorRun {
     active_ = e_.controlRightsActive() ? 1 : 0;
     w_.setTitle("Definición de Seguridad - " + e_.procedure());
     w_.bind(editor::kProcedure, ui::bindVariable(procedure_));
-    w_.bind(editor::kNoExec, ui::bindVariable(noExec_));
-    w_.bind(editor::kView, ui::bindVariable(view_));
+    w_.bind(editor::kRule, ui::bindVariable(rule_));
     w_.bind(editor::kActive, ui::bindVariable(active_));
     std::vector<ui::Row> groups;
     for (const auto& g : e_.groups()) groups.push_back({ g });
@@ -113,9 +128,7 @@ class EditorRun {
     showRows();
     if (!controls_.rows().empty()) controls_.setCurrent(1);
     loadEntries();
-    if (e_.rows().empty()) {
-      for (int c : { editor::kNoExec, editor::kView, editor::kApply }) w_.setDisabled(c);
-    }
+    if (e_.rows().empty()) w_.setDisabled(editor::kRule);
   }
 
   void run() {
@@ -130,12 +143,12 @@ class EditorRun {
       } else if (ev.kind == ui::Event::Kind::NewSelection && ev.control == editor::kControls) {
         loadEntries();
       } else if (ev.kind == ui::Event::Kind::Accepted) {
-        if (ev.control == editor::kApply) {
+        if (ev.control == editor::kRule) {
           apply();
         } else if (ev.control == editor::kActive) {
           e_.setControlRightsActive(active_ != 0);
         } else if (ev.control == editor::kSave) {
-          if (apply() && save()) break;
+          if (save()) break;
         } else if (ev.control == editor::kCancel) {
           if (!e_.modified() || ask("Hay cambios sin guardar. ¿Desea descartarlos?")) break;
         }
@@ -145,41 +158,47 @@ class EditorRun {
   }
 
  private:
+  static const RuleChoice* choiceOf(const EditorRow& r) {
+    for (const RuleChoice& c : kRuleChoices)
+      if (ruleEffect(c.noExec, c.view) == ruleEffect(r.noExec, r.view)) return &c;
+    return nullptr;  // a rule that does nothing ("2" without SCCVER): no choice stands for it
+  }
+
   void showRows() {
     std::vector<ui::Row> rows;
-    for (const auto& r : e_.rows()) rows.push_back({ r.label, std::string(1, r.noExec), std::string(1, r.view) });
+    for (const auto& r : e_.rows()) {
+      std::string effect = ruleEffect(r.noExec, r.view);
+      if (!effect.empty()) effect[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(effect[0])));
+      rows.push_back({ r.label, effect });
+    }
     controls_.setRows(std::move(rows));
   }
 
   void loadEntries() {
     const std::size_t row = controls_.current();
-    if (row == 0 || row > e_.rows().size()) {
-      noExec_.clear();
-      view_.clear();
-    } else {
-      const EditorRow& r = e_.rows()[row - 1];
-      noExec_ = r.noExec == ' ' ? "" : std::string(1, r.noExec);
-      view_ = r.view == ' ' ? "" : std::string(1, r.view);
-    }
+    const RuleChoice* c = row == 0 || row > e_.rows().size() ? nullptr : choiceOf(e_.rows()[row - 1]);
+    rule_ = c ? c->value : "";
     w_.display();
   }
 
-  // Takes the entries into the chosen label; false (after saying why) when they are refused.
-  bool apply() {
-    if (!w_.update()) return false;
+  // The rule chosen for the chosen control. A choice that does what the stored rule does
+  // already keeps the stored codes.
+  void apply() {
     const std::size_t row = controls_.current();
-    if (row == 0) return true;
-    const std::string message = e_.setRule(row - 1, noExec_, view_);
-    if (!message.empty()) {
-      w_.message(
-          { .text = message, .caption = "Definición de Seguridad", .icon = ui::Icon::Exclamation, .buttons = ui::kOk });
-      return false;
+    if (row == 0 || row > e_.rows().size()) return;
+    for (const RuleChoice& c : kRuleChoices) {
+      if (rule_ != c.value || choiceOf(e_.rows()[row - 1]) == &c) continue;
+      const std::string message = e_.setRule(row - 1, std::string(1, c.noExec), std::string(1, c.view));
+      if (!message.empty())
+        w_.message({ .text = message,
+                     .caption = "Definición de Seguridad",
+                     .icon = ui::Icon::Exclamation,
+                     .buttons = ui::kOk });
     }
     showRows();
     loadEntries();
     active_ = e_.controlRightsActive() ? 1 : 0;
     w_.display();
-    return true;
   }
 
   bool save() {
@@ -201,7 +220,7 @@ class EditorRun {
   ui::Window w_;
   ui::MemoryListSource groups_;
   ui::MemoryListSource controls_;
-  std::string procedure_, noExec_, view_;
+  std::string procedure_, rule_;
   rt::Byte active_ = 0;
 };
 

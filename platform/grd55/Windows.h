@@ -14,12 +14,11 @@ namespace kelvo::grd55 {
 namespace editor {
 inline constexpr int kProcedure = 2;  // ?GRD:PROCESO   display of the procedure edited
 inline constexpr int kGroups = 4;     // ?LISTGRUPOS    groups; choosing one shows its rules
-inline constexpr int kControls = 6;   // ?LISTCONTROLES label, SCCNOEJEC, SCCVER per handed label
-inline constexpr int kNoExec = 8;     // ?SCCNOEJEC     entry for the chosen label
-inline constexpr int kView = 10;      // ?SCCVER        entry for the chosen label
-inline constexpr int kApply = 11;     // ?Aplicar       takes both entries into the chosen label
+inline constexpr int kControls = 6;   // ?LISTCONTROLES label and its rule, in plain words, per handed label
+inline constexpr int kRule = 7;       // ?REGLA         option group: the chosen label's rule, applied when chosen
+                                      //                (radios ?SinRestriccion, ?Oculto, ?Deshabilitado, ?AlModificar)
 inline constexpr int kActive = 12;    // ?ACTIVO        check: the procedure's control rights are active
-inline constexpr int kSave = 13;      // ?Guardar       applies, saves, closes
+inline constexpr int kSave = 13;      // ?Guardar       saves, closes
 inline constexpr int kCancel = 14;    // ?Cancelar      closes without saving (asks when edited)
 }  // namespace editor
 const ui::WindowResource& editorWindow();

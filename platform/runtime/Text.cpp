@@ -36,6 +36,43 @@ std::size_t utf8Length(std::string_view text) {
   return n;
 }
 
+bool validUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // bounds of the second byte
+    if (c < 0x80) {
+      n = 0;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      n = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 2;
+      if (c == 0xE0) lo = 0xA0;  // no overlong forms
+      if (c == 0xED) hi = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 3;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;  // nothing past U+10FFFF
+    } else {
+      return false;
+    }
+    if (n > 0 && i + n >= s.size()) return false;
+    for (std::size_t k = 1; k <= n; ++k) {
+      const auto b = static_cast<unsigned char>(s[i + k]);
+      if (k == 1 ? (b < lo || b > hi) : (b & 0xC0) != 0x80) return false;
+    }
+    i += n + 1;
+  }
+  return true;
+}
+
+std::string badText(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return "el texto contiene un carácter nulo";
+  if (!validUtf8(text)) return "el texto no es UTF-8 válido";
+  return {};
+}
+
 std::string utf8Left(std::string_view text, std::size_t chars) {
   std::size_t i = 0;
   for (std::size_t n = 0; n < chars && i < text.size(); ++n) i += charBytes(text, i);
@@ -55,21 +92,33 @@ int codeCompare(std::string_view a, std::string_view b) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-std::string upper(std::string_view text) {
+namespace {
+
+// ASCII and accented Latin-1 letters (U+00C0..U+00DE against U+00E0..U+00FE, but for the
+// multiplication and division signs) to upper or to lower case.
+std::string changeCase(std::string_view text, bool toUpper) {
   std::string out(text);
+  const unsigned char from = toUpper ? 'a' : 'A';
+  const unsigned char accentFrom = toUpper ? 0xA0 : 0x80;
+  const int delta = toUpper ? -0x20 : 0x20;
   for (std::size_t i = 0; i < out.size(); ++i) {
     auto c = static_cast<unsigned char>(out[i]);
-    if (c >= 'a' && c <= 'z') {
-      out[i] = static_cast<char>(c - 'a' + 'A');
+    if (c >= from && c <= from + 25) {
+      out[i] = static_cast<char>(c + delta);
     } else if (c == 0xC3 && i + 1 < out.size()) {
-      // U+00E0..U+00FE (à..þ) map to U+00C0..U+00DE, except U+00F7 (÷).
       const auto d = static_cast<unsigned char>(out[i + 1]);
-      if (d >= 0xA0 && d <= 0xBE && d != 0xB7) out[i + 1] = static_cast<char>(d - 0x20);
+      if (d >= accentFrom && d <= accentFrom + 0x1E && d != accentFrom + 0x17)
+        out[i + 1] = static_cast<char>(d + delta);
       ++i;
     }
   }
   return out;
 }
+
+}  // namespace
+
+std::string upper(std::string_view text) { return changeCase(text, true); }
+std::string lower(std::string_view text) { return changeCase(text, false); }
 
 bool equalNoCase(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
 

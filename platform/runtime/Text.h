@@ -18,6 +18,13 @@ std::size_t utf8Length(std::string_view text);
 // The first `chars` characters (the whole text when it is shorter).
 std::string utf8Left(std::string_view text, std::size_t chars);
 
+// True when the text is well-formed UTF-8 (no overlong forms, surrogates or code points past
+// U+10FFFF).
+bool validUtf8(std::string_view text);
+// Why text from outside (typed, scripted) cannot be used as text, in Spanish; "" when it can.
+// NUL and malformed UTF-8 are refused alike on every engine, before any SQL sees them.
+std::string badText(std::string_view text);
+
 // The text without its trailing blanks (spaces).
 std::string_view clip(std::string_view text);
 
@@ -29,6 +36,7 @@ int codeCompare(std::string_view a, std::string_view b);  // <0, 0, >0
 
 // Upper case of ASCII letters and of the accented Latin-1 letters (á é í ó ú ü ñ ...).
 std::string upper(std::string_view text);
+std::string lower(std::string_view text);  // the inverse of upper() on those letters
 // Equal ignoring case in the sense of upper(); trailing blanks do count here.
 bool equalNoCase(std::string_view a, std::string_view b);
 // A number as text in its shortest form that reads back the same ("3.14", "2", "-0.5").

@@ -65,6 +65,8 @@ nlohmann::ordered_json dumpJson(const Window& window) {
       c["selected"] = page.selected;
     } else if (s.kind == Kind::Sheet) {
       c["selected"] = s.tab;
+    } else if (s.kind == Kind::Check || s.kind == Kind::Radio) {
+      c["checked"] = s.checked;
     }
     controls.push_back(std::move(c));
   }

@@ -8,6 +8,17 @@
 
 namespace kelvo::ui {
 
+void addTyped(std::string& text, std::string_view typed) {
+  for (char c : typed) {
+    if (c != '\b') {
+      text += c;
+      continue;
+    }
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+    if (!text.empty()) text.pop_back();
+  }
+}
+
 MemoryListSource::MemoryListSource(std::vector<Row> rows, std::size_t pageSize, std::size_t locateColumn)
     : pageSize_(pageSize), locateColumn_(locateColumn) {
   setRows(std::move(rows));
@@ -15,6 +26,7 @@ MemoryListSource::MemoryListSource(std::vector<Row> rows, std::size_t pageSize, 
 
 void MemoryListSource::setRows(std::vector<Row> rows) {
   rows_ = std::move(rows);
+  typed_.clear();
   // A list with rows always has one selected, as a browse does.
   if (rows_.empty()) {
     current_ = 0;
@@ -27,6 +39,7 @@ void MemoryListSource::setRows(std::vector<Row> rows) {
 void MemoryListSource::setCurrent(std::size_t row) {
   if (row == 0 || row > rows_.size()) return;
   current_ = row;
+  typed_.clear();
   keepInView();
 }
 
@@ -49,6 +62,7 @@ ListPage MemoryListSource::page() {
   p.selected = (current_ > top_ && current_ <= end) ? current_ - top_ : 0;
   p.atTop = top_ == 0;
   p.atBottom = end >= rows_.size();
+  p.typed = typed_;
   return p;
 }
 
@@ -56,9 +70,11 @@ void MemoryListSource::select(std::size_t row) {
   const std::size_t end = pageSize_ == 0 ? rows_.size() : std::min(rows_.size(), top_ + pageSize_);
   if (row == 0 || top_ + row > end) return;
   current_ = top_ + row;
+  typed_.clear();
 }
 
 void MemoryListSource::scroll(ScrollAction action) {
+  typed_.clear();
   if (rows_.empty()) return;
   const std::size_t n = rows_.size();
   const std::size_t page = pageSize_ == 0 ? n : pageSize_;
@@ -91,7 +107,9 @@ void MemoryListSource::scroll(ScrollAction action) {
 }
 
 void MemoryListSource::locate(std::string_view text) {
-  const std::string wanted = rt::upper(text);
+  addTyped(typed_, text);
+  if (typed_.empty()) return;
+  const std::string wanted = rt::upper(typed_);
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     if (locateColumn_ >= rows_[i].size()) continue;
     const std::string cell = rt::upper(rows_[i][locateColumn_]);

@@ -29,8 +29,13 @@ struct ListPage {
   std::size_t selected = 0;  // 1-based among `rows`; 0: none
   bool atTop = true;         // no rows above the first shown
   bool atBottom = true;      // no rows below the last shown
+  std::string typed{};       // what the list's locator seeks while the person types on it
   bool operator==(const ListPage&) const = default;
 };
+
+// What a list seeks once `typed` was typed after `text`: the keys added, a backspace ("\b")
+// taking back the last character (a whole UTF-8 one).
+void addTyped(std::string& text, std::string_view typed);
 
 // Formats a queue entry into the cells of a list's format: each column shows its queue field
 // (ColumnDef::field, or the column's own position) through its picture. Pictures are parsed
@@ -59,7 +64,8 @@ class ListSource {
   virtual void select(std::size_t row) = 0;
   // The person scrolled; called before the Window returns the Scroll event.
   virtual void scroll(ScrollAction action) = 0;
-  // The person typed `text` on the list: move to the first row that starts with it.
+  // The person typed `text` on the list (a backspace, "\b", takes a character back): move to
+  // the first row that starts with what the list's locator seeks.
   // Called before the Window returns the Locate event.
   virtual void locate(std::string_view text) = 0;
   // Every row the list would show, scrolling through its whole view from the top; the view
@@ -71,7 +77,8 @@ class ListSource {
 };
 
 // Rows held in memory, shown `pageSize` at a time (0: all at once). Locating compares the
-// start of column `locateColumn` (0-based), ignoring case.
+// start of column `locateColumn` (0-based), ignoring case, with what was typed since the list
+// last moved some other way.
 class MemoryListSource : public ListSource {
  public:
   explicit MemoryListSource(std::vector<Row> rows = {}, std::size_t pageSize = 0, std::size_t locateColumn = 0);
@@ -96,6 +103,7 @@ class MemoryListSource : public ListSource {
   std::size_t locateColumn_;
   std::size_t top_ = 0;      // 0-based index of the first row shown
   std::size_t current_ = 0;  // 1-based, 0 none
+  std::string typed_{};      // what locating seeks
 };
 
 }  // namespace kelvo::ui

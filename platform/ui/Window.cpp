@@ -350,7 +350,9 @@ bool Window::takeText(int control) {
     return true;
   }
   rt::Picture::Parsed parsed;
-  if (c.picture) {
+  if (std::string bad = rt::badText(typed); !bad.empty()) {
+    parsed.error = "No se puede aceptar lo escrito: " + bad + ".";
+  } else if (c.picture) {
     parsed = c.picture->read(typed);
   } else {
     parsed.ok = true;
@@ -712,6 +714,15 @@ std::optional<Event> Window::apply(Input in) {
       return Event{ Event::Kind::Popup, n };
     case K::Locate: {
       if (d.kind != Kind::List) return std::nullopt;
+      if (std::string bad = rt::badText(in.text); !bad.empty()) {
+        // Refused before any read, alike on every engine; the list stays where it was.
+        backend_->message(this, Message{ .text = "No se puede buscar lo escrito: " + bad + ".",
+                                         .caption = title(),
+                                         .icon = Icon::Exclamation,
+                                         .buttons = kOk,
+                                         .defaultButton = kOk });
+        return std::nullopt;
+      }
       if (ListSource* s = listSource(n)) {
         s->locate(in.text);
         refreshList(n);

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "host/ScriptMain.h"
+#include "host/ScriptParser.h"
 
 namespace {
 
@@ -98,6 +100,29 @@ TEST(Watchdog, disarmedInTimeLetsTheRunGoOn) {
     kelvo::host::Watchdog w(std::chrono::seconds(600), [&] { fired = true; });
   }
   EXPECT_FALSE(fired);
+}
+
+}  // namespace
+
+namespace {
+
+// --help goes to standard output and names every verb a script may use, how to quote, and
+// every exit status with its number.
+TEST(ScriptHelp, namesEveryVerbQuotingAndTheExitCodesOnStandardOutput) {
+  std::ostringstream out, err;
+  EXPECT_EQ(kelvo::host::scriptMain({ "--help" }, out, err), kelvo::host::kScriptOk);
+  EXPECT_EQ(err.str(), "");
+  const std::string help = out.str();
+  std::vector<std::string> verbs{ "set", "print", "call", "end" };
+  for (std::string_view v : kelvo::host::inCallVerbs()) verbs.emplace_back(v);
+  for (const std::string& verb : verbs)
+    EXPECT_TRUE(help.find("\n  " + verb + " ") != std::string::npos ||
+                help.find("\n  " + verb + "\n") != std::string::npos)
+        << verb;
+  EXPECT_NE(help.find("comillas dobles"), std::string::npos);
+  for (int code :
+       { kelvo::host::kScriptOk, kelvo::host::kScriptFailed, kelvo::host::kScriptUsage, kelvo::host::kScriptTimedOut })
+    EXPECT_NE(help.find("\n  " + std::to_string(code) + "  "), std::string::npos) << code;
 }
 
 }  // namespace

@@ -194,12 +194,14 @@ TEST(ScriptRunner, aMessageBoxIsPrintedAndAnsweredByTheScript) {
   EXPECT_EQ(t.answeredYes, 1);
 }
 
-// Each script fails; the run ends with exactly one error line, nothing after it runs, and
+// Each script fails; the run ends with exactly one error line, which names the script line
+// where it happened (the call's `end` when the script ran out), nothing after it runs, and
 // whatever window was open got closed (the call returned).
 struct Failing {
   const char* name;
   const char* script;
   const char* errorPart;
+  int line;
 };
 
 class FailingScript : public ::testing::TestWithParam<Failing> {};
@@ -212,25 +214,26 @@ TEST_P(FailingScript, endsWithOneErrorAndRunsNothingAfterIt) {
   EXPECT_TRUE(r.lines.back().contains("error")) << r.lines.back();
   EXPECT_EQ(r.errors(), 1);
   EXPECT_NE(r.error().find(GetParam().errorPart), std::string::npos) << r.error();
+  EXPECT_TRUE(r.error().starts_with("línea " + std::to_string(GetParam().line) + ": ")) << r.error();
   EXPECT_NE(t.vars["NOMBRE"], "despues");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailingScript,
     ::testing::Values(
-        Failing{ "windowLeftOpen", "call TEST:OUTER\n dump\nend\n", "ventana abierta" },
-        Failing{ "nestedWindowLeftOpen", "call TEST:OUTER\n press ?Abrir\nend\n", "ventana abierta" },
-        Failing{ "unknownVerbInCall", "call TEST:OUTER\n wiggle\n close\nend\n", "wiggle" },
-        Failing{ "unknownControl", "call TEST:OUTER\n press ?NoExiste\n close\nend\n", "?NoExiste" },
-        Failing{ "actionAfterTheWindowClosed", "call TEST:OUTER\n close\n dump\nend\n", "sin ventana abierta" },
-        Failing{ "actionWhenNoWindowOpens", "call TEST:NOTHING\n dump\nend\n", "sin ventana abierta" },
-        Failing{ "actionOutsideACall", "dump\n", "no hay ninguna ventana abierta" },
-        Failing{ "unknownVerb", "hello\n", "verbo desconocido" },
-        Failing{ "unknownEntry", "call TEST:NADA\nend\n", "entrada desconocida" },
-        Failing{ "unknownVariable", "print NADA\n", "desconocido" },
-        Failing{ "valueThatDoesNotFit", "set GlobalRequest muchos\n", "no es un número" },
-        Failing{ "messageLeftUnanswered", "call TEST:OUTER\n press ?Preguntar\nend\n", "mensaje abierto" },
-        Failing{ "failedExpect", "call TEST:OUTER\n expect Test:Inner\n close\nend\n", "Test:Inner" }),
+        Failing{ "windowLeftOpen", "call TEST:OUTER\n dump\nend\n", "ventana abierta", 3 },
+        Failing{ "nestedWindowLeftOpen", "call TEST:OUTER\n press ?Abrir\nend\n", "ventana abierta", 3 },
+        Failing{ "unknownVerbInCall", "call TEST:OUTER\n wiggle\n close\nend\n", "wiggle", 2 },
+        Failing{ "unknownControl", "call TEST:OUTER\n press ?NoExiste\n close\nend\n", "?NoExiste", 2 },
+        Failing{ "actionAfterTheWindowClosed", "call TEST:OUTER\n close\n dump\nend\n", "sin ventana abierta", 3 },
+        Failing{ "actionWhenNoWindowOpens", "call TEST:NOTHING\n dump\nend\n", "sin ventana abierta", 2 },
+        Failing{ "actionOutsideACall", "dump\n", "no hay ninguna ventana abierta", 1 },
+        Failing{ "unknownVerb", "hello\n", "verbo desconocido", 1 },
+        Failing{ "unknownEntry", "call TEST:NADA\nend\n", "entrada desconocida", 1 },
+        Failing{ "unknownVariable", "print NADA\n", "desconocido", 1 },
+        Failing{ "valueThatDoesNotFit", "set GlobalRequest muchos\n", "no es un número", 1 },
+        Failing{ "messageLeftUnanswered", "call TEST:OUTER\n press ?Preguntar\nend\n", "mensaje abierto", 3 },
+        Failing{ "failedExpect", "call TEST:OUTER\n expect Test:Inner\n close\nend\n", "Test:Inner", 2 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptRunner, anEmptyCallOfAWindowThatShowsNothingSucceeds) {

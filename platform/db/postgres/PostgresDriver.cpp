@@ -1,7 +1,11 @@
 #include "platform/db/postgres/PostgresDriver.h"
 
 #include <libpq-fe.h>
+#include <sys/socket.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +15,7 @@
 #include <vector>
 
 #include "platform/db/SqlText.h"
+#include "platform/db/TimeLimit.h"
 #include "platform/runtime/Date.h"
 
 // Reads stream through server-side cursors (DECLARE ... NO SCROLL CURSOR, FETCH in batches)
@@ -64,7 +69,9 @@ struct Session {
   bool dirty = false;              // a writer changed data inside the implicit transaction
   std::set<PgStatement*> cursors;  // statements with a declared cursor
   std::uint64_t names = 0;
-  std::optional<Error> pending;  // a commit that failed where it could not be thrown
+  std::optional<Error> pending;                     // a commit that failed where it could not be thrown
+  std::chrono::steady_clock::time_point started{};  // of the command now running
+  std::atomic<bool> unanswered{ false };            // the alarm cut a connection that did not answer
 
   ~Session();
 
@@ -99,11 +106,21 @@ struct Session {
     const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     std::string engine = primary ? std::string(primary) : trimmed(PQerrorMessage(conn));
     if (r && PQresultStatus(r) == PGRES_EMPTY_QUERY) return Error("La sentencia SQL está vacía");
+    if (unanswered.exchange(false))
+      return Error(detail::timeoutMessage() + "; el servidor no respondió y se cerró la conexión", engine,
+                   { .connectionLost = true, .timedOut = true });
     if (PQstatus(conn) == CONNECTION_BAD) {
       return Error("Se perdió la conexión con la base de datos", engine, { .connectionLost = true });
     }
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-    if (state && std::strcmp(state, "57014") == 0) return Error("Consulta cancelada", engine, { .interrupted = true });
+    // 57014 is both a cancel and statement_timeout, which fires once the limit has passed
+    // since the command started; a cancel then is too late to matter.
+    if (state && std::strcmp(state, "57014") == 0) {
+      const auto limit = detail::readLimit();
+      if (access == Access::ReadOnly && limit.count() > 0 && std::chrono::steady_clock::now() - started >= limit)
+        return Error(detail::timeoutMessage(), engine, { .timedOut = true });
+      return Error("Consulta cancelada", engine, { .interrupted = true });
+    }
     return Error(context, engine);
   }
 
@@ -144,7 +161,7 @@ struct Session {
       Result r = wrap(PQexec(conn, "SAVEPOINT kelvo_sp"));
       if (!succeeded(r.get())) fail(r.get(), context, false);
     }
-    Result r = wrap(send());
+    Result r = timed(send);
     if (!succeeded(r.get())) fail(r.get(), context, savepoint);
     const auto status = PQresultStatus(r.get());
     if (!copy && (status == PGRES_COPY_IN || status == PGRES_COPY_OUT)) {
@@ -159,6 +176,22 @@ struct Session {
     }
     return r;
   }
+
+  // One command under the read time limit. statement_timeout ends it on the server; a server
+  // that does not answer at all (frozen, unreachable) is given a few seconds more, then the
+  // socket is shut so that the blocked call returns.
+  template <class Send>
+  Result timed(Send& send) {
+    started = std::chrono::steady_clock::now();
+    const auto limit = detail::readLimit();
+    if (access != Access::ReadOnly || limit.count() == 0) return wrap(send());
+    detail::Alarm alarm(limit + kUnansweredGrace, [this] {
+      unanswered = true;
+      ::shutdown(PQsocket(conn), SHUT_RDWR);
+    });
+    return wrap(send());
+  }
+  static constexpr std::chrono::milliseconds kUnansweredGrace{ 5000 };
 
   void leaveCopyMode(ExecStatusType status) {
     if (status == PGRES_COPY_IN) {
@@ -247,9 +280,7 @@ class PgStatement final : public Statement {
     set(p, std::isnan(v) ? std::string("NaN") : sql::realText(v), false, kNumericOid);
   }
   void bindText(int p, std::string_view v) override {
-    if (v.find('\0') != std::string_view::npos) {
-      throw Error("El texto del parámetro " + std::to_string(p) + " contiene un carácter nulo");
-    }
+    sql::checkTextParameter(p, v);
     set(p, std::string(v), false, 0);  // untyped: the server takes the type from the context
   }
   void bindDate(int p, rt::Date v) override {
@@ -776,6 +807,9 @@ std::unique_ptr<Connection> open(std::string_view urlView, Access access) {
   std::string options = optionValue(parsed, "options");
   options += " -c standard_conforming_strings=on -c DateStyle=ISO,YMD -c IntervalStyle=postgres";
   if (access == Access::ReadOnly) options += " -c default_transaction_read_only=on";
+  const auto limit = detail::readLimit();
+  if (access == Access::ReadOnly && limit.count() > 0)
+    options += " -c statement_timeout=" + std::to_string(limit.count());
 
   std::vector<std::string> keys, values;
   for (const PQconninfoOption* o = parsed; o->keyword; ++o) {
@@ -798,6 +832,15 @@ std::unique_ptr<Connection> open(std::string_view urlView, Access access) {
   if (!hasName) {
     keys.emplace_back("application_name");
     values.emplace_back("kelvo");
+  }
+  // A server that vanished (network down, host gone) is noticed by the TCP stack: keepalive
+  // probes after 10 s idle, and unacknowledged data given up after 30 s.
+  for (const auto& [key, value] :
+       { std::pair{ "keepalives", "1" }, std::pair{ "keepalives_idle", "10" }, std::pair{ "keepalives_interval", "5" },
+         std::pair{ "keepalives_count", "3" }, std::pair{ "tcp_user_timeout", "30000" } }) {
+    if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+    keys.emplace_back(key);
+    values.emplace_back(value);
   }
   std::vector<const char*> k, v;
   for (std::size_t i = 0; i < keys.size(); ++i) {

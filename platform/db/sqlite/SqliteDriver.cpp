@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <system_error>
 
 #include "platform/db/SqlText.h"
+#include "platform/db/TimeLimit.h"
 #include "platform/runtime/Date.h"
 
 namespace kelvo::db::sqlite {
@@ -20,8 +23,29 @@ struct Session {
   sqlite3* db = nullptr;
   Access access = Access::ReadOnly;
   std::string path;
+  // The read in progress must end by then (steady clock, ns; 0: no limit). Checked by the
+  // progress handler, which sets timedOut when it stops the read.
+  std::atomic<std::int64_t> deadline{ 0 };
+  std::atomic<bool> timedOut{ false };
   ~Session() { sqlite3_close_v2(db); }
+
+  // A read starts: the limit counts from now.
+  void arm() {
+    timedOut = false;
+    const auto limit = detail::readLimit();
+    deadline = access != Access::ReadOnly || limit.count() == 0
+                   ? 0
+                   : (std::chrono::steady_clock::now() + limit).time_since_epoch().count();
+  }
 };
+
+int progress(void* session) {
+  auto* s = static_cast<Session*>(session);
+  const std::int64_t d = s->deadline.load(std::memory_order_relaxed);
+  if (d == 0 || std::chrono::steady_clock::now().time_since_epoch().count() < d) return 0;
+  s->timedOut = true;
+  return 1;
+}
 
 std::string engineMessage(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
@@ -34,6 +58,14 @@ std::string engineMessage(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out o
     throw Error("La base de datos está ocupada por otro proceso", engineMessage(db));
   }
   throw Error(message, engineMessage(db));
+}
+
+// A failed step or run: one the progress handler stopped because it ran out of time is not a
+// cancel but a failure to tell.
+[[noreturn]] void failRead(Session& s, int rc, const std::string& message) {
+  if ((rc & 0xff) == SQLITE_INTERRUPT && s.timedOut.exchange(false))
+    throw Error(detail::timeoutMessage(), {}, { .timedOut = true });
+  fail(s.db, rc, message);
 }
 
 // Read-only connections: no ATTACH (it could create or write another file), no PRAGMA that
@@ -106,6 +138,7 @@ class SqliteStatement final : public Statement {
   void bindInt(int p, std::int64_t v) override { check(p, sqlite3_bind_int64(prepareBind(), p, v)); }
   void bindReal(int p, double v) override { check(p, sqlite3_bind_double(prepareBind(), p, v)); }
   void bindText(int p, std::string_view v) override {
+    sql::checkTextParameter(p, v);
     check(p, sqlite3_bind_text64(prepareBind(), p, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
   }
   void bindDate(int p, rt::Date v) override {
@@ -122,6 +155,7 @@ class SqliteStatement final : public Statement {
   bool step() override {
     if (failure_) throw *failure_;
     if (done_) return false;
+    s_->arm();
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) {
       row_ = true;
@@ -136,7 +170,7 @@ class SqliteStatement final : public Statement {
     // After a failure the statement keeps failing until reset(), so a retry never
     // silently starts the rows over.
     try {
-      fail(s_->db, rc, "Error al ejecutar la sentencia SQL");
+      failRead(*s_, rc, "Error al ejecutar la sentencia SQL");
     } catch (const Error& e) {
       failure_ = e;
       throw;
@@ -264,11 +298,12 @@ class SqliteConnection final : public Connection {
       const char* tail = nullptr;
       sqlite3_stmt* st = prepareOne(*s_, std::string_view(pos, static_cast<std::size_t>(end - pos)), &tail);
       if (!st) break;  // only blanks or comments left
+      s_->arm();
       int rc;
       while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       }
       sqlite3_finalize(st);
-      if (rc != SQLITE_DONE) fail(s_->db, rc, "Error al ejecutar la sentencia SQL");
+      if (rc != SQLITE_DONE) failRead(*s_, rc, "Error al ejecutar la sentencia SQL");
       if (tail == pos) break;
       pos = tail;
     }
@@ -374,6 +409,7 @@ std::unique_ptr<Connection> open(std::string_view pathView, Access access) {
   sqlite3_busy_timeout(db, 10000);
 
   if (access == Access::ReadOnly) {
+    sqlite3_progress_handler(db, 1000, progress, session.get());
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);

@@ -151,11 +151,13 @@ std::optional<Action> parseAction(std::string_view line) {
     a.date = *d;
     a.text = w[1];
   } else if (verb == "popup") {
-    if (args != 2 && args != 3) bad("Uso: popup LISTA OPCIÓN [ARCHIVO]", line);
+    if (args < 2 || args > 4 || (args == 4 && rt::upper(w[4]) != "OVERWRITE"))
+      bad("Uso: popup LISTA OPCIÓN [ARCHIVO [overwrite]]", line);
     a.verb = Verb::Popup;
     a.target = w[1];
     a.text = w[2];
-    if (args == 3) a.file = w[3];
+    if (args >= 3) a.file = w[3];
+    a.overwrite = args == 4;
     if (popupItemLabel(a.text).empty()) bad("Falta la opción del menú", line);
   } else if (verb == "close") {
     need(0, "close");

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/SafeFile.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Dump.h"
-#include "platform/ui/TextFile.h"
 #include "platform/ui/Window.h"
 
 namespace kelvo::ui {
@@ -48,14 +48,18 @@ void HeadlessBackend::add(Action action) {
   actions_.push_back(std::move(action));
 }
 
-void HeadlessBackend::addLine(std::string_view line) {
+void HeadlessBackend::addLine(std::string_view line, int lineNumber) {
   try {
-    if (auto a = parseAction(line)) add(std::move(*a));
+    if (auto a = parseAction(line)) {
+      a->lineNumber = lineNumber;
+      add(std::move(*a));
+    }
   } catch (const ScriptError& e) {
     Action bad;
     bad.verb = Verb::Invalid;
     bad.text = e.what();
     bad.line = scriptLineText(line);
+    bad.lineNumber = lineNumber;
     add(std::move(bad));
   }
 }
@@ -89,6 +93,11 @@ void HeadlessBackend::print(const std::string& line) {
   sink_(line);
 }
 
+void HeadlessBackend::setEndLine(int lineNumber) {
+  std::lock_guard lock(mutex_);
+  endLine_ = lineNumber;
+}
+
 void HeadlessBackend::fail(std::string_view text) {
   bool first = false;
   {
@@ -96,11 +105,13 @@ void HeadlessBackend::fail(std::string_view text) {
     actions_.clear();
     if (!failed_) {
       failed_ = true;
-      firstError_ = std::string(text);
+      firstError_ = line_ > 0 && !text.starts_with("línea ")
+                        ? "línea " + std::to_string(line_) + ": " + std::string(text)
+                        : std::string(text);
       first = true;
     }
   }
-  if (first) print(jsonLine({ { "error", std::string(text) } }));
+  if (first) print(jsonLine({ { "error", firstError() } }));
 }
 
 bool HeadlessBackend::endCall() {
@@ -108,6 +119,7 @@ bool HeadlessBackend::endCall() {
   {
     std::lock_guard lock(mutex_);
     if (!actions_.empty()) left = actions_.front();
+    if (left) line_ = left->lineNumber;
   }
   if (left) fail("Acción sin ventana abierta: " + left->line);
   return !failed();
@@ -121,6 +133,7 @@ void HeadlessBackend::reset() {
   exportFile_.clear();
   failed_ = false;
   firstError_.clear();
+  line_ = endLine_ = 0;
 }
 
 Window* HeadlessBackend::active() const {
@@ -130,9 +143,14 @@ Window* HeadlessBackend::active() const {
 
 std::optional<Action> HeadlessBackend::next() {
   std::lock_guard lock(mutex_);
-  if (failed_ || actions_.empty()) return std::nullopt;
+  if (failed_) return std::nullopt;
+  if (actions_.empty()) {
+    line_ = endLine_;  // the script ran out: at its end
+    return std::nullopt;
+  }
   Action a = std::move(actions_.front());
   actions_.pop_front();
+  line_ = a.lineNumber;
   return a;
 }
 
@@ -416,6 +434,7 @@ std::optional<std::size_t> HeadlessBackend::popup(Window& owner, int control, co
     }
     std::lock_guard lock(mutex_);
     exportFile_ = a->file;
+    exportOverwrite_ = a->overwrite;
     return i;
   }
   fail("El menú de " + list + " no tiene la opción «" + wanted + "»");
@@ -424,9 +443,11 @@ std::optional<std::size_t> HeadlessBackend::popup(Window& owner, int control, co
 
 bool HeadlessBackend::deliverText(Window& owner, TextDelivery kind, const TextMaker& text) {
   std::string file;
+  bool overwrite = false;
   {
     std::lock_guard lock(mutex_);
     file.swap(exportFile_);
+    overwrite = exportOverwrite_;
   }
   if (failed()) return false;
   const std::optional<std::string> body = text();
@@ -435,7 +456,7 @@ bool HeadlessBackend::deliverText(Window& owner, TextDelivery kind, const TextMa
     print(jsonLine({ { "csv", *body } }));
     return true;
   }
-  if (std::string error = writeTextFile(file, *body); !error.empty()) {
+  if (std::string error = rt::writeFileSafely(file, *body, { .overwrite = overwrite }); !error.empty()) {
     message(
         &owner,
         Message{

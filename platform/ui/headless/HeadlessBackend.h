@@ -16,11 +16,13 @@
 //   tab SHEET N        chooses the N-th tab of a sheet
 //   locate LIST TEXT   types TEXT on a list
 //   key alt+f11|alt+f12
-//   popup LIST ITEM [FILE]   opens the list's pop-up menu and chooses the item whose text is
+//   popup LIST ITEM [FILE [overwrite]]   opens the list's pop-up menu and chooses the item whose text is
 //                      ITEM (case, "&" and a closing "..." do not count); the menu prints {"popup": {"list",
 //                      "items": [{"text", "enabled"}]}}. Copying prints {"csv": TEXT};
 //                      exporting writes FILE (then prints {"export": FILE}), or prints
-//                      {"csv": TEXT} when no FILE is given
+//                      {"csv": TEXT} when no FILE is given. An existing FILE is replaced only
+//                      with "overwrite"; the open database, the settings file and what is not
+//                      a regular file never are (rt::SafeFile)
 //   answer yes|no|ok|cancel   answers the open message box (cancel also closes the date picker)
 //   pick YYYY-MM-DD    answers the open date picker
 //   close              closes the window
@@ -80,10 +82,12 @@ struct Action {
   std::string target{};       // CONTROL / LIST / SHEET / PROCEDURE, as written
   std::string text{};         // TEXT, the pop-up's ITEM; for Invalid the error
   std::string file{};         // popup: FILE
+  bool overwrite = false;     // popup: "overwrite" after FILE
   int number = 0;             // select N, tab N, key code
   Button button = kNoButton;  // answer
   rt::Date date = 0;          // pick
   std::string line{};         // the line it came from, for messages
+  int lineNumber = 0;         // its line in the script; 0: not known
 };
 
 // Splits a script line into words: blanks separate words, a word with blanks is written in
@@ -110,8 +114,11 @@ class HeadlessBackend : public Backend {
 
   void add(Action action);
   // Parses and adds a line; a line that does not parse is queued as an Invalid action and
-  // reported when its turn comes, so output stays in script order.
-  void addLine(std::string_view line);
+  // reported when its turn comes, so output stays in script order. With the line's number in
+  // the script, every error met while it is played begins "línea N: ".
+  void addLine(std::string_view line, int lineNumber = 0);
+  // The line errors name once no action is left (the script's `end` of the call).
+  void setEndLine(int lineNumber);
   void addScript(std::string_view text);  // several lines
   std::size_t pending() const;            // actions not yet taken
 
@@ -153,10 +160,13 @@ class HeadlessBackend : public Backend {
   std::mutex printMutex_;  // one line at a time
   mutable std::mutex mutex_;
   std::deque<Action> actions_;
-  std::vector<Window*> open_;    // in opening order; back() is the active one
-  std::set<Window*> closing_;    // asked to close after a failure / the script ran out
-  std::optional<Action> popup_;  // a popup action whose menu has not opened yet
-  std::string exportFile_{};     // where the chosen pop-up item exports to
+  std::vector<Window*> open_;     // in opening order; back() is the active one
+  std::set<Window*> closing_;     // asked to close after a failure / the script ran out
+  std::optional<Action> popup_;   // a popup action whose menu has not opened yet
+  std::string exportFile_{};      // where the chosen pop-up item exports to
+  bool exportOverwrite_ = false;  // and whether it may replace a file there
+  int line_ = 0;                  // the script line being played, for messages
+  int endLine_ = 0;
   bool failed_ = false;
   std::string firstError_{};
 };

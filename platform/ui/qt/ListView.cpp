@@ -271,6 +271,7 @@ ListView::ListView(int control, const ListFormat& format, const QFont& font, con
 }
 
 void ListView::setPage(const ListPage& page) {
+  const bool typed = page.typed != model_->page().typed;
   applying_ = true;
   model_->setPage(page);
   if (page.selected > 0 && page.selected <= page.rows.size()) {
@@ -287,6 +288,7 @@ void ListView::setPage(const ListPage& page) {
   bar_->setVisible(!complete());
   syncBar();
   applying_ = false;
+  if (typed) emit typedChanged(QString::fromStdString(page.typed));
 }
 
 void ListView::syncBar() {
@@ -382,10 +384,8 @@ bool ListView::handleKey(QKeyEvent* key) {
       if (!p.atBottom) return scroll(ScrollAction::Bottom), true;
       return false;
     case Qt::Key_Backspace:
-      if (locate_.isEmpty()) return false;
-      locate_.chop(1);
-      lastKey_.start();
-      if (!locate_.isEmpty()) post_(Input::locate(control_, locate_.toStdString()));
+      if (p.typed.empty()) return false;
+      post_(Input::locate(control_, "\b"));  // the locator takes its last character back
       return true;
     default:
       break;
@@ -393,11 +393,9 @@ bool ListView::handleKey(QKeyEvent* key) {
   const QString text = key->text();
   if ((mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) || text.isEmpty() || !text.at(0).isPrint())
     return false;
-  // Letters typed in quick succession make one text to locate, as in any list.
-  if (!lastKey_.isValid() || lastKey_.elapsed() > QApplication::keyboardInputInterval()) locate_.clear();
-  locate_ += text;
-  lastKey_.start();
-  post_(Input::locate(control_, locate_.toStdString()));
+  // Each key goes to the list's locator as it is typed: the locator keeps what it seeks (an
+  // incremental one adds the key to it), however fast or slowly the person types.
+  post_(Input::locate(control_, text.toStdString()));
   return true;
 }
 

@@ -5,7 +5,6 @@
 // thread reads the next page while this side keeps drawing what it has.
 
 #include <QAbstractTableModel>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
@@ -96,6 +95,10 @@ class ListView : public QFrame {
   // what asked for it, else under the selected row. The click's place is used once.
   QPoint takePopupPosition();
 
+ signals:
+  // What the list's locator seeks changed ("" once the list moved some other way).
+  void typedChanged(const QString& typed);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -115,8 +118,6 @@ class ListView : public QFrame {
   QTableView* table_;
   QScrollBar* bar_;  // stands for the whole view when the page is not all of it
   bool applying_ = false;
-  QString locate_;  // typed on the list within the keyboard interval
-  QElapsedTimer lastKey_;
   std::optional<QPoint> popupAt_;
 };
 

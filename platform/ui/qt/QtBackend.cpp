@@ -32,7 +32,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/ui/TextFile.h"
+#include "platform/runtime/SafeFile.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/qt/Dialogs.h"
 #include "platform/ui/qt/Keys.h"
@@ -551,6 +551,17 @@ bool QtBackend::deliverText(Window& owner, TextDelivery kind, const TextMaker& t
       },
       std::nullopt);
   if (!file) return false;
+  const std::string path = QFile::encodeName(*file).toStdString();
+  // A file that may not be written at all (the open database, a device) is said at once,
+  // before asking whether to replace it.
+  if (std::string refused = rt::checkWriteTarget(path); !refused.empty()) {
+    message(&owner, Message{ .text = refused,
+                             .caption = owner.title(),
+                             .icon = Icon::Exclamation,
+                             .buttons = kOk,
+                             .defaultButton = kOk });
+    return false;
+  }
   if (QFileInfo::exists(*file) &&
       message(&owner, Message{ .text = "El archivo «" + file->toStdString() + "» ya existe.|¿Desea reemplazarlo?",
                                .caption = owner.title(),
@@ -561,7 +572,7 @@ bool QtBackend::deliverText(Window& owner, TextDelivery kind, const TextMaker& t
   // Made and written here, on the window's thread: the GUI stays responsive meanwhile.
   const std::optional<std::string> made = text();
   if (!made) return false;
-  const std::string error = writeTextFile(QFile::encodeName(*file).toStdString(), *made);
+  const std::string error = rt::writeFileSafely(path, *made, { .overwrite = true });
   if (error.empty()) return true;
   message(
       &owner,

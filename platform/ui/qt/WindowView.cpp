@@ -532,6 +532,7 @@ void WindowView::buildControl(int n) {
     case Kind::List: {
       auto* list = new ListView(
           n, d.list, font, units_, [this](Input in) { post(std::move(in)); }, parent);
+      connect(list, &ListView::typedChanged, this, [this, list](const QString& typed) { showTyped(list, typed); });
       w = list;
       break;
     }
@@ -854,6 +855,22 @@ void WindowView::showHelp() {
     statusBar_->showMessage(text);
   else
     QToolTip::showText(top_->mapToGlobal(QPoint(units_.x(4), units_.y(4))), text, top_);
+}
+
+void WindowView::showTyped(ListView* list, const QString& typed) {
+  const QString text = typed.isEmpty() ? QString() : QStringLiteral("Buscando: %1").arg(typed);
+  if (statusBar_) {
+    if (text.isEmpty()) {
+      if (statusBar_->currentMessage().startsWith(QStringLiteral("Buscando: "))) statusBar_->clearMessage();
+    } else {
+      statusBar_->showMessage(text);
+    }
+  } else if (text.isEmpty()) {
+    QToolTip::hideText();
+  } else {
+    // No status bar: the text stands as a tip under the list's top left corner.
+    QToolTip::showText(list->mapToGlobal(QPoint(units_.x(4), units_.y(4))), text, list);
+  }
 }
 
 void WindowView::setWaitCursor(bool on) {

@@ -5,11 +5,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -24,7 +26,10 @@
 #include <sstream>
 #include <thread>
 
+#include "host/Entries.h"
 #include "host/Session.h"
+#include "host/desktop/DemoPasswordDialog.h"
+#include "host/desktop/Desktop.h"
 #include "host/desktop/LoginDialog.h"
 #include "host/desktop/MainWindow.h"
 #include "host/desktop/WindowThreads.h"
@@ -137,7 +142,7 @@ TEST_F(Desktop, aRefusedLoginSaysSoAndLetsThePersonTryAgain) {
 TEST_F(Desktop, offersEveryExportedWindowByTitleInTheMenuOfItsSubsystem) {
   MainWindow main(options());
   std::set<int> subsystems;
-  for (const kelvo::module::Export& e : kelvo::module::exports()) {
+  for (const kelvo::module::Export& e : kelvo::host::entries()) {
     const QString entry = QString::fromUtf8(e.entry.data(), static_cast<qsizetype>(e.entry.size()));
     auto* action = main.findChild<QAction*>(entry);
     ASSERT_NE(action, nullptr) << e.entry;
@@ -145,9 +150,18 @@ TEST_F(Desktop, offersEveryExportedWindowByTitleInTheMenuOfItsSubsystem) {
     auto* menu = main.findChild<QMenu*>(QStringLiteral("subsystem%1").arg(e.subsystem));
     ASSERT_NE(menu, nullptr) << e.entry;
     EXPECT_TRUE(menu->actions().contains(action)) << e.entry << " is not in the menu of its subsystem";
+    // The status tip says what the window is, not how it is exported.
+    EXPECT_TRUE(action->statusTip().startsWith(action->text().replace("&&", "&"))) << e.entry;
+    EXPECT_FALSE(action->statusTip().contains(entry)) << e.entry;
     subsystems.insert(e.subsystem);
   }
   EXPECT_EQ(kelvo::module::exports().size(), 32u);
+  auto* selector = main.findChild<QAction*>("TEBO9:SLCMAQ");
+  ASSERT_NE(selector, nullptr) << "the equipment selector";
+  EXPECT_EQ(selector->text(), QString::fromUtf8("Selección de Equipos"));
+  EXPECT_TRUE(main.findChild<QMenu*>(QStringLiteral("subsystem%1").arg(kelvo::module::kReferenceLists))
+                  ->actions()
+                  .contains(selector));
   // Every subsystem menu is on the menu bar.
   for (int s : subsystems) {
     auto* menu = main.findChild<QMenu*>(QStringLiteral("subsystem%1").arg(s));
@@ -155,6 +169,32 @@ TEST_F(Desktop, offersEveryExportedWindowByTitleInTheMenuOfItsSubsystem) {
   }
   EXPECT_EQ(main.findChild<QLabel*>("statusUser")->text(), "Usuario: admin");
   EXPECT_EQ(main.findChild<QLabel*>("statusDatabase")->text(), "Base de datos: demo.db");
+}
+
+// A window the signed-in user may not open shows nothing of its own, and the security
+// service says which window was refused.
+TEST_F(Desktop, aRefusedWindowSaysWhichWindowTheUserMayNotOpen) {
+  ASSERT_TRUE(env->session->login("restringido", env->password).ok);
+  MainWindow main(options());
+  main.show();
+  auto* open = main.findChild<QAction*>("KEVLO:SLCDPT");
+  ASSERT_NE(open, nullptr);
+  open->trigger();
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+    return box != nullptr;
+  }));
+  EXPECT_EQ(box->text(), QStringLiteral("No tiene autorización para abrir «Departamentos»."));
+  if (const QString shots = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !shots.isEmpty())
+    box->grab().save(shots + "/refusal.png");
+  EXPECT_EQ(env->backend->openWindows(), 0u) << "the refused window shows nothing";
+  ASSERT_FALSE(box->buttons().isEmpty());
+  box->buttons().front()->click();
+  ASSERT_TRUE(spinUntil([&] { return main.threads().running() == 0; }));
+  EXPECT_EQ(env->backend->openWindows(), 0u);
+  ASSERT_TRUE(env->session->login("admin", env->password).ok);
 }
 
 TEST_F(Desktop, windowsRunOnThreadsOfTheirOwnAndQuittingClosesThemFirst) {
@@ -179,6 +219,47 @@ TEST_F(Desktop, windowsRunOnThreadsOfTheirOwnAndQuittingClosesThemFirst) {
   EXPECT_EQ(env->backend->openWindows(), 0u);
   EXPECT_EQ(main.threads().running(), 0);
   EXPECT_FALSE(main.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Desktop, qtsOwnTextsAreInSpanish) {
+  ASSERT_TRUE(kelvo::host::installQtTranslations()) << "qt6-translations-l10n";
+  QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+  EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove('&'), "Cancelar");
+  EXPECT_EQ(box.button(QDialogButtonBox::Open)->text().remove('&'), "Abrir");
+}
+
+}  // namespace
+
+namespace {
+
+// First run: an empty password, or two that differ, are said so and typed again.
+TEST_F(Desktop, theDemoPasswordIsAskedAgainUntilItIsGivenTwiceAlike) {
+  kelvo::host::DemoPasswordDialog dialog(QStringLiteral("/tmp/demo.db"));
+  dialog.show();
+  auto* password = dialog.findChild<QLineEdit*>("password");
+  auto* again = dialog.findChild<QLineEdit*>("confirmation");
+  auto* ok = dialog.findChild<QPushButton*>("accept");
+  auto* message = dialog.findChild<QLabel*>("message");
+  ASSERT_TRUE(password && again && ok && message);
+  struct Try {
+    const char *password, *again, *says;
+  };
+  for (const Try& t : { Try{ "", "", "necesitan una contraseña" }, Try{ "uno", "otro", "no coinciden" } }) {
+    password->setText(t.password);
+    again->setText(t.again);
+    ok->click();
+    EXPECT_TRUE(dialog.isVisible()) << t.says;
+    EXPECT_TRUE(message->text().contains(QString::fromUtf8(t.says))) << message->text().toStdString();
+  }
+  password->setText("clave");
+  again->setText("clave");
+  ok->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.password(), "clave");
 }
 
 }  // namespace

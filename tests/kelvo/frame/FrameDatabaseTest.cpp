@@ -41,10 +41,11 @@ const frame::WindowSpec kSlcTPE{
 class RecordingPresenter : public grd55::Presenter {
  public:
   std::vector<grd55::TechnicalSheet> sheets;
+  std::vector<std::string> told;  // what the service told the person
   int editorRuns = 0;
   void showTechnicalSheet(const grd55::TechnicalSheet& s) override { sheets.push_back(s); }
   void runEditor(grd55::ControlRightsEditor&) override { ++editorRuns; }
-  void showError(std::string_view, std::string_view) override {}
+  void showError(std::string_view text, std::string_view) override { told.emplace_back(text); }
   std::optional<rt::Date> pickDate(rt::Date) override { return std::nullopt; }
 };
 
@@ -158,7 +159,7 @@ TEST_P(FrameDatabaseTest, tableThatCannotOpenIsReportedAndTheWindowNeverShows) {
   EXPECT_EQ(dt40::GlobalResponse(), kResponseCancelled);
 }
 
-TEST_P(FrameDatabaseTest, userRefusedBySecurityServiceGetsNoWindow) {
+TEST_P(FrameDatabaseTest, userRefusedBySecurityServiceGetsNoWindowAndTheServiceSaysWhich) {
   login("fuera");
   dt40::GlobalRequest() = kRequestSelect;
   ui.script("dump\n");
@@ -167,6 +168,18 @@ TEST_P(FrameDatabaseTest, userRefusedBySecurityServiceGetsNoWindow) {
   EXPECT_EQ(dt40::GlobalResponse(), kResponseCancelled);
   EXPECT_EQ(dt40::GlobalRequest(), 0);
   EXPECT_FALSE(dt40::AccessTPE().IsOpen());
+  EXPECT_EQ(presenter->told, (std::vector<std::string>{ "No tiene autorización para abrir «Periodicidades»." }));
+}
+
+TEST_P(FrameDatabaseTest, aSecurityThatCannotBeReadRefusesAndSaysWhyNotAsARefusal) {
+  login("consulta");
+  scratch().openWritable()->execute("DROP TABLE GRD_DERECHO");
+  ui.script("dump\n");
+  frame::run(kSlcTPE);
+  EXPECT_TRUE(ui.lines.empty());
+  EXPECT_EQ(dt40::GlobalResponse(), kResponseCancelled);
+  ASSERT_EQ(presenter->told.size(), 1u);
+  EXPECT_EQ(presenter->told[0].rfind("No se pudo leer la seguridad de Kelvo: ", 0), 0u) << presenter->told[0];
 }
 
 TEST_P(FrameDatabaseTest, userWithoutRightsOpensTheWindowAndHandsOnViewOnly) {
@@ -194,7 +207,7 @@ TEST_P(FrameDatabaseTest, groupRuleGreysTheControlAndRightsHandTheRequestOn) {
   EXPECT_EQ(TableWindow::requestSeen, kRequestSelect);
 }
 
-TEST_P(FrameDatabaseTest, altF12YesByUserWhoMayNotOpenTheEditorDoesNothingVisible) {
+TEST_P(FrameDatabaseTest, altF12YesByUserWhoMayNotOpenTheEditorIsToldSoAndTheWindowStays) {
   login("taller");
   ui.script("key alt+f12\nanswer yes\ndump\nclose\n");
   frame::run(kSlcTPE);
@@ -202,6 +215,8 @@ TEST_P(FrameDatabaseTest, altF12YesByUserWhoMayNotOpenTheEditorDoesNothingVisibl
   EXPECT_EQ(presenter->editorRuns, 0);
   EXPECT_EQ(ui.with("message").size(), 1u);
   EXPECT_EQ(ui.with("window").size(), 1u);
+  EXPECT_EQ(presenter->told,
+            (std::vector<std::string>{ "No tiene autorización para abrir «Definición de Seguridad»." }));
 }
 
 TEST_P(FrameDatabaseTest, altF11AsksTheServiceForTheTechnicalSheet) {

@@ -134,14 +134,12 @@ class RecordingErrors : public classlib::ErrorClass {
   }
 };
 
-// The login values of the calling thread's GRD: variables.
+// A signed-in session: the login the security service keeps, published in the calling
+// thread's GRD: variables.
 inline void setLogin(std::string_view user, std::string_view group, std::string_view application = "KELVO",
                      std::string_view configuration = "2.1 prueba") {
-  auto& grd = dt40::GRD();
-  grd.USUARIO.assign(user);
-  grd.GRUPO.assign(group);
-  grd.APLICACION.assign(application);
-  grd.CNFOPCION.assign(configuration);
+  grd55::setLoginState({ std::string(user), std::string(application), std::string(group), std::string(configuration),
+                         std::string(rt::clip(dt40::GLO().CIAUSR.view())) });
 }
 
 }  // namespace kelvo::test

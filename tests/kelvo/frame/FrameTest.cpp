@@ -100,6 +100,21 @@ TEST_F(FrameTest, accessIsAskedWithTheProcedureApplicationAndUserAfterSettingPro
   EXPECT_EQ(dt40::GlobalResponse(), kResponseCancelled);
 }
 
+// The GRD: variables are what the service published; what they hold later changes nothing.
+TEST_F(FrameTest, securityIsAskedForTheSignedInSessionWhateverTheVariablesHold) {
+  security.rules["?Help"] = "1 ";
+  auto& grd = dt40::GRD();
+  grd.USUARIO.assign("admin");
+  grd.GRUPO.assign("ADM");
+  grd.APLICACION.assign("OTRA");
+  ui.script("key alt+f12\nanswer yes\nclose\n");
+  frame::run(kSpec);
+  EXPECT_EQ(security.callsOf("O_VERIFI"),
+            (std::vector<std::string>{ "O_VERIFI|Test:SlcTST|KELVO|ana", "O_VERIFI|GRD045|KELVO|ana" }));
+  EXPECT_EQ(security.callsOf("LEERSPR"), (std::vector<std::string>{ "LEERSPR|Test:SlcTST|KELVO" }));
+  for (const std::string& call : security.callsOf("LEERSCC")) EXPECT_EQ(call.rfind("LEERSCC|TALL|", 0), 0u) << call;
+}
+
 TEST_F(FrameTest, closeControlEndsTheWindowCancelledAndTheCallersRequestBecomesTheWindowsOwn) {
   dt40::GlobalRequest() = kRequestSelect;
   ui.script("press ?Close\n");

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/dt40/Variables.h"
@@ -422,7 +423,7 @@ TEST_P(BrowseTest, locatorsOfBothKindsMoveToTheFirstRowFromTheTypedText) {
                                                                                   { "A05", "A05" },
                                                                                   { "A05 ", "A05 " },
                                                                                   { "A2", "A20" },
-                                                                                  { "a1", "A57" },
+                                                                                  { "a1", "A10" },
                                                                                   { "B", "A57" },
                                                                                   { "", "A01" } }) {
     steps.locate(typed);
@@ -716,35 +717,19 @@ TEST_P(BrowseTest, wrongNamesInAListAreRefusedAtOnce) {
   EXPECT_EQ(notAList.Init(kSelect, view, notAList.Queue(), dt40::RelateMSI(), manager), Level::Fatal);
 }
 
-// The consultation by location: the view's SQL condition and order set by the list's
-// ApplyFilter and ApplyOrder; a refused one is set back to empty.
-struct ByLocation : Browse<ByLocation> {
-  int ApplyFilter() override {
-    if (View().SetSqlFilter(filter) != Level::Benign) {
-      refused = View().ErrorText();
-      View().SetSqlFilter("");
-    }
-    return BrowseClass::ApplyFilter();
-  }
-  int ApplyOrder() override {
-    if (View().SetSqlOrder(order) != Level::Benign) {
-      refused = View().ErrorText();
-      View().SetSqlOrder("");
-    }
-    return BrowseClass::ApplyOrder();
-  }
-  std::string filter, order, refused;
-};
-
 TEST_P(BrowseTest, theViewsSqlConditionAndOrderApplyToTheRowsThePagingAndTheTotals) {
+  // The consultation by location: the texts are read from variables each time the list
+  // applies its filter and order; a refused one is set back to empty, with a stop message.
   ViewManager view(ViewDecl{ .primary = "MSI" }, dt40::Access);
-  ByLocation list;
+  BrowseClass list;
   bind(list, view, "MSI", kBrowse, 2);
-  list.AddSortOrder(nullptr, "MSI:MSILLAVE");
-  list.AddField("MSI:NRO_MAQUINA");
-  list.AddField("MSI:PERIOD");
+  rt::CString<200> filter, order;
   std::int64_t count = 0;
-  list.AddTotal(Total::Count, "", &count);
+  list.Configure({ .orders = { { .key = "MSI:MSILLAVE" } },
+                   .fields = { "MSI:NRO_MAQUINA", "MSI:PERIOD" },
+                   .totals = { { Total::Count, "", &count } },
+                   .sqlFilter = &filter,
+                   .sqlOrder = &order });
   struct Case {
     const char *filter, *order;
     std::vector<std::string> expected;
@@ -760,12 +745,19 @@ TEST_P(BrowseTest, theViewsSqlConditionAndOrderApplyToTheRowsThePagingAndTheTota
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter);
-    list.filter = c.filter;
-    list.order = c.order;
-    list.refused.clear();
-    list.Reset(true);
+    filter = c.filter;
+    order = c.order;
+    out.clear();
+    if (c.refused) backend.addLine("answer ok");
+    list.Reset(false);  // a change of the texts is enough to re-read
     EXPECT_EQ(rows(list), c.expected);
-    EXPECT_EQ(!list.refused.empty(), c.refused);
+    EXPECT_EQ(out.size(), c.refused ? 1u : 0u);
+    if (c.refused) {
+      EXPECT_NE(out[0].find("\"icon\":\"stop\""), std::string::npos) << out[0];
+      EXPECT_NE(out[0].find(c.filter), std::string::npos) << out[0];
+      EXPECT_NE(out[0].find("A.NADA"), std::string::npos) << out[0];
+    }
+    EXPECT_FALSE(backend.failed());
     EXPECT_EQ(count, static_cast<std::int64_t>(c.expected.size()));
     EXPECT_TRUE(list.TotalsInDatabase());
     // Row by row through the pages: the same rows in the same order.
@@ -835,6 +827,57 @@ TEST_P(BrowseTest, aListMayStartAtTheRowInItsRecordBuffer) {
 }
 
 KELVO_INSTANTIATE_ENGINES(BrowseTest);
+
+// Codes of several letters beside the plant's A01..A57; the last starts with "T", and a lower-case
+// "t" sorts after it.
+class LocatorCaseTest : public BrowseTest {
+ protected:
+  void more(db::Connection& w) override {
+    for (const char* code : { "TAL", "TRA" }) insertArea(w, code);
+  }
+  static void insertArea(db::Connection& w, const char* code) {
+    dt40::testing::insertRow(w, "ARE", { { "AREA", text(code) }, { "DESCRIPCION", text(code) } });
+  }
+};
+
+TEST_P(LocatorCaseTest, aTypedLetterFindsTheCodeStartingWithItWhateverItsCase) {
+  ViewManager view(ViewDecl{ .primary = "ARE" }, dt40::Access);
+  BrowseClass list;
+  areaList(list, view);
+  StepLocatorClass step;
+  list.AddLocator(step);
+  step.Init(0, "ARE:AREA", false, list);
+  list.Reset(true);
+  for (auto [typed, expected] : std::vector<std::pair<const char*, const char*>>{
+           { "t", "TAL" }, { "T", "TAL" }, { "tr", "TRA" }, { "a2", "A20" }, { "9", "A01" } }) {
+    list.locate(typed);
+    EXPECT_EQ(selected(list, 1), expected) << typed;
+  }
+  // A code only in lower case is found from its upper-case letter too.
+  insertArea(*scratch().openWritable(), "b01");
+  for (auto [typed, expected] :
+       std::vector<std::pair<const char*, const char*>>{ { "B", "b01" }, { "t", "TAL" }, { "A", "A01" } }) {
+    list.locate(typed);
+    EXPECT_EQ(selected(list, 1), expected) << typed;
+  }
+
+  // Typed key by key, a backspace taking one back; what is sought is shown as typed.
+  ViewManager view2(ViewDecl{ .primary = "ARE" }, dt40::Access);
+  BrowseClass incremental;
+  areaList(incremental, view2);
+  IncrementalLocatorClass inc;
+  incremental.AddLocator(inc);
+  inc.Init(0, "ARE:AREA", false, incremental);
+  incremental.Reset(true);
+  for (auto [key, expected, sought] : std::vector<std::tuple<const char*, const char*, const char*>>{
+           { "t", "TAL", "t" }, { "r", "TRA", "tr" }, { "\b", "TAL", "t" }, { "\b", "TAL", "" } }) {
+    incremental.locate(key);
+    EXPECT_EQ(selected(incremental, 1), expected) << key;
+    EXPECT_EQ(incremental.page().typed, sought) << key;
+  }
+}
+
+KELVO_INSTANTIATE_ENGINES(LocatorCaseTest);
 
 }  // namespace
 }  // namespace kelvo::classlib::testing

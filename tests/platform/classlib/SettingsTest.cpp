@@ -1,4 +1,6 @@
 // Window placement in the settings file.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -156,12 +158,74 @@ TEST_P(UnusableFileTest, unusableFileIsIgnoredThenKeptAsideAndRewrittenSanely) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnusableFileTest,
-                         ::testing::Values(BadFileCase{ "binary", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11) },
-                                           BadFileCase{ "notUtf8", "[W]\nXPos=\xff\xfe\n" },
-                                           BadFileCase{ "json", "{\"XPos\": 10, \"YPos\": 20}\n" },
+                         ::testing::Values(BadFileCase{ "json", "{\"XPos\": 10, \"YPos\": 20}\n" },
                                            BadFileCase{ "keyOutsideSection", "XPos=10\n[W]\nYPos=3\n" },
                                            BadFileCase{ "brokenSection", "[W\nXPos=10\n" }),
                          [](const auto& info) { return info.param.name; });
+
+// What is plainly not a settings file is refused and left exactly as it is: never read,
+// moved aside or replaced.
+TEST_F(SettingsTest, whatIsNotASettingsFileIsRefusedAndLeftAsItIs) {
+  const std::string sqlite = std::string("SQLite format 3\0", 16) + std::string(100, '\x01');
+  const struct {
+    std::string name, contents, why;
+  } files[] = {
+    { "binary", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11), "contiene datos binarios" },
+    { "notUtf8", "[W]\nXPos=\xff\xfe\n", "contiene datos binarios" },
+    { "database", sqlite, "es una base de datos" },
+  };
+  const auto res = resource(true);
+  ui::Window w(res, "W");
+  w.setBackend(desk);
+  for (const auto& f : files) {
+    writeFile(file, f.contents);
+    EXPECT_EQ(ini.Problem(), "No se puede usar «" + file.string() + "» como archivo de configuración: " + f.why + ".")
+        << f.name;
+    ini.Fetch("W", w);
+    EXPECT_EQ(w.placement(), res.at) << f.name;
+    EXPECT_FALSE(ini.Update("W", w)) << f.name;
+    EXPECT_EQ(readFile(file), f.contents) << f.name;
+    EXPECT_FALSE(fs::exists(file.string() + ".bak")) << f.name;
+  }
+  fs::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  EXPECT_NE(ini.Problem().find("no es un archivo normal"), std::string::npos) << ini.Problem();
+  EXPECT_FALSE(ini.Update("W", w));
+  EXPECT_TRUE(fs::is_fifo(file));
+  fs::remove(file);
+  fs::create_directories(file);
+  EXPECT_NE(ini.Problem().find("es una carpeta"), std::string::npos) << ini.Problem();
+  EXPECT_FALSE(ini.Update("W", w));
+  EXPECT_TRUE(fs::is_directory(file));
+  EXPECT_FALSE(fs::exists(file.string() + ".bak"));
+}
+
+TEST_F(SettingsTest, aLinkIsFollowedToItsFileAndStaysALink) {
+  const fs::path real = dir / "real.ini";
+  writeFile(real, "[Otra]\nClave=1\n");
+  fs::create_symlink(real, file);
+  EXPECT_EQ(ini.Problem(), "");
+  ASSERT_TRUE(ini.Update("W", "XPos", "7"));
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(readFile(real), "[Otra]\nClave=1\n\n[W]\nXPos=7\n");
+  fs::remove(file);
+  fs::create_symlink(dir / "nada", file);
+  EXPECT_NE(ini.Problem(), "");
+  EXPECT_FALSE(ini.Update("W", "XPos", "7"));
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_FALSE(fs::exists(dir / "nada"));
+}
+
+TEST_F(SettingsTest, aReadOnlyFileIsReadAndKeptAsItIs) {
+  writeFile(file, "[W]\nXPos=3\nYPos=4\n");
+  fs::permissions(file, fs::perms::owner_read);
+  EXPECT_EQ(ini.Problem(), "");
+  EXPECT_TRUE(ini.ReadOnly());
+  EXPECT_EQ(ini.TryFetch("W", "XPos"), "3");
+  EXPECT_FALSE(ini.Update("W", "XPos", "9"));
+  EXPECT_EQ(readFile(file), "[W]\nXPos=3\nYPos=4\n");
+  fs::permissions(file, fs::perms::owner_all);
+}
 
 TEST_F(SettingsTest, otherSectionsAndCommentsOfAGoodFileAreKept) {
   writeFile(file, "; own notes\n[Otra]\nClave = valor\n\n[W]\nXPos=1\nYPos=2\n");

@@ -137,7 +137,7 @@ TEST_P(ViewTest, aReadPagesTheDrivingTableBeforeJoiningAndNeverCountsOrSkips) {
       { view.PrimaryDecl().findKey("MSI:MSILLAVE6")->columns, Direction::Forward, { "1=1", {} }, 20 }, engine());
   const auto inner = sql.find("FROM (SELECT");
   ASSERT_NE(inner, std::string::npos) << sql;
-  EXPECT_LT(sql.find("LIMIT ?"), sql.find("LEFT JOIN")) << sql;  // the limit is inside, before the join
+  EXPECT_LT(sql.find("LIMIT "), sql.find("LEFT JOIN")) << sql;  // the limit is inside, before the join
   EXPECT_EQ(sql.find("OFFSET"), std::string::npos) << sql;
   EXPECT_EQ(sql.find("COUNT"), std::string::npos) << sql;
 }
@@ -157,6 +157,14 @@ TEST_P(ViewTest, anSqlConditionIsTriedAtOnceAndARefusedOneLeavesNone) {
   EXPECT_EQ(view.SqlFilter(), "");
   EXPECT_NE(view.ErrorText().find("Condición SQL no válida"), std::string::npos);
   EXPECT_TRUE(errors.reports.empty());  // the caller shows it
+
+  // SQL the engine would run, but outside the grammar: refused before it reaches it.
+  for (const char* outside : { "A.NRO_MAQUINA IN (SELECT NRO_MAQUINA FROM MAQ)", "A.NRO_MAQUINA = 'M3'; SELECT 1",
+                               "A.NRO_MAQUINA = 'M3' -- ", "A.NRO_MAQUINA = MAQ.NRO_MAQUINA" }) {
+    EXPECT_EQ(view.SetSqlFilter(outside), Level::Fatal) << outside;
+    EXPECT_EQ(view.SqlFilter(), "") << outside;
+    EXPECT_NE(view.ErrorText().find("Condición SQL no válida para MSI: "), std::string::npos) << view.ErrorText();
+  }
 }
 
 TEST_P(ViewTest, anSqlOrderTakesColumnsOfThePrimaryTableOnly) {

@@ -1,5 +1,8 @@
 // The driver's behaviour on every engine, one table of cases where cases differ only in data.
 
+#include <signal.h>
+#include <sys/types.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -470,6 +473,66 @@ TEST_P(DriverTest, interruptFromAnotherThreadCancelsTheRunningQuery) {
   finished = true;
   canceller.join();
   EXPECT_EQ(countRows(*r, "SELECT 41 + 1"), 42) << "the connection still works";
+}
+
+// The read time limit in force for one test.
+class ReadLimit {
+ public:
+  explicit ReadLimit(std::chrono::milliseconds limit) : old_(readTimeLimit()) { setReadTimeLimit(limit); }
+  ~ReadLimit() { setReadTimeLimit(old_); }
+
+ private:
+  std::chrono::milliseconds old_;
+};
+
+constexpr const char* kEndlessQuery =
+    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) FROM n";
+
+TEST_P(DriverTest, aReadThatOutlastsTheTimeLimitFailsSayingSoAndTheConnectionStaysUsable) {
+  ReadLimit limit(std::chrono::milliseconds(300));
+  auto r = scratch().openReadOnly();
+  for (int run = 0; run < 2; ++run) {
+    auto st = r->prepare(kEndlessQuery);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      st->step();
+      ADD_FAILURE() << "the endless query returned";
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.timedOut()) << e.what();
+      EXPECT_FALSE(e.interrupted()) << "nobody asked for it: it must be told";
+      EXPECT_FALSE(e.connectionLost());
+      EXPECT_EQ(std::string(e.what()).rfind("La lectura superó el tiempo máximo de 300 ms y se canceló", 0), 0u)
+          << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the limit was not applied";
+    EXPECT_EQ(countRows(*r, "SELECT 41 + 1"), 42) << "the connection still works";
+  }
+  // Writers have no limit: the generator and the security editor are not cut short.
+  auto w = scratch().openWritable();
+  EXPECT_EQ(countRows(*w,
+                      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 300000) "
+                      "SELECT count(*) FROM n"),
+            300000);
+}
+
+// A server that does not answer at all: its backend stopped, so statement_timeout cannot fire.
+TEST_P(DriverTest, aServerThatDoesNotAnswerIsGivenUpAfterTheLimitAndTheConnectionReopens) {
+  if (engine() != Engine::PostgreSQL) GTEST_SKIP() << "sólo PostgreSQL tiene un servidor aparte";
+  ReadLimit limit(std::chrono::milliseconds(500));
+  auto r = scratch().openReadOnly();
+  const auto pid = static_cast<pid_t>(countRows(*r, "SELECT pg_backend_pid()"));
+  if (::kill(pid, SIGSTOP) != 0) GTEST_SKIP() << "no se puede detener el proceso del servidor (" << pid << ")";
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    countRows(*r, "SELECT 1");
+    ADD_FAILURE() << "a stopped server answered";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.timedOut()) << e.what();
+    EXPECT_TRUE(e.connectionLost()) << e.what();
+  }
+  ::kill(pid, SIGCONT);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+  EXPECT_EQ(countRows(*r, "SELECT 41 + 1"), 42) << "reopened on next use";
 }
 
 TEST_P(DriverTest, bindingANumberBeyondTheStatementsParametersIsAnError) {

@@ -1,6 +1,7 @@
 // The operations that show something: GRD045 (definition editor), O_TRAERTF (technical sheet),
 // O_CALENDAR (date picker), through a presenter standing in for the windows.
 #include "platform/dt40/Schema.h"
+#include "platform/dt40/Variables.h"
 #include "platform/runtime/Date.h"
 #include "tests/platform/grd55/Fixture.h"
 
@@ -32,7 +33,7 @@ class Grd55Operations : public SecurityFixture {
 
 TEST_P(Grd55Operations, editorShowsTheHandedLabelsWithTheirRulesGroupByGroup) {
   ControlRightsEditor editor(scratch().openWritable(), "APP1", "kevlo:slcare",
-                             { "?Select:2", "?Close", "?HELP", "  ", "?select:2", "?Nueva" });
+                             { "?Select:2", "?Close", "?HELP", "  ", "?select:2", "?Nueva" }, "ana");
   EXPECT_EQ(editor.groups(), (std::vector<std::string>{ "G1", "G2" }));
   EXPECT_EQ(editor.group(), "G1");
   EXPECT_TRUE(editor.controlRightsActive());
@@ -50,7 +51,7 @@ TEST_P(Grd55Operations, editorShowsTheHandedLabelsWithTheirRulesGroupByGroup) {
 }
 
 TEST_P(Grd55Operations, editorRefusesBadRulesAndKeepsTheRow) {
-  ControlRightsEditor editor(scratch().openWritable(), "APP1", "Kevlo:SlcARE", { "?Help" });
+  ControlRightsEditor editor(scratch().openWritable(), "APP1", "Kevlo:SlcARE", { "?Help" }, "ana");
   struct Case {
     std::string noExec, view;
   };
@@ -109,9 +110,57 @@ TEST_P(Grd55Operations, grd045OpensNothingForAUserWhoMayNotUseIt) {
   EXPECT_EQ(currentRights(), (Rights{ 0, 1, 0, 0 }));  // the calling window's rights are kept
 }
 
+// The editor goes by the signed-in user alone: what the GRD: variables say changes nothing.
+TEST_P(Grd55Operations, grd045GoesByTheSessionNotByTheVariablesAndSaysWhenItRefuses) {
+  ASSERT_TRUE(login("beto", password(), "APP1").ok);
+  dt40::GRD().USUARIO.assign("ana");  // what a script could once do
+  dt40::GRD().GRUPO.assign("G1");
+  setCurrentProcedure("Kevlo:SlcARE");
+  GrdQueueCtl controls = labels({ "?Help" });
+  GrdQueueCmp fields;
+  GRD045(controls, fields);
+  EXPECT_EQ(presenter_->editorRuns, 0);
+  EXPECT_EQ(writersOpened_, 0);
+  EXPECT_EQ(presenter_->errors,
+            (std::vector<std::string>{ "No tiene autorización para abrir «Definición de Seguridad»." }));
+
+  ASSERT_TRUE(login("ana", password(), "APP1").ok);
+  dt40::GRD().USUARIO.assign("beto");
+  setCurrentProcedure("Kevlo:SlcARE");
+  GRD045(controls, fields);
+  EXPECT_EQ(presenter_->editorRuns, 1);
+}
+
+TEST_P(Grd55Operations, editorSavesNothingOnceItsUserMayNoLongerEditTheSecurity) {
+  ControlRightsEditor editor(scratch().openWritable(), "APP1", "Kevlo:SlcARE", { "?Help" }, "ana");
+  ASSERT_EQ(editor.setRule(0, "2", "D"), "");
+  writer().execute("UPDATE GRD_DERECHO SET PERMITIDO = 0 WHERE PROCESO_NORM = 'GRD045'");
+  EXPECT_EQ(editor.save(), "No tiene autorización para modificar la seguridad de Kelvo: no se guardó nada.");
+  EXPECT_TRUE(editor.modified());
+  EXPECT_EQ(LEERSCC("G1", "?Help", "Kevlo:SlcARE", "APP1"), "1 ");
+  ControlRightsEditor stranger(scratch().openWritable(), "APP1", "Kevlo:SlcARE", { "?Help" }, "beto");
+  ASSERT_EQ(stranger.setRule(0, "", ""), "");
+  EXPECT_NE(stranger.save(), "");
+  EXPECT_EQ(LEERSCC("G1", "?Help", "Kevlo:SlcARE", "APP1"), "1 ");
+}
+
+TEST_P(Grd55Operations, aRefusalNamesTheWindowAndAnUnreadableSecuritySaysWhy) {
+  EXPECT_EQ(O_VERIFI("Kevlo:SlcDPT", "APP1", "ana"), 0);
+  showRefusal("Kevlo:SlcDPT", "APP1");
+  EXPECT_EQ(O_VERIFI("Kevlo:SlcXYZ", "APP1", "ana"), 0);
+  showRefusal("Kevlo:SlcXYZ", "APP1");
+  writer().execute("DROP TABLE GRD_DERECHO");
+  EXPECT_EQ(O_VERIFI("Kevlo:SlcARE", "APP1", "ana"), 0);
+  showRefusal("Kevlo:SlcARE", "APP1");
+  ASSERT_EQ(presenter_->errors.size(), 3u);
+  EXPECT_EQ(presenter_->errors[0], "No tiene autorización para abrir «Departamentos».");
+  EXPECT_EQ(presenter_->errors[1], "No tiene autorización para abrir «Kevlo:SlcXYZ».");
+  EXPECT_EQ(presenter_->errors[2].rfind("No se pudo leer la seguridad de Kelvo: ", 0), 0u) << presenter_->errors[2];
+}
+
 TEST_P(Grd55Operations, editorThatCannotWriteSavesNothingAndSaysSo) {
   // The read-only connection stands in for a writer that cannot write.
-  ControlRightsEditor editor(scratch().openReadOnly(), "APP1", "Kevlo:SlcARE", { "?Help" });
+  ControlRightsEditor editor(scratch().openReadOnly(), "APP1", "Kevlo:SlcARE", { "?Help" }, "ana");
   ASSERT_EQ(editor.setRule(0, "2", "D"), "");
   EXPECT_NE(editor.save(), "");
   EXPECT_TRUE(editor.modified());
@@ -120,7 +169,7 @@ TEST_P(Grd55Operations, editorThatCannotWriteSavesNothingAndSaysSo) {
 
 TEST_P(Grd55Operations, definingARuleTurnsOnTheProceduresControlRightsUnlessTurnedOff) {
   {
-    ControlRightsEditor editor(scratch().openWritable(), "APP1", "Kevlo:SlcDPT", { "?Help" });
+    ControlRightsEditor editor(scratch().openWritable(), "APP1", "Kevlo:SlcDPT", { "?Help" }, "ana");
     EXPECT_FALSE(editor.controlRightsActive());
     ASSERT_EQ(editor.setRule(0, "1", ""), "");
     EXPECT_TRUE(editor.controlRightsActive());
@@ -129,7 +178,7 @@ TEST_P(Grd55Operations, definingARuleTurnsOnTheProceduresControlRightsUnlessTurn
   EXPECT_EQ(LEERSPR("Kevlo:SlcDPT", "APP1"), "1");
   EXPECT_EQ(LEERSCC("G1", "?Help", "Kevlo:SlcDPT", "APP1"), "1 ");
   {
-    ControlRightsEditor editor(scratch().openWritable(), "APP1", "Kevlo:SlcDPT", { "?Help", "?Close" });
+    ControlRightsEditor editor(scratch().openWritable(), "APP1", "Kevlo:SlcDPT", { "?Help", "?Close" }, "ana");
     editor.setControlRightsActive(false);
     ASSERT_EQ(editor.setRule(1, "1", "D"), "");
     EXPECT_FALSE(editor.controlRightsActive());

@@ -48,6 +48,26 @@ TEST_P(Grd55Security, refusedLoginsGiveOneMessageAndChangeNothing) {
   }
 }
 
+TEST_P(Grd55Security, aStoredHashAskingForAnInsaneCostIsAFailedLoginThatTellsTheAdministrator) {
+  const LoginState before = loginState();
+  auto st = writer().prepare("SELECT CLAVE_HASH FROM GRD_USUARIO WHERE USUARIO_NORM = 'ANA'");
+  ASSERT_TRUE(st->step());
+  std::string hash = st->getText(0);
+  st.reset();
+  const std::string own = "m=65536,t=2,p=1";
+  ASSERT_NE(hash.find(own), std::string::npos) << hash;
+  hash.replace(hash.find(own), own.size(), "m=1048576,t=20,p=1");
+  auto up = writer().prepare("UPDATE GRD_USUARIO SET CLAVE_HASH = ? WHERE USUARIO_NORM = 'ANA'");
+  up->bindText(1, hash);
+  up->step();
+  LoginResult r = login("ana", password(), "APP1");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.message.rfind(std::string(kLoginRefused), 0), 0u) << r.message;
+  EXPECT_NE(r.message.find("administrador"), std::string::npos) << r.message;
+  EXPECT_EQ(loginState(), before);
+  EXPECT_TRUE(login("beto", password(), "APP1").ok) << "other users are not touched";
+}
+
 TEST_P(Grd55Security, loginFillsTheDataModulesVariablesOnEveryThreadThatAdoptsIt) {
   ASSERT_TRUE(login("ana", password(), "APP1").ok);
   EXPECT_EQ(dt40::GRD().USUARIO.str(), "ana");
@@ -181,6 +201,36 @@ TEST_P(Grd55Security, oneMissingRightsTableRefusesEvenKnownUsersAndProcedures) {
   // A refusal by the rules is no error.
   EXPECT_EQ(LEERSCC("G1", "?Help", "Kevlo:SlcARE", "APP1"), "1 ");
   EXPECT_EQ(lastSecurityError(), "");
+}
+
+// A damaged value is an error that refuses and says why, never read as some other answer.
+TEST_P(Grd55Security, aDamagedValueRefusesAndSaysWhichValue) {
+  const struct {
+    const char *damage, *undo, *value;
+  } cases[] = {
+    { "UPDATE GRD_DERECHO SET PERMITIDO = 7 WHERE SUJETO = 'G1' AND PROCESO_NORM = 'KEVLO:SLCARE'",
+      "UPDATE GRD_DERECHO SET PERMITIDO = 1 WHERE SUJETO = 'G1' AND PROCESO_NORM = 'KEVLO:SLCARE'",
+      "«7» en GRD_DERECHO.PERMITIDO" },
+    { "UPDATE GRD_DERECHO SET A_BOR = -1 WHERE SUJETO = 'G1' AND PROCESO_NORM = 'KEVLO:SLCARE'",
+      "UPDATE GRD_DERECHO SET A_BOR = 1 WHERE SUJETO = 'G1' AND PROCESO_NORM = 'KEVLO:SLCARE'",
+      "«-1» en GRD_DERECHO.A_BOR" },
+    { "UPDATE GRD_PROCEDIMIENTO SET SPRESTADO = 'Z' WHERE PROCESO_NORM = 'KEVLO:SLCARE'",
+      "UPDATE GRD_PROCEDIMIENTO SET SPRESTADO = '1' WHERE PROCESO_NORM = 'KEVLO:SLCARE'",
+      "«Z» en GRD_PROCEDIMIENTO.SPRESTADO" },
+  };
+  for (const auto& c : cases) {
+    writer().execute(c.damage);
+    EXPECT_EQ(O_VERIFI("Kevlo:SlcARE", "APP1", "ana"), 0) << c.damage;
+    EXPECT_NE(
+        lastSecurityError().find(std::string("No se pudo leer la seguridad de Kelvo: valor no válido ") + c.value),
+        std::string::npos)
+        << lastSecurityError();
+    writer().execute(c.undo);
+    EXPECT_EQ(O_VERIFI("Kevlo:SlcARE", "APP1", "ana"), 1) << c.undo;
+  }
+  writer().execute("UPDATE GRD_CONTROL SET SCCNOEJEC = 'X' WHERE CONTROL_NORM = '?HELP'");
+  EXPECT_EQ(LEERSCC("G1", "?Help", "Kevlo:SlcARE", "APP1"), "1 ");
+  EXPECT_NE(lastSecurityError().find("«X» en GRD_CONTROL.SCCNOEJEC"), std::string::npos) << lastSecurityError();
 }
 
 TEST_P(Grd55Security, rightsBelongToTheThreadThatAsked) {

@@ -82,19 +82,19 @@ TEST_P(Grd55Windows, calendarTakesThePickedDateAndKeepsTheOldOneWhenCancelled) {
   EXPECT_FALSE(backend_->failed()) << backend_->firstError();
 }
 
-TEST_P(Grd55Windows, editorShowsTheRulesOfTheHandedLabelsAndSavesWhatIsTyped) {
+// The rules in plain words, chosen by what they do; a choice stores the codes the service
+// reads, and one that does what the stored rule does already keeps its codes.
+TEST_P(Grd55Windows, editorShowsTheRulesInPlainWordsAndSavesTheChosenOnes) {
   runEditor(R"(expect GRD045
 dump
 select ?LISTCONTROLES 3
-type ?SCCNOEJEC 1
-type ?SCCVER d
-press ?Aplicar
+press ?Deshabilitado
+select ?LISTCONTROLES 2
+press ?AlModificar
 select ?LISTGRUPOS 2
 select ?LISTCONTROLES 1
-type ?SCCNOEJEC 3
-press ?Aplicar
-answer ok
-type ?SCCNOEJEC ""
+press ?Oculto
+dump
 press ?Guardar
 )",
             { "?Select:2", "?Close", "?Help" });
@@ -105,27 +105,29 @@ press ?Guardar
   EXPECT_EQ(first["title"], "Definición de Seguridad - Kevlo:SlcARE");
   const Json* list = control(first, "?LISTCONTROLES");
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ((*list)["rows"], Json::parse(R"([["?Select:2","1","D"],["?Close","2","d"],["?Help","1",""]])"));
+  EXPECT_EQ(
+      (*list)["rows"],
+      Json::parse(R"([["?Select:2","Deshabilitado"],["?Close","Deshabilitado al modificar"],["?Help","Oculto"]])"));
   const Json* groups = control(first, "?LISTGRUPOS");
   ASSERT_NE(groups, nullptr);
   EXPECT_EQ((*groups)["rows"], Json::parse(R"([["G1"],["G2"]])"));
-  EXPECT_EQ((*control(first, "?SCCNOEJEC"))["text"], "1");
-  EXPECT_EQ((*control(first, "?SCCVER"))["text"], "D");
-
-  // The refused "3" was said so, in Spanish.
-  const auto m = messages();
-  ASSERT_EQ(m.size(), 1u);
-  EXPECT_NE(std::string(m[0]["text"]).find("No ejecutable"), std::string::npos);
+  for (const char* radio : { "?SinRestriccion", "?Oculto", "?Deshabilitado", "?AlModificar" })
+    EXPECT_EQ((*control(first, radio))["checked"], std::string(radio) == "?Deshabilitado") << radio;
+  const Json* second = lastDump();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ((*control(*second, "?LISTCONTROLES"))["rows"][0][1], "Oculto");
+  EXPECT_EQ((*control(*second, "?Oculto"))["checked"], true);
+  EXPECT_TRUE(messages().empty());
 
   EXPECT_EQ(LEERSCC("G1", "?Help", "Kevlo:SlcARE", "APP1"), "1D");
-  EXPECT_EQ(LEERSCC("G2", "?Select:2", "Kevlo:SlcARE", "APP1"), "  ");
+  EXPECT_EQ(LEERSCC("G1", "?Close", "Kevlo:SlcARE", "APP1"), "2d") << "the same effect keeps its codes";
+  EXPECT_EQ(LEERSCC("G2", "?Select:2", "Kevlo:SlcARE", "APP1"), "1 ");
   EXPECT_EQ(LEERSCC("G1", "?Select:2", "Kevlo:SlcARE", "APP1"), "1D");
 }
 
 TEST_P(Grd55Windows, cancellingAnEditedEditorAsksAndSavesNothing) {
   runEditor(R"(select ?LISTCONTROLES 1
-type ?SCCNOEJEC 2
-press ?Aplicar
+press ?AlModificar
 press ?Cancelar
 answer no
 press ?ACTIVO

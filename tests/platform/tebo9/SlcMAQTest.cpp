@@ -145,6 +145,20 @@ TEST_P(SlcMAQTest, theRowChosenOnTheListIsTheOneReturnedWhole) {
   EXPECT_EQ(number(), "GRU-TORRE-000001");
 }
 
+// A row accepted on the list (double-clicked) is chosen as the select button chooses it; with
+// the select button hidden (view only) it chooses nothing.
+TEST_P(SlcMAQTest, aRowAcceptedOnTheListIsChosenOnlyWhenTheSelectButtonIsUsable) {
+  callSelector("", 4, "select ?Browse:1 2\naccept ?Browse:1\n");
+  ASSERT_FALSE(backend.failed()) << backend.firstError();
+  EXPECT_EQ(dt40::GlobalResponse(), 1);
+  EXPECT_EQ(number(), numbers()[1]);
+
+  callSelector("", 6, "select ?Browse:1 2\naccept ?Browse:1\nclose\n");
+  ASSERT_FALSE(backend.failed()) << backend.firstError();
+  EXPECT_EQ(dt40::GlobalResponse(), 2);
+  EXPECT_EQ(number(), "");
+}
+
 TEST_P(SlcMAQTest, anyEndButSelectIsNoChoiceAndLeavesTheCallersBufferAsItWas) {
   struct Case {
     int request;

@@ -62,6 +62,8 @@ TEST(ParseAction, readsEveryInCallVerb) {
   EXPECT_EQ(popup->text, "Página siguiente");
   EXPECT_EQ(popup->file, "");
   EXPECT_EQ(parseAction("popup ?BROWSE:1 exportar /tmp/areas.csv")->file, "/tmp/areas.csv");
+  EXPECT_FALSE(parseAction("popup ?BROWSE:1 exportar /tmp/areas.csv")->overwrite);
+  EXPECT_TRUE(parseAction("popup ?BROWSE:1 exportar /tmp/areas.csv OVERWRITE")->overwrite);
   EXPECT_FALSE(parseAction("   ").has_value());
   EXPECT_FALSE(parseAction("# comentario").has_value());
 }
@@ -82,7 +84,7 @@ TEST(ParseAction, refusesBadLinesWithASpanishMessage) {
     { "pick 0", "Fecha no válida «0» (AAAA-MM-DD): pick 0" },
     { "dump all", "Uso: dump: dump all" },
     { "popup ?BROWSE:1 exportar a.csv b.csv",
-      "Uso: popup LISTA OPCIÓN [ARCHIVO]: popup ?BROWSE:1 exportar a.csv b.csv" },
+      "Uso: popup LISTA OPCIÓN [ARCHIVO [overwrite]]: popup ?BROWSE:1 exportar a.csv b.csv" },
     { "popup ?BROWSE:1 &", "Falta la opción del menú: popup ?BROWSE:1 &" },
   };
   for (const auto& c : cases) {
