@@ -75,8 +75,8 @@ void Statement::bindValue(int param, const rt::Value& value) {
 }
 
 Connection::Connection() {
-  static std::atomic<std::uint64_t> next{ 1 };
-  serial_ = next.fetch_add(1);
+  static std::atomic<std::uint64_t> next{ 0 };
+  serial_ = ++next;
 }
 
 std::unique_ptr<Connection> Connection::open(std::string_view url, Access access) {

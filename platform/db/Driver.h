@@ -133,7 +133,8 @@ class Connection {
   // script of several statements; on ReadOnly connections exactly one statement, run read-only.
   virtual void execute(std::string_view sql) = 0;
 
-  // Callable from another thread: cancels the statement running now (if any).
+  // Callable from another thread: cancels the statement running now (if any). Returns at
+  // once: on PostgreSQL the cancel request is sent from a thread of its own.
   virtual void interrupt() = 0;
 
   // 'text' with quotes doubled, for building SQL from outside input; NUL is refused with Error.
@@ -154,8 +155,8 @@ class Connection {
   virtual void copyIn(std::string_view table, const std::vector<std::string>& columns,
                       const std::function<bool(std::vector<std::optional<std::string>>& row)>& next) = 0;
 
-  // Unique in the process: tells this connection from an earlier one (perhaps at the same
-  // address), for those who keep statements prepared on it.
+  // Distinct for every connection the process opens, so that statements prepared on one that
+  // has since been closed (and whose address a new one may reuse) are told apart.
   std::uint64_t serial() const { return serial_; }
 
  protected:

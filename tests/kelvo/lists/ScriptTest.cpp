@@ -21,6 +21,7 @@
 #include "platform/grd55/Demo.h"
 #include "platform/grd55/Schema.h"
 #include "platform/runtime/Text.h"
+#include "tests/kelvo/lists/DetailFixture.h"
 #include "tests/support/TestDatabases.h"
 
 namespace kelvo {
@@ -83,6 +84,7 @@ class ListsScriptTest : public test::EngineTest {
       insert->step();
     }
     w->execute("INSERT INTO DPT (DPTO, DESCRIPCION) VALUES ('01', 'Operaciones'), ('100', 'Gerencia General')");
+    for (const std::string& sql : test::detailFixture()) w->execute(sql);
     if (engine() == db::Engine::PostgreSQL) {
       const std::string role = test::uniqueName("kelvo_lector");
       scratch().dropRoleAtEnd(role);
@@ -214,6 +216,81 @@ TEST_P(ListsScriptTest, theAreaListsPopupMovesExportsAndSelectsOnlyWhereItsSelec
   const json items = greyed.with("popup").at(0)["popup"]["items"];
   EXPECT_NE(std::find(items.begin(), items.end(), json{ { "text", "Seleccionar" }, { "enabled", false } }), items.end())
       << items;
+}
+
+// Each window of the fuel, accident, crew, worker, instruction and material lists, opened by
+// a script with the values it reads set first: its title, and values shown through the
+// pictures of its controls and columns.
+TEST_P(ListsScriptTest, everyDetailListOpensAndShowsItsValuesThroughItsPictures) {
+  struct Shown {
+    const char* control;
+    int row, column;  // -1: the control's own text
+    const char* text;
+  };
+  struct Case {
+    const char* entry;
+    const char* title;
+    const char* steps;
+    std::vector<Shown> shown;
+  };
+  const std::vector<Case> cases{
+    { "KEVLO:SLCEQC",
+      "Combustible por Equipo",
+      "select ?BROWSE:1 2\n",
+      { { "?LOC:Q_GALONES", -1, -1, "16" },  // @n14.0
+        { "?LOC:VALOR", -1, -1, "160.88" },  // @n14.2
+        { "?LIST", 0, 2, "31.10.26" },       // @D5.
+        { "?LIST", 0, 3, "10.00" },          // @n8.2
+        { "?LIST", 1, 4, "10" } } },         // @n10
+    { "KEVLO:SLCNOC",
+      "Consumos de Combustible",
+      "",
+      { { "?GLO:FECHA_D", -1, -1, "01.11.26" },  // @d5.
+        { "?GLO:FECHA_H", -1, -1, "30.11.26" },
+        { "?LOC:Q_GALONES", -1, -1, "6" },                                                   // @n8.0
+        { "?LOC:VALOR", -1, -1, "60.88" } } },                                               // @n10.2
+    { "KEVLO:SLCNAC", "Accidentes de Máquinaria", "", { { "?BROWSE:1", 0, 3, "08:30" } } },  // @t1
+    { "KEVLO:SLCTCU", "Cuadrillas", "", { { "?LOC:TOT_EMPL", -1, -1, "3" }, { "?BROWSE:1", 0, 3, "3" } } },
+    { "KEVLO:SLCCUA",
+      "Cuadrillas de Preventivo",
+      "",
+      { { "?MSI:NRO_MAQUINA", -1, -1, "CTA-0001" },
+        { "?LOC:HE", -1, -1, "3" },
+        { "?LOC:HR", -1, -1, "3" },
+        { "?BROWSE:1", 1, 4, "1.0" } } },  // @n6.1
+    { "KEVLO:SLCTCT", "Trabajadores por Cuadrilla", "", { { "?CUA:NMB_CUAD", -1, -1, "AA" } } },
+    { "KEVLO:SLCTCTHMP",
+      "Trabajadores de Cuadrilla",
+      "",
+      { { "?GLO:NMB_CUAD", -1, -1, "BB" }, { "?BROWSE:1", 0, 1, "Rojas" } } },
+    { "KEVLO:SLCINS",
+      "Instrucciones del preventivo",
+      "",
+      { { "?MSI:PERIOD", -1, -1, "1M" }, { "?BROWSE:1", 0, 1, "00010" } } },  // @N05
+    { "KEVLO:SLCMAT", "Materiales de Preventivo", "", { { "?BROWSE:1", 0, 2, "4.5" } } },
+  };
+  std::string script =
+      "set GLO:FECHA_D 2026-11-01\nset GLO:FECHA_H 2026-11-30\nset GLO:NMB_CUAD BB\n"
+      "set MSI:NRO_MAQUINA CTA-0001\nset MSI:PERIOD 1M\nset CUA:NMB_CUAD AA\n";
+  for (const Case& c : cases) script += std::string("call ") + c.entry + "\n" + c.steps + "  dump\n  close\nend\n";
+  const ScriptRun r = run("consulta", script);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const auto dumps = r.with("window");
+  ASSERT_EQ(dumps.size(), cases.size()) << r.out;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.entry);
+    EXPECT_EQ(dumps[i]["title"], c.title);
+    EXPECT_EQ(r.with("call").at(i)["GlobalResponse"], 2);
+    for (const Shown& s : c.shown) {
+      SCOPED_TRACE(s.control);
+      const json control = ListsScriptTest::control(dumps[i], s.control);
+      if (s.row < 0)
+        EXPECT_EQ(control["text"], s.text);
+      else
+        EXPECT_EQ(control["rows"].at(s.row).at(s.column), s.text);
+    }
+  }
 }
 
 KELVO_INSTANTIATE_ENGINES(ListsScriptTest);
