@@ -36,9 +36,11 @@
 #include "bench/Harness.h"
 #include "bench/ListSide.h"
 #include "bench/Raw.h"
+#include "bench/WindowSide.h"
 #include "kelvo/data/Classifications.h"
 #include "kelvo/launchers/ClassificationTexts.h"
 #include "platform/runtime/Date.h"
+#include "platform/runtime/Text.h"
 #include "tools/DemoDb.h"
 #include "tools/Summary.h"
 
@@ -146,7 +148,7 @@ struct Figure {
   PairTimes t;
   Target target = Target::None;
   bool listOnlyInfo = false;  // no list figure (a raw-only reference)
-  double base = 0;            // Base15: the list's own figure it is held to (its first page)
+  double base = 0;            // Base15, FirstPage12: the list's own figure it is held to (its first page)
 };
 
 struct Verdict {
@@ -173,6 +175,8 @@ Verdict judge(const Figure& f, double firstPage) {
       break;
     case Target::Base15:
       if (f.base > 0) verdict(f.t.list / f.base, 1.5, "1ª página");
+    case Target::FirstPage12:
+      if (f.base > 0) verdict(f.t.list / f.base, 1.2, "1ª página");
       break;
     case Target::None:
       break;
@@ -238,8 +242,8 @@ struct Options {
 
 // Groups of figures (--only): rowbyrow is the reference of the filter and totals checked row
 // by row, the slowest figures by far.
-const std::vector<std::string> kGroups{ "open",   "depth",    "locator",  "children", "filter",
-                                        "totals", "rowbyrow", "location", "offset",   "memory" };
+const std::vector<std::string> kGroups{ "open",     "depth",    "locator", "children", "filter", "totals",
+                                        "rowbyrow", "location", "offset",  "memory",   "windows" };
 
 std::string iso(rt::Date d) { return rt::isoFromDate(d); }
 
@@ -323,6 +327,101 @@ PageSql fastestShapes(RawDb& raw, const Positions& at, const std::vector<std::st
                     ms(join ? t.raw : t.list) + " ms; la otra " + ms(join ? t.list : t.raw) + " ms)");
   }
   return out;
+}
+
+// ---- the windows themselves: the module's consultations run headless, whole calls, against
+// every statement the raw side needs for what they show (the master's page, the panel's three
+// child pages and the crews' sum).
+
+const std::string kSqlPlanDue =
+    msiPage(" WHERE A.TIPO_MP = 'P' AND A.F_MP BETWEEN ? AND ?", " ORDER BY A.F_MP, A.NRO_MAQUINA, A.PERIOD");
+const std::string kSqlPlanOf = msiPage(" WHERE A.NRO_MAQUINA = ?", kMsiAsc);
+const std::string kSqlWorkers =
+    "SELECT A.*, T.APPELLIDO, T.NOMBRE FROM (SELECT * FROM TCT A WHERE A.NMB_CUAD = ? ORDER BY A.EMPLEADO" +
+    kChildLimit + ") A LEFT JOIN TTR T ON T.EMPLEADO = A.EMPLEADO ORDER BY A.EMPLEADO";
+
+void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, int runs, std::vector<Figure>& out) {
+  WindowSide w(d);
+  const auto ins = raw.prepare(kSqlIns), cua = raw.prepare(kSqlCua), mat = raw.prepare(kSqlMat),
+             sum = raw.prepare(kSqlCrewSum);
+  auto panel = [&](const std::vector<std::string>& preventive) {
+    raw.run(ins, preventive);
+    raw.run(cua, preventive);
+    raw.run(mat, preventive);
+    raw.run(sum, preventive);
+  };
+  const int windowRuns = std::max(5, runs / 3);
+
+  // The plan: opened, and the selection moved between its first two rows.
+  const auto first = raw.firstRow(kSqlFirst, {});
+  const std::vector<std::string> p1{ first.at(0), first.at(1) };
+  const auto second = raw.firstRow(msiPage(" WHERE (A.NRO_MAQUINA, A.PERIOD) > (?, ?)", kMsiAsc, " LIMIT 1"), p1);
+  const std::vector<std::string> p2{ second.at(0), second.at(1) };
+  w.run("KEVLO:SLCMSIUOP", "dump\nclose\n");
+  expect(w.firstCell("?BROWSE:1") == rt::clip(first.at(0)), "Consulta de Preventivos: primera fila");
+  const PairTimes open = sideBySide(
+      windowRuns, [&] { w.run("KEVLO:SLCMSIUOP", "close\n"); },
+      [&] {
+        raw.once(kSqlFirst, {});
+        panel(p1);
+      });
+  out.push_back({ "Consulta de Preventivos: abrir → 1ª página con el panel", open, Target::Raw15 });
+  constexpr int kMoves = 10;
+  std::string moves;
+  for (int i = 0; i < kMoves; ++i) moves += "select ?BROWSE:1 2\nselect ?BROWSE:1 1\n";
+  const PairTimes moved = sideBySide(
+      windowRuns, [&] { w.run("KEVLO:SLCMSIUOP", moves + "close\n"); },
+      [&] {
+        for (int i = 0; i < kMoves; ++i) {
+          panel(p2);
+          panel(p1);
+        }
+      });
+  out.push_back({ "Consulta de Preventivos: otra selección → panel releído",
+                  { (moved.list - open.list) / (2 * kMoves), moved.raw / (2 * kMoves) },
+                  Target::Raw15 });
+
+  // The programmed preventives of three months: the first page, and pages back from the end.
+  const rt::Date today = configOf(d.size).today;
+  const rt::Date from = today + 60, to = today + 150;
+  w.set("GLO:FECHA_D", rt::isoFromDate(from));
+  w.set("GLO:FECHA_H", rt::isoFromDate(to));
+  const std::vector<std::string> range{ rt::isoFromDate(from), rt::isoFromDate(to) };
+  const auto due = raw.firstRow(kSqlPlanDue, range);
+  w.run("KELVO:SLCMSIPRGFECH", "dump\nclose\n");
+  expect(!due.empty() && w.firstCell("?BROWSE:1") == rt::clip(due.at(0)), "Preventivos Programados: primera fila");
+  const PairTimes dueOpen = sideBySide(
+      windowRuns, [&] { w.run("KELVO:SLCMSIPRGFECH", "close\n"); },
+      [&] {
+        raw.once(kSqlPlanDue, range);
+        panel({ due.at(0), due.at(1) });
+      });
+  out.push_back({ "Preventivos Programados (3 meses): abrir → 1ª página con el panel", dueOpen, Target::Raw15 });
+  std::string back = "popup ?BROWSE:1 Último\n";
+  const double atEnd = timed(windowRuns, [&] { w.run("KELVO:SLCMSIPRGFECH", back + "close\n"); });
+  for (int i = 0; i < kMoves; ++i) back += "popup ?BROWSE:1 \"Página anterior\"\n";
+  const double paged = timed(windowRuns, [&] { w.run("KELVO:SLCMSIPRGFECH", back + "close\n"); });
+  Figure depth{ "Preventivos Programados: página anterior al final del rango (con el panel)",
+                { (paged - atEnd) / kMoves, dueOpen.raw },
+                Target::FirstPage12 };
+  depth.base = dueOpen.list;
+  out.push_back(depth);
+
+  // One equipment's preventives, its panel and the first crew's workers.
+  w.set("GLO:NRO_MAQUINA", at.msiDepthMachine);
+  const std::vector<std::string> machine{ at.msiDepthMachine };
+  const auto crew =
+      raw.firstRow("SELECT NMB_CUAD FROM CUA WHERE NRO_MAQUINA = ? AND PERIOD = ? ORDER BY NMB_CUAD", at.msiStart);
+  const auto workers = raw.prepare(kSqlWorkers);
+  out.push_back({ "Consulta de Preventivos del Equipo: abrir → preventivos, panel y trabajadores",
+                  sideBySide(
+                      windowRuns, [&] { w.run("KEVLO:SLCMSIMAQ", "close\n"); },
+                      [&] {
+                        raw.once(kSqlPlanOf, machine);
+                        panel(at.msiStart);
+                        raw.run(workers, { crew.empty() ? std::string() : crew.at(0) });
+                      }),
+                  Target::Raw15 });
 }
 
 std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& positions, std::vector<std::string>& notes) {
@@ -591,6 +690,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
       expect(!list.locationShownFirstMachine().empty(), "consulta por localización al final");
     }
   }
+  if (o.wants("windows")) measureWindows(d, *raw, at, runs, out);
 
   for (auto& r : reference) out.push_back(std::move(r));
   return out;

@@ -166,7 +166,19 @@ int ListWindow::Init() {
       return static_cast<int>(dt40::GlobalResponse());
     });
   }
-  return Procedure::Init();
+
+  if (int level = Procedure::Init(); level != kLevelBenign) return level;
+  // What the window shows of each lookup's row (a description, a supervisor) is the row its
+  // entry names when the window opens, or none: never what another window left in the buffer.
+  for (const LookupDecl& l : decl_.lookups) {
+    const std::string prefix = l.field.substr(0, l.field.find(':'));
+    classlib::FileManager* file = dt40::Access(prefix);
+    if (!file) continue;
+    const rt::Value named = need(withoutMark(l.entry)).get();
+    need(l.field).set(named);
+    if (blank(named) || file->UseFile() != kLevelBenign || file->TryFetch(l.key) != kLevelBenign) file->ClearBuffer();
+  }
+  return kLevelBenign;
 }
 
 // A name or control the wiring states that the window does not have is a fault of the
@@ -283,6 +295,9 @@ int ListWindow::runButton(const ButtonDecl& b) {
     b.procedure();
   else if (!b.call.empty() && !frame::call(b.call))
     throw std::invalid_argument("Procedimiento " + std::string(Spec().procedure) + ": no hay entrada «" + b.call + "»");
+  // The window called may have read other rows into the buffers: this window's selected
+  // rows go back before its lists follow them again.
+  for (const Entry& e : lists_) e.list->Update();
   Reset(b.force);
   return kLevelBenign;
 }
@@ -302,12 +317,14 @@ int ListWindow::runLookup(const LookupDecl& l, bool fromButton) {
   if (!file) throw std::invalid_argument("Procedimiento " + std::string(Spec().procedure) + ": no hay tabla " + prefix);
   if (fromButton) {
     Update();
-  } else {
-    const int n = Control(l.entry);
-    if (blank(value.get()) && !TheWindow().required(n)) return kLevelBenign;
+  } else if (blank(value.get()) && !TheWindow().required(Control(l.entry))) {
+    // Nothing named: nothing shown of a row named before, and the lists follow the blank.
+    file->ClearBuffer();
+    Reset(false);
+    return kLevelBenign;
   }
   field.set(value.get());
-  if (!fromButton && file->TryFetch(l.key) == kLevelBenign) {
+  if (!fromButton && file->UseFile() == kLevelBenign && file->TryFetch(l.key) == kLevelBenign) {
     Reset(true);
     return kLevelBenign;
   }

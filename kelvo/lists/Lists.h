@@ -9,6 +9,10 @@ namespace kelvo::lists {
 void SLCARE();
 // KEVLO:SLCDPT: the departments, the same over DPT.
 void SLCDPT();
+// KEVLO:SLCUOM: the operating-unit readings of the equipment in GLO:NRO_MAQUINA and its
+// preventives. Called with the select request, its select button ends it with response 1
+// and the chosen reading in the UOM record buffer.
+void SLCUOM();
 
 // KEVLO:SLCEQC: fuels by equipment and the selected equipment's consumption with its totals.
 void SLCEQC();

@@ -451,7 +451,11 @@ int BrowseClass::TakeEvent(const ui::Event& event) {
   }
 }
 
-void BrowseClass::Update() { loadSelected(); }
+void BrowseClass::Update() {
+  // An empty list leaves no row in its primary buffer, whatever another window read into it.
+  if (Empty() && filled_ && view_) view_->Primary().ClearBuffer();
+  loadSelected();
+}
 
 void BrowseClass::Kill() {
   if (window_ && control_) window_->bindList(control_, nullptr);

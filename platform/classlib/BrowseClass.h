@@ -47,7 +47,8 @@
 // - Select button: ends the window with response 1, the chosen row in the record buffers;
 //   hidden (HideSelect) unless the window was called with the select request.
 // - When the list turns out empty, the primary table's buffer is cleared (lists that follow
-//   it are then empty too) and the joined tables' buffers are left as they were.
+//   it are then empty too) and the joined tables' buffers are left as they were; so does the
+//   update step of an empty list.
 
 #include <cstddef>
 #include <cstdint>

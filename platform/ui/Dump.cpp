@@ -74,6 +74,8 @@ nlohmann::ordered_json dumpJson(const Window& window) {
   j["window"] = window.procedure();
   j["title"] = window.title();
   j["controls"] = std::move(controls);
+  const int focus = window.focus();
+  j["focus"] = focus > 0 ? window.def(focus).use : std::string();
   return j;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // A window's state as one JSON object, as a person would see it:
 //   {"window": PROCEDURE, "title": T,
-//    "controls": [{"use", "kind", "visible", "enabled", "text"}, ...]}
+//    "controls": [{"use", "kind", "visible", "enabled", "text"}, ...], "focus": USE}
 // every control in resource order, "text" as the control shows it (its picture applied),
 // blanks trimmed on both sides. A list adds "columns": [{"group", "heading"}],
 // "rows": [[cell texts]] (the rows on view, trimmed) and "selected" (1-based, 0 for none);
 // columns of width 0 are not shown and so not dumped. A sheet adds "selected": its tab; a check
 // box or radio "checked".
+// "focus" is the use label of the control that has the focus ("" for none).
 
 #include <string>
 #include <vector>

@@ -230,6 +230,25 @@ TEST_P(WindowDeclTest, aBlankNumberIsAcceptedWithoutAskingAndTheLookupButtonAsks
   EXPECT_EQ(shown("?GLO:NRO_MAQUINA"), "M2");
 }
 
+TEST_P(WindowDeclTest, theLookupsRowIsTheEntrysWhenTheWindowOpensAndNoneOnceTheEntryIsBlank) {
+  struct Case {
+    std::string named, shown;
+  };
+  for (const Case& c : { Case{ "M1", "Pala uno" }, Case{ "ZZ", "" }, Case{ "", "" } }) {
+    SCOPED_TRACE(c.named);
+    data::GLO().NRO_MAQUINA.assign(c.named);
+    // What another window left in the buffer.
+    dt40::MAQ().NRO_MAQUINA.assign("M2");
+    dt40::MAQ().DESCRIPCION.assign("Camión dos");
+    runWith("dump\n");
+    EXPECT_EQ(shown("?MAQ:DESCRIPCION"), c.shown);
+  }
+  data::GLO().NRO_MAQUINA.assign("M1");
+  runWith("type ?GLO:NRO_MAQUINA \"\"\naccept ?GLO:NRO_MAQUINA\ndump\n");
+  EXPECT_TRUE(selector.seen.empty());
+  EXPECT_EQ(shown("?MAQ:DESCRIPCION"), "");
+}
+
 TEST_P(WindowDeclTest, theButtonTakesTheTypedValuesCopiesClearsCallsAndResets) {
   dt40::MAQ().DESCRIPCION.assign("queda");
   runWith("type ?GLO:NMB_CUAD C2\npress ?Button1\nrows ?Browse:1\n");

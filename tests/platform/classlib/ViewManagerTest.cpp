@@ -234,6 +234,33 @@ TEST_P(ViewTest, aReadIsCancelledFromAnotherThreadWithoutAReport) {
   EXPECT_TRUE(errors.reports.empty());
 }
 
+TEST_P(ViewTest, aViewReadsTheThreadsNewDatabaseOnceTheOldConnectionIsClosed) {
+  ViewManager view(ViewDecl{ .primary = "ARE" }, dt40::Access);
+  auto first = [&] {
+    std::string code;
+    view.Read({ view.PrimaryDecl().keys.front().columns, Direction::Forward, { "1=1", {} }, 1 },
+              [&](const std::vector<rt::Value>& row) {
+                code = cell(row[0]);
+                return Level::Benign;
+              });
+    return code;
+  };
+  const std::string before = first();
+  ASSERT_FALSE(before.empty());
+  test::ScratchDatabase other(GetParam());
+  {
+    auto w = other.openWritable();
+    dt40::createSchema(*w);
+    dt40::testing::insertRow(*w, "ARE", { { "AREA", text("OTRA") } });
+  }
+  dt40::closeThreadTables();
+  dt40::setDatabase(other.url());
+  EXPECT_EQ(first(), "OTRA");
+  dt40::closeThreadTables();
+  dt40::setDatabase(scratch().url());
+  EXPECT_EQ(first(), before);
+}
+
 TEST_P(ViewTest, wrongNamesInAViewAreRefusedAtOnce) {
   EXPECT_THROW(ViewManager(ViewDecl{ .primary = "XXX" }, dt40::Access), std::invalid_argument);
   EXPECT_THROW(

@@ -1,0 +1,96 @@
+#include "bench/WindowSide.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "kelvo/frame/Current.h"
+#include "kelvo/frame/Security.h"
+#include "kelvo/module/Module.h"
+#include "platform/classlib/ErrorClass.h"
+#include "platform/dt40/DT40.h"
+#include "platform/dt40/Variables.h"
+#include "platform/ui/headless/HeadlessBackend.h"
+
+namespace kelvo::bench {
+
+namespace {
+
+class AllowAll : public frame::SecurityService {
+ public:
+  rt::Byte O_VERIFI(std::string_view, std::string_view, std::string_view) override {
+    dt40::GRD().A_ADI = 1;
+    return 1;
+  }
+  std::string LEERSPR(std::string_view, std::string_view) override { return "0"; }
+};
+
+class Errors : public classlib::ErrorClass {
+ public:
+  std::vector<std::string> reports;
+  int TakeFileError(std::string_view text, std::string_view table) override {
+    reports.push_back(std::string(table) + ": " + std::string(text));
+    return classlib::Level::Fatal;
+  }
+  int ThrowMessage(std::string_view text) override {
+    reports.emplace_back(text);
+    return classlib::Level::Notify;
+  }
+};
+
+}  // namespace
+
+struct WindowSide::Impl {
+  AllowAll security;
+  Errors errors;
+  std::vector<nlohmann::json> dumps;
+  ui::HeadlessBackend backend{ [this](const std::string& line) {
+    auto j = nlohmann::json::parse(line);
+    if (j.contains("window")) dumps.push_back(std::move(j));
+  } };
+};
+
+WindowSide::WindowSide(const Dataset& d) : impl_(std::make_unique<Impl>()) {
+  dt40::setDatabase(d.url);
+  frame::setSecurity(&impl_->security);
+  frame::setCurrentErrors(&impl_->errors);
+  dt40::SetErrorsAll(&impl_->errors);
+  ui::setCurrentBackend(&impl_->backend);
+}
+
+WindowSide::~WindowSide() {
+  ui::setCurrentBackend(nullptr);
+  dt40::SetErrorsAll(nullptr);
+  frame::setCurrentErrors(nullptr);
+  frame::setSecurity(nullptr);
+  dt40::closeThreadTables();
+}
+
+void WindowSide::run(const std::string& entry, const std::string& script) {
+  impl_->dumps.clear();
+  impl_->backend.reset();
+  impl_->backend.addScript(script);
+  dt40::GlobalRequest() = 0;
+  if (!module::call(entry)) throw std::runtime_error("No hay entrada " + entry);
+  if (impl_->backend.failed()) throw std::runtime_error(entry + ": " + impl_->backend.firstError());
+  if (!impl_->errors.reports.empty()) throw std::runtime_error(entry + ": " + impl_->errors.reports.front());
+}
+
+std::string WindowSide::firstCell(const std::string& list) const {
+  if (impl_->dumps.empty()) return "";
+  for (const auto& c : impl_->dumps.back().at("controls"))
+    if (c.at("use") == list) {
+      const auto& rows = c.at("rows");
+      return rows.empty() ? std::string() : rows.at(0).at(0).get<std::string>();
+    }
+  return "";
+}
+
+void WindowSide::set(const std::string& variable, const std::string& value) {
+  auto ref = dt40::variable(variable);
+  std::string error;
+  if (!ref || !ref->setText(value, &error)) throw std::runtime_error(variable + ": " + error);
+}
+
+}  // namespace kelvo::bench

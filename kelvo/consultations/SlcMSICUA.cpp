@@ -1,0 +1,85 @@
+// The preventives of a crew: the crew code typed or looked up (Kevlo:SlcTCU), the crew's
+// assignments with their preventive, and the selected preventive's instructions and
+// materials; a mark where the preventive is done.
+#include "kelvo/consultations/Consultations.h"
+#include "kelvo/lists/ListWindow.h"
+#include "platform/dt40/Records.h"
+
+namespace kelvo::consultations {
+
+namespace {
+
+// A child of the assignment's preventive: both its equipment and its period through the
+// relation with MSI.
+classlib::ListDecl ofPreventive(std::string table, std::string list, std::string catalogue, std::string link,
+                                std::string locator, std::vector<classlib::ValueRef> carried) {
+  return {
+    .view = { .primary = table, .joins = { { .key = catalogue + ":" + catalogue + "LLAVE", .from = { link } } } },
+    .list = std::move(list),
+    .orders = { { .key = table + ":" + table + "LLAVE",
+                  .ranges = { { .field = table + ":PERIOD", .parent = "MSI" } },
+                  .locator = { .kind = classlib::Locator::Step, .field = std::move(locator) } } },
+    .carried = std::move(carried),
+  };
+}
+
+const lists::WindowDecl kSlcMSICUA{
+  .lists = { { .view = { .primary = "CUA",
+                         .joins = { { .key = "TCU:TCULLAVE", .from = { "CUA:NMB_CUAD" }, .fields = { "TCU:NMB_CUAD" } },
+                                    { .key = "MSI:MSILLAVE",
+                                      .from = { "CUA:NRO_MAQUINA", "CUA:PERIOD" },
+                                      .fields = { "MSI:DESCRIPCION", "MSI:NRO_MAQUINA", "MSI:PERIOD", "MSI:CUMPL" } },
+                                    { .key = "TPE:TPELLAVE",
+                                      .from = { "MSI:PERIOD" },
+                                      .fields = { "TPE:DESCRIP", "TPE:PERIOD" } },
+                                    { .key = "MAQ:MAQLLAVE",
+                                      .from = { "MSI:NRO_MAQUINA" },
+                                      .fields = { "MAQ:DESCRIPCION", "MAQ:NRO_MAQUINA" } } } },
+               .list = "?BROWSE:1",
+               .orders = { { .key = "CUA:CUALLAVE2",
+                             .ranges = { { .field = "CUA:NMB_CUAD", .equals = "GLO:NMB_CUAD" } },
+                             .locator = { .kind = classlib::Locator::Step, .field = "CUA:NRO_MAQUINA" } } },
+               .carried = { "CUA:NMB_CUAD", "TCU:NMB_CUAD", "TPE:PERIOD", "MAQ:NRO_MAQUINA" } },
+             ofPreventive("INS", "?LIST", "TIN", "INS:NRO_INST", "INS:SEC", { "INS:NRO_MAQUINA" }),
+             ofPreventive("MAT", "?LIST:3", "TMA", "MAT:MATERIAL", "MAT:MATERIAL",
+                          { "MAT:NRO_MAQUINA", "TMA:MATERIAL" }) },
+  .locals = { { "LOC:SI", lists::Local::Text, 1 } },
+  .buttons = { { .control = "?BUTTON5", .call = "KEVLO:SLCTCT" } },
+  .lookups = { { .entry = "?GLO:NMB_CUAD",
+                 .key = "TCU:TCULLAVE",
+                 .field = "TCU:NMB_CUAD",
+                 .call = "KEVLO:SLCTCU",
+                 .button = "?CALLLOOKUP" } },
+  .frame = { .guarded = { "?CallLookup", "?glo:nmb_cuad", "?Close", "?Help", "?Button5" },
+             .tables = { .primary = "CUA", .use = { "TCU" } } },
+};
+
+// "¹" (the mark character B9) where the row's preventive is done.
+class Assignments : public classlib::Browse<Assignments> {
+ public:
+  classlib::ValueSource mark;
+  void SetQueueRecord() override {
+    mark.set(rt::clip(dt40::MSI().CUMPL.view()) == "S" ? std::string("\u00B9") : std::string());
+    BrowseClass::SetQueueRecord();
+  }
+};
+
+class SlcMSICUA : public lists::ListWindow {
+ public:
+  SlcMSICUA() : ListWindow(kSlcMSICUA) {
+    assignments_.mark = *Value("LOC:SI");
+    UseList(0, assignments_);
+  }
+
+ private:
+  Assignments assignments_;
+};
+
+}  // namespace
+
+void SLCMSICUA() {
+  SlcMSICUA window;
+  frame::run(window);
+}
+
+}  // namespace kelvo::consultations
