@@ -453,7 +453,7 @@ int BrowseClass::TakeEvent(const ui::Event& event) {
 
 void BrowseClass::Update() {
   // An empty list leaves no row in its primary buffer, whatever another window read into it.
-  if (Empty() && filled_ && view_) view_->Primary().ClearBuffer();
+  if (Empty() && pager_.Filled() && view_) view_->Primary().ClearBuffer();
   loadSelected();
 }
 
