@@ -18,7 +18,7 @@ DemoPasswordDialog::DemoPasswordDialog(const QString& where, QWidget* parent) : 
                                           "(admin, consulta, taller y restringido):")
                                .arg(where),
                            this);
-  intro->setWordWrap(true);
+  intro->setWordWrap(false);  // its lines are given
   intro->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   password_ = new QLineEdit(this);
@@ -50,6 +50,7 @@ DemoPasswordDialog::DemoPasswordDialog(const QString& where, QWidget* parent) : 
   layout->addLayout(form);
   layout->addWidget(message_);
   layout->addWidget(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // grows when a message shows, never squeezes
   setMinimumWidth(380);
 }
 

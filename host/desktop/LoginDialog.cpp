@@ -1,11 +1,19 @@
 #include "host/desktop/LoginDialog.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/grd55/Grd55.h"
+#include "platform/grd55/Variables.h"
 
 namespace kelvo::host {
 
@@ -53,19 +61,41 @@ LoginDialog::LoginDialog(Check check, const QString& database, QWidget* parent)
 QString LoginDialog::user() const { return user_->text().trimmed(); }
 
 void LoginDialog::tryLogin() {
+  if (checking_) return;
   const std::string user = user_->text().trimmed().toStdString();
-  QByteArray password = password_->text().toUtf8();
   if (user.empty()) {
     message_->setText(QStringLiteral("Escriba el nombre de usuario."));
     message_->show();
     user_->setFocus();
     return;
   }
-  setEnabled(false);  // the hash check takes a moment; no second press meanwhile
-  grd55::LoginResult result = check_(user, password.toStdString());
-  password.fill('\0');
+  // The password hash takes a while on purpose: it is checked on a thread of its own, so the
+  // desktop keeps drawing; the dialog takes no second press meanwhile.
+  checking_ = true;
+  setEnabled(false);
+  message_->setText(QStringLiteral("Comprobando…"));
+  message_->show();
+  QPointer<LoginDialog> self(this);
+  std::thread([self, check = check_, user, password = password_->text().toStdString()]() mutable {
+    grd55::LoginResult result = check(user, password);
+    std::fill(password.begin(), password.end(), '\0');
+    grd55::closeThreadConnection();
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, result] {
+          if (self) self->finishLogin(result);
+        },
+        Qt::QueuedConnection);
+  }).detach();
+}
+
+void LoginDialog::finishLogin(const grd55::LoginResult& result) {
+  checking_ = false;
   setEnabled(true);
   if (result.ok) {
+    // The login was kept for the process on the checking thread; this thread takes it too.
+    grd55::adoptLogin();
+    message_->hide();
     accept();
     return;
   }
@@ -73,6 +103,10 @@ void LoginDialog::tryLogin() {
   message_->show();
   password_->clear();
   password_->setFocus();
+}
+
+void LoginDialog::reject() {
+  if (!checking_) QDialog::reject();  // the check in progress uses the session: let it end
 }
 
 }  // namespace kelvo::host

@@ -1,7 +1,7 @@
 #pragma once
-// The login of the desktop: user and password, checked by the security service. A refused
-// login says so (in the service's words, which never tell user from password) and lets the
-// person try again; Cancel ends the program.
+// The login of the desktop: user and password, checked by the security service on a thread of
+// its own (the hash is slow on purpose). A refused login says so (in the service's words,
+// which never tell user from password) and lets the person try again; Cancel ends the program.
 
 #include <QDialog>
 
@@ -24,15 +24,21 @@ class LoginDialog : public QDialog {
 
   // The user who logged in, once exec() returned Accepted.
   QString user() const;
+  // A check is running (on its own thread).
+  bool checking() const { return checking_; }
+
+  void reject() override;
 
  private:
   void tryLogin();
+  void finishLogin(const grd55::LoginResult& result);
 
   Check check_;
   QLineEdit* user_ = nullptr;
   QLineEdit* password_ = nullptr;
   QLabel* message_ = nullptr;
   QPushButton* ok_ = nullptr;
+  bool checking_ = false;
 };
 
 }  // namespace kelvo::host

@@ -8,29 +8,24 @@ namespace kelvo::frame {
 
 namespace {
 
-// The calling thread's views of every window procedure that ran on it; destroyed when the
-// thread ends, closing them (latest set up first).
+// The calling thread's views, by key; destroyed when the thread ends, closing them (latest
+// set up first).
 struct ThreadViews {
-  std::vector<std::pair<const WindowViews*, WindowViews::Views>> sets;
   std::vector<std::pair<const void*, std::unique_ptr<ThreadView>>> keyed;
 
-  static void close(ThreadView& v) {
-    try {
-      v.Close();
-    } catch (...) {
-      // A thread's end must not fail; the view is dropped anyway.
+  ~ThreadViews() {
+    for (auto k = keyed.rbegin(); k != keyed.rend(); ++k) {
+      try {
+        k->second->Close();
+      } catch (...) {
+        // A thread's end must not fail; the view is dropped anyway.
+      }
     }
   }
 
-  ~ThreadViews() {
-    for (auto k = keyed.rbegin(); k != keyed.rend(); ++k) close(*k->second);
-    for (auto set = sets.rbegin(); set != sets.rend(); ++set)
-      for (auto v = set->second.rbegin(); v != set->second.rend(); ++v) close(**v);
-  }
-
-  WindowViews::Views* find(const WindowViews* owner) {
-    for (auto& [w, views] : sets)
-      if (w == owner) return &views;
+  ThreadView* find(const void* key) {
+    for (auto& [k, view] : keyed)
+      if (k == key) return view.get();
     return nullptr;
   }
 };
@@ -43,12 +38,25 @@ ThreadViews& threadViews() {
   return views;
 }
 
+// A procedure's views kept as one: closed in reverse order.
+struct ViewSet : ThreadView {
+  WindowViews::Views views;
+  explicit ViewSet(WindowViews::Views v) : views(std::move(v)) {}
+  void Close() override {
+    for (auto v = views.rbegin(); v != views.rend(); ++v) {
+      try {
+        (*v)->Close();
+      } catch (...) {
+      }
+    }
+  }
+};
+
 }  // namespace
 
 ThreadView& threadView(const void* key, const std::function<std::unique_ptr<ThreadView>()>& make) {
   ThreadViews& t = threadViews();
-  for (auto& [k, view] : t.keyed)
-    if (k == key) return *view;
+  if (ThreadView* v = t.find(key)) return *v;
   t.keyed.emplace_back(key, make());
   return *t.keyed.back().second;
 }
@@ -57,11 +65,8 @@ WindowViews::WindowViews(std::string procedure, std::function<Views()> make)
     : procedure_(std::move(procedure)), make_(std::move(make)) {}
 
 WindowViews::Views& WindowViews::SetUp() {
-  ThreadViews& t = threadViews();
-  if (Views* v = t.find(this)) return *v;
-  Views views = make_ ? make_() : Views{};
-  t.sets.emplace_back(this, std::move(views));
-  return t.sets.back().second;
+  ThreadView& set = threadView(this, [this] { return std::make_unique<ViewSet>(make_ ? make_() : Views{}); });
+  return static_cast<ViewSet&>(set).views;
 }
 
 bool WindowViews::SetUpHere() const { return threadViews().find(this) != nullptr; }

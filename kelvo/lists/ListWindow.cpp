@@ -150,6 +150,7 @@ int ListWindow::Init() {
     for (std::string_view label : labels)
       if (!label.empty() && Control(label)) spec.guarded.push_back(label);
   }
+  checkWiring();
   // Selectors of the lookups, in declaration order: Run(n, request).
   for (const LookupDecl& l : decl_.lookups) {
     AddProcedure([&l](int request) {
@@ -162,6 +163,31 @@ int ListWindow::Init() {
     });
   }
   return Procedure::Init();
+}
+
+// A name or control the wiring states that the window does not have is a fault of the
+// declaration: found when the window starts, not when the person first presses the button.
+void ListWindow::checkWiring() const {
+  auto control = [this](std::string_view use) {
+    if (use.empty() || Control(use)) return;
+    throw std::invalid_argument("Procedimiento " + std::string(Spec().procedure) + ": no hay control «" +
+                                std::string(use) + "»");
+  };
+  for (const ButtonDecl& b : decl_.buttons) {
+    control(b.control);
+    for (const auto& [from, to] : b.copy) need(from), need(to);
+  }
+  for (const LookupDecl& l : decl_.lookups) {
+    control(l.entry);
+    control(l.button);
+    need(withoutMark(l.entry));
+    need(l.field);
+  }
+  for (const DateDecl& d : decl_.dates) {
+    control(d.button);
+    control(d.entry);
+    need(withoutMark(d.entry));
+  }
 }
 
 int ListWindow::InitLists() {

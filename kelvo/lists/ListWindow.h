@@ -201,6 +201,7 @@ class ListWindow : public frame::Procedure {
     std::unique_ptr<classlib::BrowseClass> own;
   };
   classlib::ValueSource need(std::string_view name) const;  // Value, or std::invalid_argument
+  void checkWiring() const;
   int runButton(const ButtonDecl& b);
   int runLookup(const LookupDecl& l, bool fromButton);
   int runDate(const DateDecl& d);

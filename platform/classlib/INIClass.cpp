@@ -263,7 +263,36 @@ bool INIClass::Update(std::string_view section, const std::vector<std::pair<std:
   return true;
 }
 
+namespace {
+
+// The key of a list's column widths: "Columns?BROWSE:1" = "25,60" (dialog units; 0 as designed).
+std::string columnsKey(const ui::Window& window, int list) { return "Columns" + window.def(list).use; }
+
+// Each list's column widths saved under the procedure's section.
+void fetchColumns(const INIClass& ini, std::string_view procedure, ui::Window& window) {
+  for (int n = 1; n <= window.controlCount(); ++n) {
+    if (window.kind(n) != ui::Kind::List) continue;
+    const auto text = ini.TryFetch(procedure, columnsKey(window, n));
+    if (!text || text->empty()) continue;
+    std::vector<int> widths;
+    std::string_view rest = *text;
+    bool ok = true;
+    while (ok) {
+      const auto comma = rest.find(',');
+      const auto w = number(std::string(rest.substr(0, comma)));
+      ok = w && *w >= 0 && *w <= 10000;
+      if (ok) widths.push_back(static_cast<int>(*w));
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+    if (ok) window.setColumnWidths(n, std::move(widths));  // a damaged value: as designed
+  }
+}
+
+}  // namespace
+
 void INIClass::Fetch(std::string_view procedure, ui::Window& window) {
+  fetchColumns(*this, procedure, window);
   const auto x = number(TryFetch(procedure, "XPos"));
   const auto y = number(TryFetch(procedure, "YPos"));
   if (!x || !y) return;
@@ -301,10 +330,19 @@ bool INIClass::Update(std::string_view procedure, ui::Window& window) {
     r.x = d.x + std::max(0, (d.w - r.w) / 2);
     r.y = d.y + std::max(0, (d.h - r.h) / 2);
   }
-  return Update(procedure, { { "XPos", std::to_string(r.x) },
-                             { "YPos", std::to_string(r.y) },
-                             { "Width", std::to_string(r.w) },
-                             { "Height", std::to_string(r.h) } });
+  std::vector<std::pair<std::string, std::string>> values{ { "XPos", std::to_string(r.x) },
+                                                           { "YPos", std::to_string(r.y) },
+                                                           { "Width", std::to_string(r.w) },
+                                                           { "Height", std::to_string(r.h) } };
+  for (int n = 1; n <= window.controlCount(); ++n) {
+    if (window.kind(n) != ui::Kind::List) continue;
+    const std::vector<int> widths = window.columnWidths(n);
+    if (widths.empty()) continue;
+    std::string text;
+    for (std::size_t i = 0; i < widths.size(); ++i) text += (i ? "," : "") + std::to_string(widths[i]);
+    values.emplace_back(columnsKey(window, n), std::move(text));
+  }
+  return Update(procedure, values);
 }
 
 }  // namespace kelvo::classlib

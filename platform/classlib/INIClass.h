@@ -52,9 +52,11 @@ class INIClass {
 
   // Restores the window's placement saved under the procedure's section; a placement that
   // would fall off the back end's desktop is brought back onto it. The size is restored
-  // only for a resizable window. Nothing saved: the window stays as designed.
+  // only for a resizable window. Nothing saved: the window stays as designed. The column
+  // widths the person gave each list are restored too.
   virtual void Fetch(std::string_view procedure, ui::Window& window);
-  // Saves the window's placement under the procedure's section. False when it could not
+  // Saves the window's placement, and its lists' column widths the person changed, under the
+  // procedure's section. False when it could not
   // be written (the settings are then simply not kept).
   virtual bool Update(std::string_view procedure, ui::Window& window);
 

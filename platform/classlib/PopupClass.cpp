@@ -1,5 +1,8 @@
 #include "platform/classlib/PopupClass.h"
 
+#include <string_view>
+#include <utility>
+
 #include "platform/classlib/TranslatorClass.h"
 #include "platform/ui/Window.h"
 
@@ -40,12 +43,28 @@ std::vector<PopupClass::Item> PopupClass::Items() const {
   return out;
 }
 
+namespace {
+
+// The keys that move a list or choose its row as the items of its menu do.
+std::string shortcutOf(std::string_view name) {
+  static constexpr std::pair<std::string_view, std::string_view> kKeys[] = {
+    { "top", "Home" },        { "pageup", "PgUp" }, { "up", "Up" },         { "down", "Down" },
+    { "pagedown", "PgDown" }, { "bottom", "End" },  { "select", "Return" },
+  };
+  for (auto [item, key] : kKeys)
+    if (item == name) return std::string(key);
+  return {};
+}
+
+}  // namespace
+
 std::string PopupClass::Ask() {
   if (!window_ || items_.empty()) return {};
   const std::vector<Item> shown = Items();
   std::vector<ui::PopupItem> menu;
   menu.reserve(shown.size());
-  for (std::size_t i = 0; i < shown.size(); ++i) menu.push_back({ shown[i].text, items_[i].enabled });
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    menu.push_back({ shown[i].text, items_[i].enabled, shortcutOf(items_[i].name) });
   const auto chosen = window_->popup(control_, menu);
   // The back end never gives a disabled item, but the menu is ours to keep honest.
   if (!chosen || *chosen >= items_.size() || !items_[*chosen].enabled) return {};

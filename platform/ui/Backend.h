@@ -49,6 +49,7 @@ std::string messageLines(std::string_view text);
 struct PopupItem {
   std::string text{};
   bool enabled = true;
+  std::string shortcut{};  // the key that does the same on the list ("Home", "PgDown"); "": none
 };
 
 // The item's text without its "&" marks ("&&" stands for one "&"), as the person reads it.
@@ -70,6 +71,7 @@ struct Change {
     Focus,    // the focus moved to `control`
     Title,
     Placement,  // the window's position or size
+    Columns,    // the column widths of list `control`
     Alerts,
     Timer,
   };

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Resource.h"
 
@@ -32,19 +33,20 @@ std::string_view scrollName(ScrollAction action);  // "up", "down", "pageup", ..
 
 struct Input {
   enum class Kind {
-    Type,    // text typed into an entry, not yet accepted (`control`, `text`)
-    Accept,  // an entry left / a button or menu item pressed (`control`)
-    Select,  // a row chosen on a list (`control`, `number`: 1-based among the rows shown)
-    Tab,     // a tab chosen on a sheet (`control`, `number`: 1-based among its tabs)
-    Scroll,  // a list scrolled (`control`, `scroll`)
-    Locate,  // text typed on a list (`control`, `text`)
-    Popup,   // the person asked for a list's pop-up menu (`control`): right-click, menu key
-    Key,     // a key pressed (`number`: key code)
-    Focus,   // the focus moved to `control`
-    Move,    // the window was moved or resized (`at`, dialog units)
-    Close,   // the window's close box
-    Timer,   // the window's timer ran out
-    Wake,    // nothing: wakes a waiting window (Window::post(Event) from another thread)
+    Type,     // text typed into an entry, not yet accepted (`control`, `text`)
+    Accept,   // an entry left / a button or menu item pressed (`control`)
+    Select,   // a row chosen on a list (`control`, `number`: 1-based among the rows shown)
+    Tab,      // a tab chosen on a sheet (`control`, `number`: 1-based among its tabs)
+    Scroll,   // a list scrolled (`control`, `scroll`)
+    Locate,   // text typed on a list (`control`, `text`)
+    Popup,    // the person asked for a list's pop-up menu (`control`): right-click, menu key
+    Key,      // a key pressed (`number`: key code)
+    Focus,    // the focus moved to `control`
+    Move,     // the window was moved or resized (`at`, dialog units)
+    Columns,  // the person set the widths of list `control`'s columns (`widths`, dialog units)
+    Close,    // the window's close box
+    Timer,    // the window's timer ran out
+    Wake,     // nothing: wakes a waiting window (Window::post(Event) from another thread)
   };
   Kind kind = Kind::Close;
   int control = 0;
@@ -52,6 +54,7 @@ struct Input {
   int number = 0;
   ScrollAction scroll = ScrollAction::Down;
   Rect at{};
+  std::vector<int> widths{};
 
   static Input type(int control, std::string text) { return make(Kind::Type, control, std::move(text)); }
   static Input accept(int control) { return make(Kind::Accept, control); }
@@ -69,6 +72,11 @@ struct Input {
   static Input move(Rect at) {
     Input in = make(Kind::Move);
     in.at = at;
+    return in;
+  }
+  static Input columns(int list, std::vector<int> widths) {
+    Input in = make(Kind::Columns, list);
+    in.widths = std::move(widths);
     return in;
   }
   static Input close() { return make(Kind::Close); }

@@ -505,6 +505,23 @@ void Window::setPlacement(Rect rect) {
   notify(Change::What::Placement);
 }
 
+std::vector<int> Window::columnWidths(int control) const {
+  std::lock_guard lock(mutex_);
+  auto it = columnWidths_.find(control);
+  return it == columnWidths_.end() ? std::vector<int>{} : it->second;
+}
+
+void Window::setColumnWidths(int control, std::vector<int> widths) {
+  if (kind(control) != Kind::List) return;
+  widths.resize(def(control).list.columns.size(), 0);
+  for (int& w : widths) w = std::max(0, w);
+  {
+    std::lock_guard lock(mutex_);
+    columnWidths_[control] = std::move(widths);
+  }
+  notify(Change::What::Columns, control);
+}
+
 void Window::alert(int key) {
   {
     std::lock_guard lock(mutex_);
@@ -626,6 +643,14 @@ std::optional<Event> Window::apply(Input in) {
       placement_ = in.at;
       return std::nullopt;
     }
+    case K::Columns:
+      if (valid(in.control) && kind(in.control) == Kind::List) {
+        std::vector<int> widths = std::move(in.widths);
+        widths.resize(def(in.control).list.columns.size(), 0);
+        std::lock_guard lock(mutex_);
+        columnWidths_[in.control] = std::move(widths);  // the back end shows them already
+      }
+      return std::nullopt;
     case K::Focus:
       if (in.control == 0 || valid(in.control)) {
         std::lock_guard lock(mutex_);

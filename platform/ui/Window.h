@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -137,6 +138,10 @@ class Window {
   void setFocus(int control);
   Rect placement() const;  // dialog units
   void setPlacement(Rect at);
+  // The widths the person gave list `control`'s columns: one per column of its format, in
+  // dialog units, 0 for a column left as its resource has it; empty when none was changed.
+  std::vector<int> columnWidths(int control) const;
+  void setColumnWidths(int control, std::vector<int> widths);
   void alert(int key);
   void unalert(int key);
   bool alerted(int key) const;
@@ -205,6 +210,7 @@ class Window {
   std::string title_;
   int focus_ = 0;
   Rect placement_;
+  std::map<int, std::vector<int>> columnWidths_;
   std::set<int> alerts_;
   int timer_ = 0;
   bool open_ = false;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/db/SqlText.h"
@@ -671,11 +672,15 @@ class PgConnection final : public Connection {
     s.exec([&] { return PQexec(s.conn, command.c_str()); }, "Error al ejecutar la sentencia SQL");
   }
 
+  // The cancel request is a round trip to the server: it is sent from a thread of its own, so
+  // that whoever asks (the desktop's GUI thread closing a window) never waits on the network.
   void interrupt() override {
-    std::lock_guard lock(s_->cancelMutex);
-    if (!s_->cancel) return;
-    char message[256];
-    PQcancel(s_->cancel, message, sizeof message);
+    std::thread([s = s_] {
+      std::lock_guard lock(s->cancelMutex);
+      if (!s->cancel) return;
+      char message[256];
+      PQcancel(s->cancel, message, sizeof message);
+    }).detach();
   }
 
   std::string quoteLiteral(std::string_view text) override { return sql::quoteLiteral(text); }

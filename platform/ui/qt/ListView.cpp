@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -199,9 +200,10 @@ void BorderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
 
 ListView::ListView(int control, const ListFormat& format, const QFont& font, const DialogUnits& du, Post post,
                    QWidget* parent)
-    : QFrame(parent), control_(control), post_(std::move(post)) {
+    : QFrame(parent), control_(control), post_(std::move(post)), du_(du), formatColumns_(format.columns.size()) {
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   auto columns = shownColumns(format);
+  columns_ = columns;
   std::vector<int> groupOfSection;
   for (const auto& c : columns) groupOfSection.push_back(c.def.group);
 
@@ -259,6 +261,13 @@ ListView::ListView(int control, const ListFormat& format, const QFont& font, con
   connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     if (index.isValid()) post_(Input::accept(control_));
   });
+  widthsTimer_ = new QTimer(this);
+  widthsTimer_->setSingleShot(true);
+  widthsTimer_->setInterval(300);
+  connect(widthsTimer_, &QTimer::timeout, this, [this] { postWidths(); });
+  connect(header_, &QHeaderView::sectionResized, this, [this](int, int, int) {
+    if (!applying_) widthsTimer_->start();
+  });
   connect(bar_, &QScrollBar::actionTriggered, this, [this](int action) { barAction(action); });
   connect(bar_, &QScrollBar::sliderReleased, this, [this] {
     if (bar_->value() <= bar_->minimum() + 5)
@@ -289,6 +298,25 @@ void ListView::setPage(const ListPage& page) {
   syncBar();
   applying_ = false;
   if (typed) emit typedChanged(QString::fromStdString(page.typed));
+}
+
+void ListView::setColumnWidths(const std::vector<int>& widths) {
+  applying_ = true;
+  for (std::size_t section = 0; section < columns_.size(); ++section) {
+    const auto i = static_cast<std::size_t>(columns_[section].index);
+    const int w = i < widths.size() && widths[i] > 0 ? widths[i] : columns_[section].def.width;
+    header_->resizeSection(static_cast<int>(section), du_.x(w));
+  }
+  applying_ = false;
+}
+
+void ListView::postWidths() {
+  std::vector<int> widths(formatColumns_, 0);
+  for (std::size_t section = 0; section < columns_.size(); ++section) {
+    const int w = du_.duX(header_->sectionSize(static_cast<int>(section)));
+    if (w != columns_[section].def.width) widths[static_cast<std::size_t>(columns_[section].index)] = w;
+  }
+  post_(Input::columns(control_, std::move(widths)));
 }
 
 void ListView::syncBar() {

@@ -94,6 +94,8 @@ class ListView : public QFrame {
   // Where the list's pop-up menu opens (global): where the person right-clicked when that is
   // what asked for it, else under the selected row. The click's place is used once.
   QPoint takePopupPosition();
+  // Column widths the person set (dialog units per column of the format, 0: as designed).
+  void setColumnWidths(const std::vector<int>& widths);
 
  signals:
   // What the list's locator seeks changed ("" once the list moved some other way).
@@ -111,8 +113,14 @@ class ListView : public QFrame {
   // The person asked for the pop-up menu (a right-click at `at`, global; or the keyboard).
   void askPopup(std::optional<QPoint> at);
 
+  void postWidths();
+
   int control_;
   Post post_;
+  DialogUnits du_;
+  std::vector<ShownColumn> columns_;
+  std::size_t formatColumns_ = 0;
+  class QTimer* widthsTimer_ = nullptr;  // a drag posts its widths once it rests
   PageModel* model_;
   GroupHeader* header_;
   QTableView* table_;

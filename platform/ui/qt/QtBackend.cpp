@@ -485,7 +485,16 @@ std::optional<std::size_t> QtBackend::popup(Window& owner, int control, const st
     if (!v) return nullptr;
     auto* menu = new QMenu(v->top());
     menu->setObjectName(QStringLiteral("popup"));
-    for (const PopupItem& item : items) menu->addAction(QString::fromStdString(item.text))->setEnabled(item.enabled);
+    for (const PopupItem& item : items) {
+      QAction* a = menu->addAction(QString::fromStdString(item.text));
+      a->setEnabled(item.enabled);
+      // Shown beside the item, in the person's language; the list itself takes the key.
+      if (!item.shortcut.empty()) {
+        a->setShortcut(QKeySequence::fromString(QString::fromStdString(item.shortcut), QKeySequence::PortableText));
+        a->setShortcutContext(Qt::WidgetShortcut);
+        a->setShortcutVisibleInContextMenu(true);
+      }
+    }
     return menu;
   };
   auto at = [impl, w, control] {

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -263,6 +264,12 @@ WindowView::WindowView(Window& window, ResourceFiles& files, QWidget* owner)
   moveTimer_->setSingleShot(true);
   moveTimer_->setInterval(200);
   connect(moveTimer_, &QTimer::timeout, this, [this] { postMove(); });
+  // A read that keeps the wait cursor on longer than this shows a progress dialog that can
+  // stop it.
+  progressTimer_ = new QTimer(this);
+  progressTimer_->setSingleShot(true);
+  progressTimer_->setInterval(500);
+  connect(progressTimer_, &QTimer::timeout, this, [this] { showProgress(); });
 
   build();
   refreshAll();
@@ -415,6 +422,7 @@ void WindowView::buildControl(int n) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         for (const std::string& item : d.items) combo->addItem(qs(item));
+        combo->setCurrentIndex(-1);  // the entry shows its variable, not the first choice
         edit = combo->lineEdit();
         w = combo;
       } else {
@@ -695,7 +703,11 @@ void WindowView::refreshAll() {
   top_->setWindowTitle(qs(window_->title()));
   for (const ControlState& s : window_->states()) applyState(s);
   for (auto& c : controls_)
-    if (c->kind == Kind::List) static_cast<ListView*>(c->widget)->setPage(window_->listPage(c->number));
+    if (c->kind == Kind::List) {
+      auto* list = static_cast<ListView*>(c->widget);
+      list->setPage(window_->listPage(c->number));
+      if (auto widths = window_->columnWidths(c->number); !widths.empty()) list->setColumnWidths(widths);
+    }
   applyTimer();
   applying_ = false;
 }
@@ -727,6 +739,10 @@ void WindowView::refresh(const std::vector<Change>& changes) {
         break;
       case Change::What::Timer:
         applyTimer();
+        break;
+      case Change::What::Columns:
+        if (auto* list = qobject_cast<ListView*>(controlWidget(ch.control)))
+          list->setColumnWidths(window_->columnWidths(ch.control));
         break;
       case Change::What::Alerts:
         break;  // asked for each key as it is pressed
@@ -875,16 +891,39 @@ void WindowView::showTyped(ListView* list, const QString& typed) {
 
 void WindowView::setWaitCursor(bool on) {
   waitCursor_ = std::max(0, waitCursor_ + (on ? 1 : -1));
-  if (waitCursor_ > 0)
+  if (waitCursor_ > 0) {
     top_->setCursor(Qt::WaitCursor);
-  else
+    if (!progressTimer_->isActive() && !progress_) progressTimer_->start();
+  } else {
     top_->unsetCursor();
+    progressTimer_->stop();
+    if (progress_) progress_->deleteLater();
+    progress_ = nullptr;
+  }
+}
+
+void WindowView::showProgress() {
+  if (waitCursor_ == 0 || !window_ || progress_) return;
+  progress_ = new QProgressDialog(QStringLiteral("Leyendo los datos…"), QStringLiteral("&Cancelar"), 0, 0, top_);
+  progress_->setObjectName(QStringLiteral("progress"));
+  progress_->setWindowTitle(top_->windowTitle());
+  progress_->setWindowModality(Qt::WindowModal);
+  progress_->setMinimumDuration(0);
+  // Stopping the read: the window's thread gets its list back with what it had read.
+  connect(progress_, &QProgressDialog::canceled, this, [this] {
+    if (progress_) progress_->setLabelText(QStringLiteral("Cancelando…"));
+    if (window_) window_->cancelReads();
+  });
+  progress_->show();
 }
 
 void WindowView::detach() {
   window_ = nullptr;
   timer_->stop();
   moveTimer_->stop();
+  progressTimer_->stop();
+  if (progress_) progress_->deleteLater();
+  progress_ = nullptr;
   if (loop) loop->quit();
   if (top_) top_->hide();
 }

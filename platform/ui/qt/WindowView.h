@@ -22,6 +22,7 @@ class QButtonGroup;
 class QEventLoop;
 class QMenu;
 class QMenuBar;
+class QProgressDialog;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
@@ -115,6 +116,7 @@ class WindowView : public QObject {
   void place(ControlView& c);
   void scheduleMove();
   void postMove();
+  void showProgress();
   QWidget* containerFor(int n, TabPage** page) const;
 
   Window* window_;
@@ -128,6 +130,8 @@ class WindowView : public QObject {
   std::vector<std::unique_ptr<ControlView>> controls_;  // [n - 1]
   QTimer* timer_ = nullptr;
   QTimer* moveTimer_ = nullptr;
+  QTimer* progressTimer_ = nullptr;
+  QProgressDialog* progress_ = nullptr;  // shown while a long read runs
   int waitCursor_ = 0;
   int focusPosted_ = -1;
   bool applying_ = false;

@@ -81,6 +81,12 @@ TEST(DesktopMain, logsInOpensAWindowOnItsThreadAndQuitsAfterClosingIt) {
       d->findChild<QLineEdit*>("user")->setText("admin");
       d->findChild<QLineEdit*>("password")->setText("no-es-esta");
       d->findChild<QPushButton*>("accept")->click();
+      return true;
+    });
+    // Checked on a thread of its own; once it is done, the right password.
+    onGuiUntil([&] {
+      auto* d = topLevel<kelvo::host::LoginDialog>();
+      if (!d || d->checking()) return false;
       refusedShown = d->isVisible() && !d->findChild<QLabel*>("message")->text().isEmpty();
       d->findChild<QLineEdit*>("password")->setText(QString::fromStdString(password));
       d->findChild<QPushButton*>("accept")->click();

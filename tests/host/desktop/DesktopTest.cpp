@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -107,10 +108,13 @@ class Desktop : public ::testing::Test {
 };
 
 TEST_F(Desktop, aRefusedLoginSaysSoAndLetsThePersonTryAgain) {
-  int checks = 0;
+  std::atomic<int> checks = 0;
+  std::atomic<bool> onGuiThread = false;
+  const auto gui = std::this_thread::get_id();
   LoginDialog dialog(
       [&](const std::string& user, const std::string& password) {
         ++checks;
+        if (std::this_thread::get_id() == gui) onGuiThread = true;
         kelvo::grd55::LoginResult r;
         r.ok = user == "admin" && password == "bien";
         if (!r.ok) r.message = std::string(kelvo::grd55::kLoginRefused);
@@ -127,13 +131,17 @@ TEST_F(Desktop, aRefusedLoginSaysSoAndLetsThePersonTryAgain) {
   user->setText("admin");
   password->setText("mal");
   ok->click();
+  EXPECT_FALSE(dialog.isEnabled()) << "no second press while the password is checked";
+  ASSERT_TRUE(spinUntil([&] { return !dialog.checking(); }));
   EXPECT_EQ(checks, 1);
+  EXPECT_FALSE(onGuiThread) << "the slow hash is checked off the GUI thread";
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(message->text().toStdString(), std::string(kelvo::grd55::kLoginRefused));
   EXPECT_TRUE(password->text().isEmpty()) << "a refused password is not kept";
 
   password->setText("bien");
   ok->click();
+  ASSERT_TRUE(spinUntil([&] { return !dialog.checking(); }));
   EXPECT_EQ(checks, 2);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.user(), "admin");
@@ -255,6 +263,8 @@ TEST_F(Desktop, theDemoPasswordIsAskedAgainUntilItIsGivenTwiceAlike) {
     EXPECT_TRUE(dialog.isVisible()) << t.says;
     EXPECT_TRUE(message->text().contains(QString::fromUtf8(t.says))) << message->text().toStdString();
   }
+  if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty())
+    EXPECT_TRUE(dialog.grab().save(dir + "/demo-password.png", "PNG"));
   password->setText("clave");
   again->setText("clave");
   ok->click();

@@ -186,6 +186,13 @@ TEST(QtAreaList, aRightClickOpensTheListsPopupWhoseSelectItemChoosesTheRowClicke
   EXPECT_EQ(items, QStringList({ "&Primero", QString::fromUtf8("Página a&nterior"), "&Anterior", "&Siguiente",
                                  QString::fromUtf8("Página si&guiente"), QString::fromUtf8("Ú&ltimo"), "S&eleccionar",
                                  "&Copiar", "E&xportar..." }));
+  // Each item shows the key that does the same on the list.
+  QStringList keys;
+  for (QAction* a : menu->actions()) keys << a->shortcut().toString(QKeySequence::PortableText);
+  EXPECT_EQ(keys, QStringList({ "Home", "PgUp", "Up", "Down", "PgDown", "End", "Return", "", "" }));
+  EXPECT_TRUE(menu->actions().at(0)->isShortcutVisibleInContextMenu());
+  if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty())
+    EXPECT_TRUE(menu->grab().save(dir + "/area-list-popup.png", "PNG"));
   QAction* select = menu->actions().at(6);
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(select).center());
   ASSERT_TRUE(spinUntil([&] { return finished.load(); }));

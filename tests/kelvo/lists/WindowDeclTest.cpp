@@ -264,6 +264,35 @@ TEST_P(WindowDeclTest, theDatePickerStartsAtTheTypedDateAndStoresTheDayChosen) {
   EXPECT_EQ(data::GLO().FECHA_D, 45123);
 }
 
+// Declarations outlive their windows (their lists' views are kept per thread).
+lists::WindowDecl withButton(lists::ButtonDecl button) {
+  lists::WindowDecl decl = kWiredDecl;
+  decl.buttons = { std::move(button) };
+  return decl;
+}
+const lists::WindowDecl kUnknownName =
+    withButton({ .control = "?Button1", .copy = { { "GLO:NADA", "GLO:NMB_CUAD" } } });
+const lists::WindowDecl kUnknownControl = withButton({ .control = "?Button9", .call = "KEVLO:OTRA" });
+
+TEST_P(WindowDeclTest, wiringThatNamesWhatTheWindowLacksFailsWhenTheWindowStarts) {
+  struct Case {
+    const lists::WindowDecl& decl;
+    std::string said;
+  };
+  for (const Case& c : std::vector<Case>{ { kUnknownName, "nombre desconocido «GLO:NADA»" },
+                                          { kUnknownControl, "no hay control «?Button9»" } }) {
+    SCOPED_TRACE(c.said);
+    errors.messages.clear();
+    ui.lines.clear();
+    ui.script("dump\nclose\n");
+    lists::run(c.decl);
+    EXPECT_TRUE(ui.with("window").empty()) << "the window never waited for the person";
+    ASSERT_EQ(errors.messages.size(), 1u);
+    EXPECT_NE(errors.messages[0].find(c.said), std::string::npos) << errors.messages[0];
+    EXPECT_EQ(dt40::GlobalResponse(), kResponseCancelled);
+  }
+}
+
 KELVO_INSTANTIATE_ENGINES(WindowDeclTest);
 
 }  // namespace

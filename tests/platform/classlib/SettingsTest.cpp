@@ -75,6 +75,36 @@ TEST_F(SettingsTest, placementIsKeptPerProcedureAndRestored) {
             "[Kevlo:SlcDPT]\nXPos=5\nYPos=6\nWidth=120\nHeight=70\n");
 }
 
+// The widths a person dragged a list's columns to are kept in the window's section, and a
+// damaged value leaves the columns as designed.
+TEST_F(SettingsTest, columnWidthsOfEachListAreKeptAndRestored) {
+  ui::WindowResource res = resource(true);
+  ui::ListFormat twoColumns{ .columns = { { .heading = "Area", .width = 25 }, { .heading = "Nombre", .width = 60 } },
+                             .queueFields = 2 };
+  res.controls = { { .use = "?BROWSE:1", .kind = ui::Kind::List, .list = twoColumns },
+                   { .use = "?LIST:2", .kind = ui::Kind::List, .list = twoColumns } };
+  ui::Window a(res, "Kevlo:SlcARE");
+  a.setBackend(desk);
+  a.setColumnWidths(1, { 40, 0 });
+  ASSERT_TRUE(ini.Update("Kevlo:SlcARE", a));
+  EXPECT_EQ(ini.TryFetch("Kevlo:SlcARE", "Columns?BROWSE:1"), "40,0");
+  EXPECT_EQ(ini.TryFetch("Kevlo:SlcARE", "Columns?LIST:2"), std::nullopt) << "a list left alone keeps nothing";
+
+  ui::Window b(res, "Kevlo:SlcARE");
+  b.setBackend(desk);
+  ini.Fetch("Kevlo:SlcARE", b);
+  EXPECT_EQ(b.columnWidths(1), (std::vector<int>{ 40, 0 }));
+  EXPECT_TRUE(b.columnWidths(2).empty());
+
+  for (const char* damaged : { "40,x", "-5,3", "" }) {
+    ASSERT_TRUE(ini.Update("Kevlo:SlcARE", "Columns?BROWSE:1", damaged));
+    ui::Window c(res, "Kevlo:SlcARE");
+    c.setBackend(desk);
+    ini.Fetch("Kevlo:SlcARE", c);
+    EXPECT_TRUE(c.columnWidths(1).empty()) << damaged;
+  }
+}
+
 TEST_F(SettingsTest, centredWindowNeverMovedIsKeptWhereItStandsOnTheDesktop) {
   ui::WindowResource res = resource(false);
   res.centred = true;

@@ -15,25 +15,12 @@
 #include "platform/grd55/Windows.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "tests/platform/grd55/Fixture.h"
+#include "tests/support/QtSupport.h"
 
 namespace kelvo::grd55::test {
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "grd55_qt_tests";
-    static char* argv[] = { name, nullptr };
-    app_ = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  std::unique_ptr<QApplication> app_;
-};
-[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] const auto* const kQt = ::testing::AddGlobalTestEnvironment(new kelvo::test::QtEnvironment);
 
 QWidget* editorTop() {
   for (QWidget* w : QApplication::topLevelWidgets())

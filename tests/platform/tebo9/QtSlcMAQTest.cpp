@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QToolTip>
@@ -23,38 +25,15 @@
 #include "platform/tebo9/Tebo9.h"
 #include "platform/ui/qt/ListView.h"
 #include "platform/ui/qt/QtBackend.h"
+#include "tests/support/QtSupport.h"
 #include "tests/support/TestDatabases.h"
 
 namespace kelvo {
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tebo9_qt_tests";
-    static char* argv[] = { name, nullptr };
-    app_ = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { app_.reset(); }
+[[maybe_unused]] const auto* const kQt = ::testing::AddGlobalTestEnvironment(new test::QtEnvironment);
 
- private:
-  std::unique_ptr<QApplication> app_;
-};
-[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-// Turns the GUI loop until `done` holds; the bound only keeps a broken run from hanging.
-bool spinUntil(const std::function<bool()>& done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  QCoreApplication::processEvents();
-  return true;
-}
+using test::spinUntil;
 
 ui::qt::ListView* selectorList() {
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -124,6 +103,8 @@ TEST_P(QtSlcMAQ, typingANumberOnTheListLandsOnItAtAnyTypingSpeed) {
   ASSERT_TRUE(spinUntil([&] { return list->page().typed == "CMI"; })) << list->page().typed;
   EXPECT_EQ(selectedNumber(list), "CMI-0001");
   EXPECT_EQ(tips.last(), "CMI") << "what is sought is shown while typing";
+  if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty() && interval == 50)
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/equipment-selector-typing.png", "PNG");
 
   // A backspace takes the last key back: "CM" still stands on CMI-0001.
   QTest::keyClick(list->table(), Qt::Key_Backspace);

@@ -56,7 +56,11 @@ WindowResource optionsWindow() {
                  .step = 1 },
                { .use = "?IMAGE1", .kind = Kind::Image, .at = { 10, 70, 16, 16 }, .icon = "select.ico" },
                { .use = "?LOC:NOTAS", .kind = Kind::Text, .at = { 30, 70, 166, 30 } },
-               { .use = "?LOC:AREA", .kind = Kind::Combo, .picture = "s3", .at = { 10, 106, 50, 12 } },
+               { .use = "?LOC:AREA",
+                 .kind = Kind::Combo,
+                 .picture = "s3",
+                 .at = { 10, 106, 50, 12 },
+                 .items = { "ADM", "MIN" } },
                { .use = "?OPEN", .kind = Kind::Button, .text = "Abrir", .at = { 150, 106, 46, 14 } },
            } };
 }
@@ -110,7 +114,11 @@ TEST_F(QtTest, checksRadiosSpinsAndTextsMirrorAndSetTheirVariables) {
   EXPECT_EQ(child<QGroupBox>(w, "?LOC:TIPO")->title(), "Tipo");
   EXPECT_FALSE(child<QLabel>(w, "?IMAGE1")->pixmap().isNull());
   EXPECT_NE(child<QPlainTextEdit>(w, "?LOC:NOTAS"), nullptr);
-  EXPECT_NE(child<QComboBox>(w, "?LOC:AREA"), nullptr);
+  auto* combo = child<QComboBox>(w, "?LOC:AREA");
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->count(), 2) << "the choices come from the model";
+  EXPECT_EQ(combo->itemText(1), "MIN");
+  EXPECT_EQ(combo->currentText(), "") << "the entry shows its variable, not a choice";
   EXPECT_FALSE(check->isChecked());
   EXPECT_TRUE(radioA->isChecked()) << "the option's variable holds the first radio's value";
   EXPECT_EQ(spin->value(), 30);

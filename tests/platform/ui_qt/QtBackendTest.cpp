@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -17,7 +18,10 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/runtime/Date.h"
 #include "platform/ui/ListSource.h"
@@ -510,6 +514,113 @@ TEST_F(QtTest, blockingDialogsAnswerTheWindowThread) {
   proc.join();
   EXPECT_EQ(picked, rt::dateFromYmd(2024, 4, 2));
   EXPECT_EQ(cancelled, std::nullopt);
+}
+
+// A list whose long read stops only when cancelled, as a view's read does.
+class SlowRows : public MemoryListSource {
+ public:
+  using MemoryListSource::MemoryListSource;
+  void cancel() override { cancelled = true; }
+  std::atomic<bool> cancelled{ false };
+};
+
+// A read that keeps the wait cursor on past half a second shows a progress dialog whose
+// Cancelar stops it; a quick one shows none.
+TEST_F(QtTest, aLongReadShowsAProgressDialogThatCancelsIt) {
+  WindowResource r{ .name = "Kelvo$Test09",
+                    .title = "Totales",
+                    .at = { 0, 0, 160, 100 },
+                    .controls = {
+                        { .use = "?BROWSE:1",
+                          .kind = Kind::List,
+                          .at = { 4, 4, 150, 90 },
+                          .list = { .columns = { { .heading = "Código", .width = 40 } }, .queueFields = 1 } } } };
+  Window w(r, "Kevlo:Totales");
+  w.setBackend(backend());
+  SlowRows rows({ { "A" }, { "B" } });
+  std::atomic<int> step{ 0 };
+  bool stopped = false;
+  ProcedureThread proc([&] {
+    w.bindList(1, &rows);
+    w.open();
+    w.waitCursor(true);  // a quick read
+    w.waitCursor(false);
+    step = 1;
+    w.waitCursor(true);  // a long one: until cancelled
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!rows.cancelled && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    stopped = rows.cancelled;
+    w.waitCursor(false);
+    step = 2;
+    while (w.waitEvent().kind != Event::Kind::CloseWindow) {
+    }
+    w.close();
+  });
+  auto progress = [&]() -> QProgressDialog* {
+    QWidget* top = backend().widget(w);
+    auto* p = top ? top->findChild<QProgressDialog*>("progress") : nullptr;
+    return p && p->isVisible() ? p : nullptr;
+  };
+  ASSERT_TRUE(spinUntil([&] { return step.load() >= 1 && backend().widget(w) != nullptr; }));
+  QTest::qWait(100);
+  EXPECT_EQ(progress(), nullptr) << "a quick read shows no progress";
+  QProgressDialog* dialog = nullptr;
+  ASSERT_TRUE(spinUntil([&] { return (dialog = progress()) != nullptr; }));
+  EXPECT_EQ(dialog->labelText(), QString::fromUtf8("Leyendo los datos…"));
+  screenshot(backend(), w, "progress");
+  auto* cancel = dialog->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(cancel->text(), "&Cancelar");
+  cancel->click();
+  ASSERT_TRUE(spinUntil([&] { return step.load() == 2; }));
+  EXPECT_TRUE(stopped);
+  ASSERT_TRUE(spinUntil([&] { return progress() == nullptr; }));
+  backend().widget(w)->close();
+  proc.join();
+}
+
+// A column the person drags to another width reaches the window (to be kept in its settings);
+// widths the window sets (restored from them) are shown.
+TEST_F(QtTest, columnWidthsGoBothWaysBetweenThePersonAndTheWindow) {
+  WindowResource r{ .name = "Kelvo$Test10",
+                    .title = "Anchos",
+                    .at = { 0, 0, 200, 100 },
+                    .controls = { { .use = "?BROWSE:1",
+                                    .kind = Kind::List,
+                                    .at = { 4, 4, 190, 90 },
+                                    .list = { .columns = { { .heading = "Código", .width = 40 },
+                                                           { .heading = "Nombre", .width = 100 } },
+                                              .queueFields = 2 } } } };
+  Window w(r, "Kevlo:Anchos");
+  w.setBackend(backend());
+  EventLog log;
+  ProcedureThread proc([&] {
+    MemoryListSource rows(std::vector<Row>{ { "A", "Uno" } });
+    w.bindList(1, &rows);
+    w.open();
+    for (;;) {
+      const Event e = w.waitEvent();
+      log.add(e);
+      if (e.kind == Event::Kind::CloseWindow) break;
+    }
+    w.close();
+  });
+  ASSERT_TRUE(spinUntil([&] { return backend().widget(w) != nullptr; }));
+  auto* list = child<ListView>(w, "?BROWSE:1");
+  ASSERT_NE(list, nullptr);
+  auto* view = qobject_cast<WindowView*>(backend().widget(w)->property("kelvoView").value<QObject*>());
+  ASSERT_NE(view, nullptr);
+  const DialogUnits& du = view->units();
+  list->header()->resizeSection(0, du.x(70));  // as a drag ends
+  ASSERT_TRUE(spinUntil([&] { return !w.columnWidths(1).empty(); }));
+  EXPECT_EQ(w.columnWidths(1), (std::vector<int>{ 70, 0 })) << "the other column is as designed";
+
+  w.setColumnWidths(1, { 0, 150 });
+  ASSERT_TRUE(spinUntil([&] { return list->header()->sectionSize(1) == du.x(150); }));
+  EXPECT_EQ(list->header()->sectionSize(0), du.x(40));
+  backend().widget(w)->close();
+  proc.join();
 }
 
 }  // namespace
