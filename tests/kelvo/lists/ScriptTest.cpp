@@ -1,4 +1,4 @@
-// The area and department lists through `kelvo script`, run as a program on a database of
+// The area and department lists and the date dialogs' roads through `kelvo script`, run as a
 // each engine made here (PostgreSQL read by a role that may only SELECT), with the demo
 // users: consulta has no control rule on the lists, taller has "?Select:2" of the area list
 // greyed.
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -83,6 +84,12 @@ class ListsScriptTest : public test::EngineTest {
       insert->step();
     }
     w->execute("INSERT INTO DPT (DPTO, DESCRIPCION) VALUES ('01', 'Operaciones'), ('100', 'Gerencia General')");
+    // Repairs out: expected back on 10 and 20 March 2026, and one returned.
+    w->execute(
+        "INSERT INTO NRP (N_SALIDA, NRO_MAQUINA, PROVEEDOR, F_SALIDA, F_ESTIMADA, ESTADO, DESCRIPCION) VALUES "
+        "(1, 'EQ-B', 'TAL-2', '2026-03-01', '2026-03-10', '', 'Bomba'), "
+        "(2, 'EQ-A', 'TAL-1', '2026-03-01', '2026-03-20', 'E', 'Motor'), "
+        "(3, 'EQ-D', 'TAL-1', '2026-03-01', '2026-03-15', 'R', 'Alternador')");
     if (engine() == db::Engine::PostgreSQL) {
       const std::string role = test::uniqueName("kelvo_lector");
       scratch().dropRoleAtEnd(role);
@@ -214,6 +221,70 @@ TEST_P(ListsScriptTest, theAreaListsPopupMovesExportsAndSelectsOnlyWhereItsSelec
   const json items = greyed.with("popup").at(0)["popup"]["items"];
   EXPECT_NE(std::find(items.begin(), items.end(), json{ { "text", "Seleccionar" }, { "enabled", false } }), items.end())
       << items;
+}
+
+// The dialog roads: dates typed (never leaving the entries) and a button pressed open the
+// window named, which lists the rows of those dates; the dialog stays and shows them again.
+struct RoadCase {
+  std::string dialog;
+  std::vector<std::pair<std::string, std::string>> typed;  // entry, date
+  std::string button, opened;
+  std::vector<std::string> equipment;  // of the rows listed
+};
+
+TEST_P(ListsScriptTest, theDateDialogsOpenTheirListsOnTheTypedDates) {
+  const std::vector<RoadCase> roads{
+    { "KEVLO:WNDSLCNRPPEND",
+      { { "?GLO:FECHA_D", "10.03.26" }, { "?GLO:FECHA_H", "20.03.26" } },
+      "?BUTTON2",
+      "Kevlo:SlcNRPpend",
+      { "EQ-A", "EQ-B" } },
+    { "KEVLO:WNDSLCNRPPEND",
+      { { "?GLO:FECHA_D", "11.03.26" }, { "?GLO:FECHA_H", "20.03.26" } },
+      "?BUTTON2",
+      "Kevlo:SlcNRPpend",
+      { "EQ-A" } },
+    { "KEVLO:WNDSLCNRPVENC", { { "?GLO:FECHA_H", "19.03.26" } }, "?BUTTON2", "Kevlo:SlcNRPvenc", { "EQ-B" } },
+  };
+  for (const RoadCase& c : roads) {
+    SCOPED_TRACE(c.dialog + " " + c.typed.front().second);
+    std::string script = "call " + c.dialog + "\n";
+    for (const auto& [entry, date] : c.typed) script += "  type " + entry + " " + date + "\n";
+    script += "  press " + c.button + "\n  expect " + c.opened + "\n  rows ?BROWSE:1\n  close\n  dump\n  close\nend\n";
+    const ScriptRun r = run("consulta", script);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::vector<std::string> equipment;
+    const json rows = r.with("rows").at(0)["data"];
+    for (const json& row : rows) equipment.push_back(row[0].get<std::string>());
+    EXPECT_EQ(equipment, c.equipment) << r.out;
+    const json dialog = r.with("window").at(0);
+    for (const auto& [entry, date] : c.typed) EXPECT_EQ(control(dialog, entry)["text"], date) << entry;
+  }
+}
+
+// The date-range dialog's four consultations, called on the dates typed; while one is not in
+// this version, it says so by its procedure's name.
+TEST_P(ListsScriptTest, theDateRangeDialogsButtonsCallTheirConsultationsOnTheTypedDates) {
+  const std::vector<std::pair<std::string, std::string>> buttons{
+    { "?BUTTON2", "(Kelvo:SlcMSIprgfech)" },
+    { "?BUTTON3", "(Kevlo:SlcHMPfech)" },
+    { "?BUTTON4", "(Kevlo:SlcNAC)" },
+    { "?BUTTON5", "(Kevlo:SlcNOC)" },
+  };
+  for (const auto& [button, called] : buttons) {
+    SCOPED_TRACE(button);
+    const ScriptRun r = run("consulta",
+                            "call KELVO:WNDENTREFECHA\n  type ?GLO:FECHA_D 10.03.26\n  type ?GLO:FECHA_H 20.03.26\n"
+                            "  press " +
+                                button + "\n  answer ok\n  close\nend\nprint GLO:FECHA_D\nprint GLO:FECHA_H\n");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    ASSERT_EQ(r.with("message").size(), 1u) << r.out;
+    EXPECT_NE(r.with("message")[0]["message"]["text"].get<std::string>().find(called), std::string::npos) << r.out;
+    const auto prints = r.with("print");
+    ASSERT_EQ(prints.size(), 2u) << r.out;
+    EXPECT_EQ(prints[0]["value"], "2026-03-10");
+    EXPECT_EQ(prints[1]["value"], "2026-03-20");
+  }
 }
 
 KELVO_INSTANTIATE_ENGINES(ListsScriptTest);
