@@ -1,7 +1,7 @@
 // The area and department lists and the date dialogs' roads through `kelvo script`, run as a
-// each engine made here (PostgreSQL read by a role that may only SELECT), with the demo
-// users: consulta has no control rule on the lists, taller has "?Select:2" of the area list
-// greyed.
+// program on a database of each engine made here (PostgreSQL read by a role that may only
+// SELECT), with the demo users: consulta has no control rule on the lists, taller has
+// "?Select:2" of the area list greyed.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
