@@ -139,6 +139,8 @@ def main():
     os.makedirs(os.path.join(work, "findings"))
     password = "fuzz-%d" % random.randint(0, 10**9)
     env = dict(os.environ, KELVO_DEMO_PASSWORD=password, KELVO_PASSWORD=password, KELVO_SCRIPT_TIMEOUT="10")
+    with open(os.path.join(work, "password"), "w") as f:  # to replay a finding by hand
+        f.write(password + "\n")
     db = os.path.join(work, "demo.db")
     subprocess.run([a.kelvo, "demo-db", "--out", db], env=env, check=True, stdout=subprocess.DEVNULL)
     made = sha256(db)
@@ -148,10 +150,12 @@ def main():
     lock = threading.Lock()
     deadline = time.monotonic() + a.seconds
 
-    def finding(kind, n, text, out, err):
+    def finding(kind, n, text, user, out, err):
         base = os.path.join(work, "findings", "%s-%06d" % (kind, n))
         with open(base + ".txt", "w", encoding="utf-8", errors="surrogateescape") as f:
             f.write(text)
+        with open(base + ".user", "w") as f:
+            f.write(user + "\n")
         with open(base + ".out", "wb") as f:
             f.write(out + b"\n--- stderr ---\n" + err)
 
@@ -165,7 +169,8 @@ def main():
             cmd = [a.kelvo, "script", "--db", db, "--settings", os.path.join(work, "Kelvo.INI"), "--user", user]
             data = text.encode("utf-8", errors="surrogateescape")
             try:
-                r = subprocess.run(cmd, input=data, env=env, capture_output=True, timeout=60)
+                # In the work folder: an export to a relative path lands there, not in the sources.
+                r = subprocess.run(cmd, input=data, env=env, capture_output=True, timeout=60, cwd=work)
                 status, out, err = r.returncode, r.stdout, r.stderr
             except subprocess.TimeoutExpired as e:
                 status, out, err = None, e.stdout or b"", e.stderr or b""
@@ -189,11 +194,11 @@ def main():
                     counts["crashes"] += 1
                 k = counts["runs"]
             if crashed:
-                finding("crash", k, text, out, err)
+                finding("crash", k, text, user, out, err)
             elif status is None:
-                finding("hang", k, text, out, err)
+                finding("hang", k, text, user, out, err)
             elif bad_lines:
-                finding("nonjson", k, text, out, err)
+                finding("nonjson", k, text, user, out, err)
 
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
         list(pool.map(one, range(a.jobs)))

@@ -133,7 +133,8 @@ class Connection {
   // script of several statements; on ReadOnly connections exactly one statement, run read-only.
   virtual void execute(std::string_view sql) = 0;
 
-  // Callable from another thread: cancels the statement running now (if any).
+  // Callable from another thread: cancels the statement running now (if any). Returns at
+  // once: on PostgreSQL the cancel request is sent from a thread of its own.
   virtual void interrupt() = 0;
 
   // 'text' with quotes doubled, for building SQL from outside input; NUL is refused with Error.

@@ -65,6 +65,7 @@ struct Session {
   Access access = Access::ReadOnly;
   std::mutex cancelMutex;  // interrupt() comes from another thread
   PGcancel* cancel = nullptr;
+  std::uint64_t uses = 0;   // each use of the connection (ready()), under cancelMutex
   std::uint64_t epoch = 1;  // bumped by a reconnect: server-side statements and cursors are gone
   enum class Txn { None, Implicit, Explicit } txn = Txn::None;
   bool dirty = false;              // a writer changed data inside the implicit transaction
@@ -86,6 +87,13 @@ struct Session {
 
   // Before each use: reports a pending failure, and reopens a lost connection.
   void ready() {
+    {
+      // A cancel request on its way is sent before the connection is used again (its thread
+      // holds the mutex while it sends), and one that has not started yet sees the new use and
+      // is dropped: a late cancel never lands on the next command.
+      std::lock_guard lock(cancelMutex);
+      ++uses;
+    }
     if (pending) {
       Error e = *pending;
       pending.reset();
@@ -675,9 +683,14 @@ class PgConnection final : public Connection {
   // The cancel request is a round trip to the server: it is sent from a thread of its own, so
   // that whoever asks (the desktop's GUI thread closing a window) never waits on the network.
   void interrupt() override {
-    std::thread([s = s_] {
+    std::uint64_t use;
+    {
+      std::lock_guard lock(s_->cancelMutex);
+      use = s_->uses;
+    }
+    std::thread([s = s_, use] {
       std::lock_guard lock(s->cancelMutex);
-      if (!s->cancel) return;
+      if (!s->cancel || s->uses != use) return;  // that command is over; another may be running
       char message[256];
       PQcancel(s->cancel, message, sizeof message);
     }).detach();
