@@ -484,9 +484,25 @@ std::vector<int> fuelsOf(const Model& model, std::size_t i) {
   if (k.fuel == kNoFuel || rng.percent(k.electricPercent)) return out;
   out.push_back(k.fuel);
   // The first pick-up of the fleet always runs on two fuels, so the demo shows one.
-  const bool forced = k.prefix == "CTA" && model.equipment(i).serial == 1;
+  const bool forced = isShowcase(model, i);
   if (k.secondFuel != kNoFuel && (rng.percent(k.secondFuelPercent) || forced)) out.push_back(k.secondFuel);
   return out;
+}
+
+DateRange typicalRange(rt::Date today) {
+  const rt::Ymd t = rt::ymdFromDate(today);
+  const rt::Date first = rt::dateFromYmd(t.month == 1 ? t.year - 1 : t.year, t.month == 1 ? 12 : t.month - 1, 1);
+  return { first, rt::dateFromYmd(t.year, t.month, 1) - 1 };
+}
+
+bool isShowcase(const Model& model, std::size_t i) {
+  const Equipment& e = model.equipment(i);
+  return !e.longNumber() && model.kind(i).prefix == "CTA" && e.serial == 1;
+}
+
+std::vector<rt::Date> showcaseDays(rt::Date today) {
+  const DateRange r = typicalRange(today);
+  return { r.first - 1, r.first, r.last, r.last + 1 };
 }
 
 }  // namespace kelvo::tools

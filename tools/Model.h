@@ -18,7 +18,7 @@ namespace kelvo::tools {
 
 // Changes whenever the rows made for a given (seed, scale, reference date) change, so that
 // databases kept from an earlier run (benchmark caches) can tell they are stale.
-inline constexpr int kGeneratorVersion = 2;
+inline constexpr int kGeneratorVersion = 3;
 
 inline constexpr int kMinScale = 1;
 inline constexpr int kMaxScale = 10000;
@@ -177,5 +177,17 @@ void historyFor(const Model& model, std::size_t i, const EquipmentPlan& plan, st
 
 // Fuels of equipment i (indexes into catalog::fuels()); empty for electric units.
 std::vector<int> fuelsOf(const Model& model, std::size_t i);
+
+// The date range a person typically asks the date windows for: the calendar month before the
+// reference date, both days included.
+struct DateRange {
+  rt::Date first = 0, last = 0;
+};
+DateRange typicalRange(rt::Date today);
+// The first pick-up of the fleet: it runs on two fuels, and it has consumptions and accidents
+// on both days of typicalRange() and on the day outside each, so those bounds can be seen.
+bool isShowcase(const Model& model, std::size_t i);
+// Those four days, in date order.
+std::vector<rt::Date> showcaseDays(rt::Date today);
 
 }  // namespace kelvo::tools

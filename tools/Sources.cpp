@@ -517,8 +517,8 @@ GenerationStep operation(const ModelPtr& model) {
                model->number(i, s.number);
                for (std::size_t f = 0; f < used.size(); ++f) {
                  const FuelInfo& fuel = fuels()[used[f]];
-                 rt::Date day = today - rng.range(0, 4);
-                 for (int n = f == 0 ? rng.range(6, 14) : rng.range(2, 6); n > 0; --n) {
+                 std::vector<rt::Date> days;
+                 auto add = [&](rt::Date day) {
                    std::int64_t gallonCents = rng.range(k.gallonsLo * 100, k.gallonsHi * 100);
                    if (f > 0) gallonCents /= 3;
                    // Integer cents: the same value on every machine.
@@ -530,7 +530,16 @@ GenerationStep operation(const ModelPtr& model) {
                        .real(gallonCents / 100.0)
                        .real(valueCents / 100.0)
                        .integer(++consumption);
+                   days.push_back(day);
+                 };
+                 rt::Date day = today - rng.range(0, 4);
+                 for (int n = f == 0 ? rng.range(6, 14) : rng.range(2, 6); n > 0; --n) {
+                   add(day);
                    day -= rng.range(4, 21);
+                 }
+                 if (f == 0 && isShowcase(*model, i)) {
+                   for (rt::Date d : showcaseDays(today))
+                     if (std::find(days.begin(), days.end(), d) == days.end()) add(d);
                  }
                }
              }));
@@ -543,17 +552,15 @@ GenerationStep operation(const ModelPtr& model) {
                const int roll = static_cast<int>(rng.below(100));
                const int count = roll < 55 ? 0 : roll < 88 ? 1 : 2;
                model->number(i, s.number);
-               rt::Date previousDay = 0;
-               int previousMinute = -1;
-               for (int n = 0; n < count; ++n) {
-                 const rt::Date day = today - rng.range(1, 1095);
+               std::vector<std::pair<rt::Date, int>> taken;  // (day, minute) written
+               auto add = [&](rt::Date day) {
                  static constexpr std::string_view shifts[] = { "MAÑ", "TAR", "NOC" };
                  const int shift = static_cast<int>(rng.below(3));
                  const int hour = shift == 2 ? (22 + rng.range(0, 7)) % 24 : 6 + shift * 8 + rng.range(0, 7);
                  int minute = hour * 60 + rng.range(0, 59);
-                 if (day == previousDay && minute == previousMinute) minute = (minute + 1) % (24 * 60);
-                 previousDay = day;
-                 previousMinute = minute;
+                 while (std::find(taken.begin(), taken.end(), std::pair{ day, minute }) != taken.end())
+                   minute = (minute + 1) % (24 * 60);
+                 taken.emplace_back(day, minute);
                  personName(rng, first, last);
                  s.text.assign(rng.pick(accidentEvents()));
                  s.text += rng.pick(accidentOutcomes());
@@ -567,6 +574,10 @@ GenerationStep operation(const ModelPtr& model) {
                      .text(shifts[shift])
                      .text(rt::utf8Left(first, 30))
                      .text(s.text);
+               };
+               for (int n = 0; n < count; ++n) add(today - rng.range(1, 1095));
+               if (isShowcase(*model, i)) {
+                 for (rt::Date d : showcaseDays(today)) add(d);
                }
              }));
   return step;

@@ -12,6 +12,7 @@
 #include "platform/classlib/RelationManager.h"
 #include "platform/dt40/Managers.h"
 #include "platform/dt40/Variables.h"
+#include "platform/runtime/Decimal.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Window.h"
 
@@ -90,8 +91,11 @@ struct ListWindow::Variable {
           return false;
         if (!std::isfinite(x)) return false;
         if (decl.type == Local::Decimal) {
-          const double scale = std::pow(10.0, decl.size);
-          x = std::round(x * scale) / scale;
+          // The runtime's decimal rule: half away from zero on the number as written, so 1.005
+          // keeps to 1.01 though its binary value is a little less.
+          const auto scaled = rt::scaledFromDouble(x, decl.size, rt::kMaxDecimalDigits);
+          if (!scaled) return false;
+          x = rt::doubleFromScaled(*scaled, decl.size);
         }
         value = x;
         return true;

@@ -10,12 +10,21 @@
 namespace kelvo::resources {
 
 // One per window resource file.
+const ui::WindowResource& kelvo001();
 const ui::WindowResource& kelvo002();
+const ui::WindowResource& kelvo003();
 const ui::WindowResource& kelvo004();
 const ui::WindowResource& kelvo005();
+const ui::WindowResource& kelvo006();
+const ui::WindowResource& kelvo008();
+const ui::WindowResource& kelvo009();
+const ui::WindowResource& kelvo010();
+const ui::WindowResource& kelvo012();
 const ui::WindowResource& kelvo015();
 const ui::WindowResource& kelvo017();
 const ui::WindowResource& kelvo018();
+const ui::WindowResource& kelvo019();
+const ui::WindowResource& kelvo020();
 const ui::WindowResource& kelvo021();
 const ui::WindowResource& kelvo022();
 const ui::WindowResource& kelvo023();
@@ -28,6 +37,12 @@ const ui::WindowResource& kelvo030();
 const ui::WindowResource& kelvo031();
 const ui::WindowResource& kelvo032();
 
+ui::ListFormat crewWorkerColumns(int surnameWidth) {
+  return { .columns = { { .source = "TCT:EMPLEADO", .heading = "Empleado", .width = 48, .picture = "S12" },
+                        { .source = "TTR:APPELLIDO", .heading = "Appellido", .width = surnameWidth, .picture = "s20" },
+                        { .source = "TTR:NOMBRE", .heading = "Nombre", .width = 60, .picture = "s15" } } };
+}
+
 namespace {
 
 struct Registry {
@@ -35,9 +50,11 @@ struct Registry {
   std::map<std::string, const ui::WindowResource*> byName;  // upper-case name
 
   Registry() {
-    for (const ui::WindowResource* r : { &kelvo002(), &kelvo004(), &kelvo005(), &kelvo015(), &kelvo017(), &kelvo018(),
-                                         &kelvo021(), &kelvo022(), &kelvo023(), &kelvo024(), &kelvo025(), &kelvo026(),
-                                         &kelvo028(), &kelvo029(), &kelvo030(), &kelvo031(), &kelvo032() })
+    for (const ui::WindowResource* r :
+         { &kelvo001(), &kelvo002(), &kelvo003(), &kelvo004(), &kelvo005(), &kelvo006(), &kelvo008(),
+           &kelvo009(), &kelvo010(), &kelvo012(), &kelvo015(), &kelvo017(), &kelvo018(), &kelvo019(),
+           &kelvo020(), &kelvo021(), &kelvo022(), &kelvo023(), &kelvo024(), &kelvo025(), &kelvo026(),
+           &kelvo028(), &kelvo029(), &kelvo030(), &kelvo031(), &kelvo032() })
       byName[rt::upper(r->name)] = r;
   }
 };

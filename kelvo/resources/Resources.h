@@ -12,6 +12,10 @@
 
 namespace kelvo::resources {
 
+// The columns of a crew's worker list, the same in the four windows that show one (employee,
+// surname, first name): only the surname's width differs.
+ui::ListFormat crewWorkerColumns(int surnameWidth);
+
 // By name, without regard to case; nullptr when the module has no such window.
 const ui::WindowResource* find(std::string_view name);
 // Every window resource, in name order.

@@ -233,7 +233,17 @@ std::string ViewManager::statementKey(const std::string& sql, db::ReadHint hint)
   return (hint == db::ReadHint::Bounded ? "B " : "S ") + sql;
 }
 
+void ViewManager::forgetStatementsOfOtherConnections(const db::Connection& conn) {
+  // The thread's connection was replaced (another database, or a lost one reopened): what was
+  // prepared on the old one must never run again.
+  // (Not while a read is stepping one of them: the connection is replaced only between reads.)
+  if (statementsOn_ == conn.serial() || !inUse_.empty()) return;
+  statements_.clear();
+  statementsOn_ = conn.serial();
+}
+
 db::Statement& ViewManager::prepare(db::Connection& conn, const std::string& sql, db::ReadHint hint) {
+  forgetStatementsOfOtherConnections(conn);
   auto& slot = statements_[statementKey(sql, hint)];
   if (!slot) slot = conn.prepare(sql, hint);
   return *slot;
@@ -301,6 +311,7 @@ int ViewManager::Read(const Query& q, const std::function<int(const std::vector<
     // statement of its own.
     std::unique_ptr<db::Statement> own;
     db::Statement* st = nullptr;
+    forgetStatementsOfOtherConnections(conn);
     auto it = statements_.find(statementKey(sql, hint));
     if (it != statements_.end() && inUse_.count(it->second.get())) {
       own = conn.prepare(sql, hint);

@@ -176,6 +176,7 @@ class ViewManager {
   std::string joinSql(db::Engine engine) const;
   // Statements are kept per SQL text and read hint.
   db::Statement& prepare(db::Connection& conn, const std::string& sql, db::ReadHint hint);
+  void forgetStatementsOfOtherConnections(const db::Connection& conn);
   static std::string statementKey(const std::string& sql, db::ReadHint hint);
   int fail(const std::string& what, const db::Error& e);
   int report(const std::string& text);
@@ -189,6 +190,7 @@ class ViewManager {
   std::size_t queries_ = 0, rowsRead_ = 0;
   std::string lastSql_;
   std::map<std::string, std::unique_ptr<db::Statement>> statements_;  // by statementKey()
+  std::uint64_t statementsOn_ = 0;                                    // serial of the connection they were prepared on
   std::set<db::Statement*> inUse_;                                    // statements of reads in progress
 
   std::mutex runningMutex_;

@@ -1,5 +1,6 @@
 #include "platform/db/Driver.h"
 
+#include <atomic>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -71,6 +72,11 @@ void Statement::bindValue(int param, const rt::Value& value) {
         }
       },
       value);
+}
+
+Connection::Connection() {
+  static std::atomic<std::uint64_t> next{ 0 };
+  serial_ = ++next;
 }
 
 std::unique_ptr<Connection> Connection::open(std::string_view url, Access access) {

@@ -155,8 +155,15 @@ class Connection {
   virtual void copyIn(std::string_view table, const std::vector<std::string>& columns,
                       const std::function<bool(std::vector<std::optional<std::string>>& row)>& next) = 0;
 
+  // Distinct for every connection the process opens, so that statements prepared on one that
+  // has since been closed (and whose address a new one may reuse) are told apart.
+  std::uint64_t serial() const { return serial_; }
+
  protected:
-  Connection() = default;
+  Connection();
+
+ private:
+  std::uint64_t serial_;
 };
 
 }  // namespace kelvo::db

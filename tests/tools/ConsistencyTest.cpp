@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/dt40/Declarations.h"
+#include "platform/runtime/Date.h"
 #include "tests/tools/DemoFixture.h"
+#include "tools/Model.h"
 
 namespace kelvo::test {
 namespace {
@@ -220,6 +222,18 @@ constexpr Case kPresent[] = {
   { "consumo con galones y costo", "SELECT COUNT(*) FROM NOC WHERE Q_GALONES > 0 AND VALOR > 0" },
   { "supervisor de cuadrilla", "SELECT COUNT(*) FROM TCU WHERE SUPERVISOR <> ''" },
   { "texto con acentos", "SELECT COUNT(*) FROM MAQ WHERE DESCRIPCION LIKE '%ó%'" },
+  { "dos periodicidades de un equipo, cada una con sus cuadrillas, instrucciones y materiales",
+    "SELECT COUNT(*) FROM (SELECT m.NRO_MAQUINA FROM MSI m WHERE"
+    " EXISTS (SELECT 1 FROM CUA c WHERE c.NRO_MAQUINA = m.NRO_MAQUINA AND c.PERIOD = m.PERIOD) AND"
+    " EXISTS (SELECT 1 FROM INS c WHERE c.NRO_MAQUINA = m.NRO_MAQUINA AND c.PERIOD = m.PERIOD) AND"
+    " EXISTS (SELECT 1 FROM MAT c WHERE c.NRO_MAQUINA = m.NRO_MAQUINA AND c.PERIOD = m.PERIOD)"
+    " GROUP BY m.NRO_MAQUINA HAVING COUNT(*) > 1) d" },
+  { "horas 1.5 + 1.5 en un preventivo",
+    "SELECT COUNT(*) FROM (SELECT NRO_MAQUINA, PERIOD FROM CUA WHERE HORAS_EST = 1.5"
+    " GROUP BY NRO_MAQUINA, PERIOD HAVING COUNT(*) > 1) d" },
+  { "horas de un preventivo que suman media hora",
+    "SELECT COUNT(*) FROM (SELECT NRO_MAQUINA, PERIOD FROM CUA GROUP BY NRO_MAQUINA, PERIOD"
+    " HAVING SUM(HORAS_EST) * 2 = ROUND(SUM(HORAS_EST) * 2) AND SUM(HORAS_EST) <> ROUND(SUM(HORAS_EST))) d" },
 };
 
 // What must never be.
@@ -240,6 +254,16 @@ TEST_P(ConsistencyTest, everyCaseTheWindowsShowIsPresent) {
   for (const auto& c : kPresent) {
     SCOPED_TRACE(c.what);
     EXPECT_GT(count(conn(), c), 0);
+  }
+}
+
+TEST_P(ConsistencyTest, consumptionsAndAccidentsFallOnBothDaysOfTheTypicalRangeAndOnTheDayOutsideEach) {
+  const tools::DateRange range = tools::typicalRange(fixtureToday());
+  for (const char* table : { "NOC", "NAC" }) {
+    for (rt::Date day : { range.first - 1, range.first, range.last, range.last + 1 }) {
+      SCOPED_TRACE(std::string(table) + " " + rt::isoFromDate(day));
+      EXPECT_GT(scalar(conn(), std::string("SELECT COUNT(*) FROM ") + table + " WHERE FECHA = ?", { day }), 0);
+    }
   }
 }
 

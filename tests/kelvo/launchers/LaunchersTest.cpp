@@ -77,37 +77,21 @@ TEST_P(LaunchersTest, equipmentEntryIsCheckedAgainstTheTableAndTheSelectorOpensO
   EXPECT_EQ(shown(dumps().at(0), "?GLO:NRO_MAQUINA"), "EQ-LARGO-123") << "reopened, the last number is offered";
 }
 
-// A consultation not in this version yet says so by its title; what it would read is what
-// the module's variables hold when it is called.
-struct ButtonCase {
-  std::string button, title;
-};
-
-TEST_P(LaunchersTest, everyDateButtonHandsTheTypedRangeToItsConsultationWithoutLeavingTheEntries) {
-  const std::vector<ButtonCase> cases{
-    { "?Button2", "Preventivos Programados" },
-    { "?Button3", "Preventivos Realizados" },
-    { "?Button4", "Accidentes de Máquinaria" },
-    { "?Button5", "Consumos de Combustible" },
-  };
-  for (const ButtonCase& c : cases) {
-    SCOPED_TRACE(c.button);
-    data::GLO().FECHA_D = *rt::dateFromIso("2020-01-01");
-    data::GLO().FECHA_H = *rt::dateFromIso("2020-01-02");
-    errors.messages.clear();
-    ASSERT_TRUE(call("KELVO:WNDENTREFECHA",
-                     "type ?GLO:FECHA_D 10.03.26\ntype ?GLO:FECHA_H 20.03.26\npress " + c.button + "\ndump\nclose\n"));
-    ASSERT_EQ(errors.messages.size(), 1u);
-    EXPECT_NE(errors.messages[0].find(c.title), std::string::npos) << errors.messages[0];
-    EXPECT_EQ(data::GLO().FECHA_D, *rt::dateFromIso("2026-03-10"));
-    EXPECT_EQ(data::GLO().FECHA_H, *rt::dateFromIso("2026-03-20"));
-    EXPECT_EQ(windows(), std::vector<std::string>{ "Kelvo:WndEntreFecha" }) << "the dialog stays open";
-  }
+// (The date-range dialog's four buttons are driven by `kelvo script` in the lists' script test.)
+TEST_P(LaunchersTest, theCalendarReplacesATypedDateAndTheDialogShowsTheDatesAgainWhenReopened) {
+  data::GLO().FECHA_H = *rt::dateFromIso("2020-01-02");
+  ASSERT_TRUE(call("KELVO:WNDENTREFECHA", "type ?GLO:FECHA_H 20.03.26\naccept ?GLO:FECHA_H\nclose\n"));
   ASSERT_TRUE(
       call("KELVO:WNDENTREFECHA", "type ?GLO:FECHA_D 01.01.26\npress ?Button6\npick 2026-02-03\ndump\nclose\n"));
   EXPECT_EQ(shown(dumps().at(0), "?GLO:FECHA_D"), "03.02.26") << "the calendar replaces a typed date";
   EXPECT_EQ(shown(dumps().at(0), "?GLO:FECHA_H"), "20.03.26") << "reopened, the dialog shows the dates again";
 }
+
+// A consultation not in this version yet says so by its title; what it would read is what
+// the module's variables hold when it is called.
+struct ButtonCase {
+  std::string button, title;
+};
 
 TEST_P(LaunchersTest, currentAndHistoryButtonsOpenTheTypedEquipmentsWindows) {
   const std::vector<ButtonCase> cases{

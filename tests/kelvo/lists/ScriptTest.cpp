@@ -22,6 +22,7 @@
 #include "platform/grd55/Demo.h"
 #include "platform/grd55/Schema.h"
 #include "platform/runtime/Text.h"
+#include "tests/kelvo/lists/DetailFixture.h"
 #include "tests/support/TestDatabases.h"
 
 namespace kelvo {
@@ -84,6 +85,7 @@ class ListsScriptTest : public test::EngineTest {
       insert->step();
     }
     w->execute("INSERT INTO DPT (DPTO, DESCRIPCION) VALUES ('01', 'Operaciones'), ('100', 'Gerencia General')");
+    for (const std::string& sql : test::detailFixture()) w->execute(sql);
     // Repairs out: expected back on 10 and 20 March 2026, and one returned.
     w->execute(
         "INSERT INTO NRP (N_SALIDA, NRO_MAQUINA, PROVEEDOR, F_SALIDA, F_ESTIMADA, ESTADO, DESCRIPCION) VALUES "
@@ -223,6 +225,81 @@ TEST_P(ListsScriptTest, theAreaListsPopupMovesExportsAndSelectsOnlyWhereItsSelec
       << items;
 }
 
+// Each window of the fuel, accident, crew, worker, instruction and material lists, opened by
+// a script with the values it reads set first: its title, and values shown through the
+// pictures of its controls and columns.
+TEST_P(ListsScriptTest, everyDetailListOpensAndShowsItsValuesThroughItsPictures) {
+  struct Shown {
+    const char* control;
+    int row, column;  // -1: the control's own text
+    const char* text;
+  };
+  struct Case {
+    const char* entry;
+    const char* title;
+    const char* steps;
+    std::vector<Shown> shown;
+  };
+  const std::vector<Case> cases{
+    { "KEVLO:SLCEQC",
+      "Combustible por Equipo",
+      "select ?BROWSE:1 2\n",
+      { { "?LOC:Q_GALONES", -1, -1, "16" },  // @n14.0
+        { "?LOC:VALOR", -1, -1, "160.88" },  // @n14.2
+        { "?LIST", 0, 2, "31.10.26" },       // @D5.
+        { "?LIST", 0, 3, "10.00" },          // @n8.2
+        { "?LIST", 1, 4, "10" } } },         // @n10
+    { "KEVLO:SLCNOC",
+      "Consumos de Combustible",
+      "",
+      { { "?GLO:FECHA_D", -1, -1, "01.11.26" },  // @d5.
+        { "?GLO:FECHA_H", -1, -1, "30.11.26" },
+        { "?LOC:Q_GALONES", -1, -1, "6" },                                                   // @n8.0
+        { "?LOC:VALOR", -1, -1, "60.88" } } },                                               // @n10.2
+    { "KEVLO:SLCNAC", "Accidentes de Máquinaria", "", { { "?BROWSE:1", 0, 3, "08:30" } } },  // @t1
+    { "KEVLO:SLCTCU", "Cuadrillas", "", { { "?LOC:TOT_EMPL", -1, -1, "3" }, { "?BROWSE:1", 0, 3, "3" } } },
+    { "KEVLO:SLCCUA",
+      "Cuadrillas de Preventivo",
+      "",
+      { { "?MSI:NRO_MAQUINA", -1, -1, "CTA-0001" },
+        { "?LOC:HE", -1, -1, "3" },
+        { "?LOC:HR", -1, -1, "3" },
+        { "?BROWSE:1", 1, 4, "1.0" } } },  // @n6.1
+    { "KEVLO:SLCTCT", "Trabajadores por Cuadrilla", "", { { "?CUA:NMB_CUAD", -1, -1, "AA" } } },
+    { "KEVLO:SLCTCTHMP",
+      "Trabajadores de Cuadrilla",
+      "",
+      { { "?GLO:NMB_CUAD", -1, -1, "BB" }, { "?BROWSE:1", 0, 1, "Rojas" } } },
+    { "KEVLO:SLCINS",
+      "Instrucciones del preventivo",
+      "",
+      { { "?MSI:PERIOD", -1, -1, "1M" }, { "?BROWSE:1", 0, 1, "00010" } } },  // @N05
+    { "KEVLO:SLCMAT", "Materiales de Preventivo", "", { { "?BROWSE:1", 0, 2, "4.5" } } },
+  };
+  std::string script =
+      "set GLO:FECHA_D 2026-11-01\nset GLO:FECHA_H 2026-11-30\nset GLO:NMB_CUAD BB\n"
+      "set MSI:NRO_MAQUINA CTA-0001\nset MSI:PERIOD 1M\nset CUA:NMB_CUAD AA\n";
+  for (const Case& c : cases) script += std::string("call ") + c.entry + "\n" + c.steps + "  dump\n  close\nend\n";
+  const ScriptRun r = run("consulta", script);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const auto dumps = r.with("window");
+  ASSERT_EQ(dumps.size(), cases.size()) << r.out;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.entry);
+    EXPECT_EQ(dumps[i]["title"], c.title);
+    EXPECT_EQ(r.with("call").at(i)["GlobalResponse"], 2);
+    for (const Shown& s : c.shown) {
+      SCOPED_TRACE(s.control);
+      const json control = ListsScriptTest::control(dumps[i], s.control);
+      if (s.row < 0)
+        EXPECT_EQ(control["text"], s.text);
+      else
+        EXPECT_EQ(control["rows"].at(s.row).at(s.column), s.text);
+    }
+  }
+}
+
 // The dialog roads: dates typed (never leaving the entries) and a button pressed open the
 // window named, which lists the rows of those dates; the dialog stays and shows them again.
 struct RoadCase {
@@ -262,24 +339,36 @@ TEST_P(ListsScriptTest, theDateDialogsOpenTheirListsOnTheTypedDates) {
   }
 }
 
-// The date-range dialog's four consultations, called on the dates typed; while one is not in
-// this version, it says so by its procedure's name.
+// The date-range dialog's four consultations, called on the dates typed: each opens on them
+// (a consultation not in this version yet says so by its procedure's name instead).
 TEST_P(ListsScriptTest, theDateRangeDialogsButtonsCallTheirConsultationsOnTheTypedDates) {
-  const std::vector<std::pair<std::string, std::string>> buttons{
-    { "?BUTTON2", "(Kelvo:SlcMSIprgfech)" },
-    { "?BUTTON3", "(Kevlo:SlcHMPfech)" },
-    { "?BUTTON4", "(Kevlo:SlcNAC)" },
-    { "?BUTTON5", "(Kevlo:SlcNOC)" },
+  struct ButtonCase {
+    std::string button, steps;
+    std::string opened;  // the window dumped, or the procedure the message names
   };
-  for (const auto& [button, called] : buttons) {
-    SCOPED_TRACE(button);
+  const std::vector<ButtonCase> buttons{
+    { "?BUTTON2", "  answer ok\n", "(Kelvo:SlcMSIprgfech)" },
+    { "?BUTTON3", "  answer ok\n", "(Kevlo:SlcHMPfech)" },
+    { "?BUTTON4", "  expect Kevlo:SlcNAC\n  dump\n  close\n", "Kevlo:SlcNAC" },
+    { "?BUTTON5", "  expect Kevlo:SlcNOC\n  dump\n  close\n", "Kevlo:SlcNOC" },
+  };
+  for (const ButtonCase& c : buttons) {
+    SCOPED_TRACE(c.button);
     const ScriptRun r = run("consulta",
                             "call KELVO:WNDENTREFECHA\n  type ?GLO:FECHA_D 10.03.26\n  type ?GLO:FECHA_H 20.03.26\n"
                             "  press " +
-                                button + "\n  answer ok\n  close\nend\nprint GLO:FECHA_D\nprint GLO:FECHA_H\n");
+                                c.button + "\n" + c.steps + "  close\nend\nprint GLO:FECHA_D\nprint GLO:FECHA_H\n");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    ASSERT_EQ(r.with("message").size(), 1u) << r.out;
-    EXPECT_NE(r.with("message")[0]["message"]["text"].get<std::string>().find(called), std::string::npos) << r.out;
+    const auto messages = r.with("message");
+    if (c.opened.front() == '(') {
+      ASSERT_EQ(messages.size(), 1u) << r.out;
+      EXPECT_NE(messages[0]["message"]["text"].get<std::string>().find(c.opened), std::string::npos) << r.out;
+    } else {
+      EXPECT_TRUE(messages.empty()) << r.out;
+      const json opened = r.with("window").at(0);
+      EXPECT_EQ(opened["window"], c.opened);
+      if (const json from = control(opened, "?GLO:FECHA_D"); !from.is_null()) EXPECT_EQ(from["text"], "10.03.26");
+    }
     const auto prints = r.with("print");
     ASSERT_EQ(prints.size(), 2u) << r.out;
     EXPECT_EQ(prints[0]["value"], "2026-03-10");

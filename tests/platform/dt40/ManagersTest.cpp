@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/classlib/ViewManager.h"
 #include "platform/dt40/DT40.h"
 #include "platform/dt40/Schema.h"
 #include "platform/runtime/Date.h"
@@ -140,6 +141,37 @@ TEST_P(ManagersTest, aFailingFetchReportsThroughTheErrorManagerGivenWithSetError
   EXPECT_EQ(AccessMSI().Set(keys::MSI_MSILLAVE()), Benign);
   EXPECT_EQ(AccessMSI().Next(), Fatal);
   EXPECT_EQ(errors.reports.size(), 3u);
+}
+
+// A view stays set up on its thread from one window to the next; when the thread's connection
+// is replaced (another database named, or a lost one reopened) it must read through the new
+// one, never through statements prepared on the connection that was closed.
+TEST_P(ManagersTest, aViewKeptOnTheThreadReadsTheNewDatabaseAfterTheConnectionIsReplaced) {
+  classlib::ViewManager view(classlib::ViewDecl{ .primary = "MSI" }, &Access);
+  auto numbers = [&] {
+    std::vector<std::string> out;
+    classlib::ViewManager::Query q{ .order = { 0, 1 } };
+    EXPECT_EQ(view.Read(q,
+                        [&](const std::vector<rt::Value>& row) {
+                          out.push_back(std::get<std::string>(row.at(0)));
+                          return Benign;
+                        }),
+              Benign);
+    return out;
+  };
+  EXPECT_EQ(numbers().size(), 5u);
+  kelvo::test::ScratchDatabase other(GetParam());
+  {
+    auto w = other.openWritable();
+    createSchema(*w);
+    insertRow(*w, "MSI", { { "NRO_MAQUINA", text("OTRA") }, { "PERIOD", text("P1") } });
+  }
+  for (int i = 0; i < 3; ++i) {  // new connections, some maybe where the old ones were
+    closeThreadTables();
+    setDatabase(i % 2 ? scratch().url() : other.url());
+    EXPECT_EQ(numbers().size(), i % 2 ? 5u : 1u) << i;
+  }
+  closeThreadTables();
 }
 
 TEST_P(ManagersTest, openingOnAMissingDatabaseReportsAndReturnsFatal) {

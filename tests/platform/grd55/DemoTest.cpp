@@ -66,15 +66,22 @@ TEST_P(Grd55Demo, tallerHasControlsHiddenGreyedAndRuledForChanges) {
     std::string procedure, label, spr, scc;
   };
   const std::vector<Case> cases = {
-    { "Kevlo:SlcARE", "?Select:2", "1", "1D" },  // greyed
-    { "Kevlo:SlcARE", "?Help", "1", "1 " },      // hidden
-    { "Kevlo:SlcARE", "?Close", "1", "  " },     // as designed
-    { "Kevlo:SlcDPT", "?Select:2", "1", "2D" },  // greyed in a change request
-    { "Kevlo:SlcCUA", "?Select:2", "1", "1d" },  // stored as "?SELECT:2", asked as the window spells it
-    { "Kevlo:SlcTCU", "?Select:2", "1", "1 " },
-    { "Kelvo:WndEntreFecha", "?Button5", "1", "1 " },
-    { "Kevlo:SlcNRP", "?NRP:PROVEEDOR", "1", "2D" },
-    { "Kevlo:SlcINS", "?Select:2", "0", "1 " },  // defined but not active
+    { "Kevlo:SlcARE", "?Select:2", "1", "1D" },        // greyed
+    { "Kevlo:SlcARE", "?Help", "1", "1 " },            // hidden
+    { "Kevlo:SlcARE", "?Close", "1", "  " },           // as designed
+    { "Kevlo:SlcDPT", "?Select:2", "1", "2D" },        // greyed in a change request
+    { "Kevlo:SlcCUA", "?Select:2", "1", "1d" },        // stored as "?SELECT:2", asked as the window spells it
+    { "Kevlo:SlcTCU", "?Select:2", "1", "1 " },        // hidden
+    { "Kevlo:SlcEQC", "?Help", "1", "1D" },            // greyed
+    { "Kevlo:SlcNOC", "?Help", "1", "1 " },            // hidden
+    { "Kevlo:SlcNAC", "?Help", "1", "1D" },            // greyed
+    { "Kevlo:SlcTCT", "?Help", "1", "1 " },            // hidden
+    { "Kevlo:SlcTCTHMP", "?Help", "1", "2D" },         // stored as "?HELP"
+    { "Kevlo:SlcMAT", "?Select:2", "1", "2D" },        // greyed in a change request
+    { "Kevlo:SlcMAT", "?Help", "1", "1D" },            // greyed
+    { "Kelvo:WndEntreFecha", "?Button5", "1", "1 " },  // hidden
+    { "Kevlo:SlcNRP", "?NRP:PROVEEDOR", "1", "2D" },   // greyed in a change request
+    { "Kevlo:SlcINS", "?Select:2", "0", "1 " },        // defined but not active
     { "Kevlo:SlcHMP", "?Button4", "0", "  " },
   };
   for (const auto& c : cases) {
