@@ -45,11 +45,11 @@
 namespace kelvo::bench {
 namespace {
 
-// ---- the raw SQL, written by hand for the rows each list shows. A page is read the way a
-// careful hand would write it on both engines: the driving table paged first (its index in
-// key order, LIMIT), the catalogues joined to those rows only — written as one plain join,
-// PostgreSQL merges the whole MAQ catalogue into a page at depth (hundreds of ms). Whole row
-// sets and totals are plain queries.
+// ---- the raw SQL, written by hand for the rows each list shows. A page is written in two
+// shapes and each engine gets the faster (measured before anything else, and said): the
+// driving table paged first (its index in key order, LIMIT) with the catalogues joined to
+// those rows only, or one plain join with the LIMIT at the end. Whole row sets and totals
+// are plain queries.
 
 const std::string kLimit = " LIMIT " + std::to_string(kPage);
 const std::string kChildLimit = " LIMIT " + std::to_string(kChildPage);
@@ -60,34 +60,52 @@ const std::string kHmpAsc = " ORDER BY A.F_MP NULLS FIRST, A.NRO_MAQUINA, A.PERI
 const std::string kHmpDesc = " ORDER BY A.F_MP DESC NULLS LAST, A.NRO_MAQUINA DESC, A.PERIOD DESC";
 const std::string kDates = " WHERE A.F_MP BETWEEN ? AND ?";
 
-// A page of preventives (MSI as A), then their period's and equipment's descriptions.
-std::string msiPage(const std::string& where, const std::string& order, const std::string& limit = kLimit) {
-  return "SELECT A.*, T.DESCRIP, M.DESCRIPCION FROM (SELECT * FROM MSI A" + where + order + limit +
-         ") A LEFT JOIN TPE T ON T.PERIOD = A.PERIOD LEFT JOIN MAQ M ON M.NRO_MAQUINA = A.NRO_MAQUINA" + order;
-}
-std::string hmpPage(const std::string& where, const std::string& order) {
-  return "SELECT A.*, M.DESCRIPCION FROM (SELECT * FROM HMP A" + where + order + kLimit +
-         ") A LEFT JOIN MAQ M ON M.NRO_MAQUINA = A.NRO_MAQUINA" + order;
-}
-// A child list of one preventive, joined to its catalogue.
-std::string childPage(const std::string& table, const std::string& catalogue, const std::string& link,
-                      const std::string& text, const std::string& order) {
-  return "SELECT A.*, T." + text + " FROM (SELECT * FROM " + table +
-         " A WHERE A.NRO_MAQUINA = ? AND A.PERIOD = ? ORDER BY " + order + kChildLimit + ") A LEFT JOIN " + catalogue +
-         " T ON T." + link + " = A." + link + " ORDER BY " + order;
+enum class Shape { Paged, Joined };
+
+// `table` as A with `joins`, the rows of `where` in `order`, `limit` of them.
+std::string pageSql(Shape shape, const std::string& table, const std::string& columns, const std::string& joins,
+                    const std::string& where, const std::string& order, const std::string& limit) {
+  if (shape == Shape::Joined) return "SELECT A.*" + columns + " FROM " + table + " A" + joins + where + order + limit;
+  return "SELECT A.*" + columns + " FROM (SELECT * FROM " + table + " A" + where + order + limit + ") A" + joins +
+         order;
 }
 
-const std::string kSqlFirst = msiPage("", kMsiAsc);
-const std::string kSqlMsiNext = msiPage(" WHERE (A.NRO_MAQUINA, A.PERIOD) > (?, ?)", kMsiAsc);
-const std::string kSqlMsiPrev = msiPage(" WHERE (A.NRO_MAQUINA, A.PERIOD) < (?, ?)", kMsiDesc);
-const std::string kSqlMsiLast = msiPage("", kMsiDesc);
-const std::string kSqlLocate = msiPage(" WHERE A.NRO_MAQUINA >= ?", kMsiAsc);
-const std::string kSqlHmpNext = hmpPage(" WHERE (A.F_MP, A.NRO_MAQUINA, A.PERIOD) > (?, ?, ?)", kHmpAsc);
-const std::string kSqlHmpPrev = hmpPage(" WHERE (A.F_MP, A.NRO_MAQUINA, A.PERIOD) < (?, ?, ?)", kHmpDesc);
-const std::string kSqlCua = childPage("CUA", "TCU", "NMB_CUAD", "DESCRIP", "A.NMB_CUAD");
-const std::string kSqlIns = childPage("INS", "TIN", "NRO_INST", "INSTRUCCION", "A.SEC");
-const std::string kSqlMat = childPage("MAT", "TMA", "MATERIAL", "DESCRIPCION", "A.MATERIAL");
-const std::string kSqlDateFirst = msiPage(kDates, kMsiAsc);
+// A page of preventives (MSI as A), then their period's and equipment's descriptions.
+std::string msiPage(Shape shape, const std::string& where, const std::string& order) {
+  return pageSql(shape, "MSI", ", T.DESCRIP, M.DESCRIPCION",
+                 " LEFT JOIN TPE T ON T.PERIOD = A.PERIOD LEFT JOIN MAQ M ON M.NRO_MAQUINA = A.NRO_MAQUINA", where,
+                 order, kLimit);
+}
+std::string hmpPage(Shape shape, const std::string& where, const std::string& order) {
+  return pageSql(shape, "HMP", ", M.DESCRIPCION", " LEFT JOIN MAQ M ON M.NRO_MAQUINA = A.NRO_MAQUINA", where, order,
+                 kLimit);
+}
+// A child list of one preventive, joined to its catalogue.
+std::string childPage(Shape shape, const std::string& table, const std::string& catalogue, const std::string& link,
+                      const std::string& text, const std::string& order) {
+  return pageSql(shape, table, ", T." + text, " LEFT JOIN " + catalogue + " T ON T." + link + " = A." + link,
+                 " WHERE A.NRO_MAQUINA = ? AND A.PERIOD = ?", " ORDER BY " + order, kChildLimit);
+}
+
+// The page queries of one shape.
+struct PageSql {
+  std::string first, msiNext, msiPrev, msiLast, locate, hmpNext, hmpPrev, cua, ins, mat, dateFirst;
+};
+
+PageSql pageQueries(Shape shape) {
+  return { msiPage(shape, "", kMsiAsc),
+           msiPage(shape, " WHERE (A.NRO_MAQUINA, A.PERIOD) > (?, ?)", kMsiAsc),
+           msiPage(shape, " WHERE (A.NRO_MAQUINA, A.PERIOD) < (?, ?)", kMsiDesc),
+           msiPage(shape, "", kMsiDesc),
+           msiPage(shape, " WHERE A.NRO_MAQUINA >= ?", kMsiAsc),
+           hmpPage(shape, " WHERE (A.F_MP, A.NRO_MAQUINA, A.PERIOD) > (?, ?, ?)", kHmpAsc),
+           hmpPage(shape, " WHERE (A.F_MP, A.NRO_MAQUINA, A.PERIOD) < (?, ?, ?)", kHmpDesc),
+           childPage(shape, "CUA", "TCU", "NMB_CUAD", "DESCRIP", "A.NMB_CUAD"),
+           childPage(shape, "INS", "TIN", "NRO_INST", "INSTRUCCION", "A.SEC"),
+           childPage(shape, "MAT", "TMA", "MATERIAL", "DESCRIPCION", "A.MATERIAL"),
+           msiPage(shape, kDates, kMsiAsc) };
+}
+
 const std::string kSqlDateAll =
     "SELECT A.*, T.DESCRIP, M.DESCRIPCION FROM MSI A LEFT JOIN TPE T ON T.PERIOD = A.PERIOD "
     "LEFT JOIN MAQ M ON M.NRO_MAQUINA = A.NRO_MAQUINA" +
@@ -95,7 +113,6 @@ const std::string kSqlDateAll =
 const std::string kSqlDateSum = "SELECT SUM(A.UO_AP), COUNT(*) FROM MSI A" + kDates;
 const std::string kSqlCrewSum =
     "SELECT SUM(HORAS_EST), SUM(HORAS_REAL), COUNT(*) FROM CUA WHERE NRO_MAQUINA = ? AND PERIOD = ?";
-const std::string kSqlCrewPage = kSqlCua;
 const std::string kSqlMsiOffset = "SELECT * FROM MSI A" + kMsiAsc + kLimit + " OFFSET ";
 const std::string kSqlHmpOffset = "SELECT * FROM HMP A" + kHmpAsc + kLimit + " OFFSET ";
 
@@ -119,7 +136,10 @@ std::string ms(double value) { return decimal(value, value < 10 ? 3 : (value < 1
 std::string engineLabel(db::Engine e) { return e == db::Engine::SQLite ? "SQLite" : "PostgreSQL"; }
 std::string sizeLabel(Size s) { return s == Size::Small ? "pequeña" : "grande"; }
 
-enum class Target { None, Raw2, FirstPage2, Raw15, Base15 };
+// Open15: the list's first page, ≤ 1.5× SQL (and what paging is held to); FirstPage12: ≤ 1.2×
+// that first page; Raw15: ≤ 1.5× SQL; Base15: ≤ 1.5× the
+// list figure in `base`.
+enum class Target { None, Open15, FirstPage12, Raw15, Base15 };
 
 struct Figure {
   std::string name;
@@ -144,14 +164,12 @@ Verdict judge(const Figure& f, double firstPage) {
     v.result = v.met ? "cumple" : "NO cumple (" + decimal(ratio / limit, 2) + "× el objetivo)";
   };
   switch (f.target) {
-    case Target::Raw2:
-      verdict(f.t.list / f.t.raw, 2.0, "SQL");
-      break;
+    case Target::Open15:
     case Target::Raw15:
       verdict(f.t.list / f.t.raw, 1.5, "SQL");
       break;
-    case Target::FirstPage2:
-      if (firstPage > 0) verdict(f.t.list / firstPage, 2.0, "1ª página");
+    case Target::FirstPage12:
+      if (firstPage > 0) verdict(f.t.list / firstPage, 1.2, "1ª página");
       break;
     case Target::Base15:
       if (f.base > 0) verdict(f.t.list / f.base, 1.5, "1ª página");
@@ -175,12 +193,12 @@ void printTable(const Dataset& d, const std::vector<Figure>& figures, Summary& s
             << (d.madeNow ? ", en esta ejecución" : ", guardada de antes") << ")\n";
   std::cout << std::left << std::setw(64) << "medida" << std::right << std::setw(11) << "lista ms" << std::setw(11)
             << "SQL ms" << std::setw(11) << "lista/SQL"
-            << "   " << std::left << std::setw(16) << "objetivo" << std::setw(9) << "medido"
+            << "   " << std::left << std::setw(19) << "objetivo" << std::setw(9) << "medido"
             << "resultado\n";
   // The list's own first page is what paging and the locator are held to.
   double firstPage = 0;
   for (const Figure& f : figures) {
-    if (f.target == Target::Raw2) firstPage = f.t.list;
+    if (f.target == Target::Open15) firstPage = f.t.list;
   }
   for (const Figure& f : figures) {
     const Verdict v = judge(f, firstPage);
@@ -192,7 +210,7 @@ void printTable(const Dataset& d, const std::vector<Figure>& figures, Summary& s
     };
     std::cout << pad(f.name, 64) << std::right << std::setw(11) << (f.listOnlyInfo ? "—" : ms(f.t.list))
               << std::setw(11) << ms(f.t.raw) << std::setw(11)
-              << (f.listOnlyInfo ? "" : decimal(f.t.list / f.t.raw, 2) + "×") << "   " << pad(v.target, 16)
+              << (f.listOnlyInfo ? "" : decimal(f.t.list / f.t.raw, 2) + "×") << "   " << pad(v.target, 19)
               << pad(v.measured, 9) << v.result << "\n";
     if (v.applies) {
       (v.met ? summary.met : summary.missed)++;
@@ -270,11 +288,50 @@ void expect(bool ok, const std::string& what) {
   if (!ok) throw std::runtime_error("La lista y el SQL directo no leen las mismas filas: " + what);
 }
 
-std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& positions) {
+// Each page query in the shape this engine runs faster, the two shapes side by side on the
+// same rows; what was chosen goes into `notes`.
+PageSql fastestShapes(RawDb& raw, const Positions& at, const std::vector<std::string>& dates,
+                      std::vector<std::string>& notes) {
+  const PageSql paged = pageQueries(Shape::Paged), joined = pageQueries(Shape::Joined);
+  struct Item {
+    const char* name;
+    std::string PageSql::*sql;
+    std::vector<std::string> params;
+  };
+  const std::vector<Item> items{ { "1ª página MSI", &PageSql::first, {} },
+                                 { "MSI siguiente", &PageSql::msiNext, at.msiStart },
+                                 { "MSI anterior", &PageSql::msiPrev, at.msiStart },
+                                 { "MSI final", &PageSql::msiLast, {} },
+                                 { "localizador", &PageSql::locate, { at.locatorA } },
+                                 { "HMP siguiente", &PageSql::hmpNext, at.hmpStart },
+                                 { "HMP anterior", &PageSql::hmpPrev, at.hmpStart },
+                                 { "CUA", &PageSql::cua, at.msiStart },
+                                 { "INS", &PageSql::ins, at.msiStart },
+                                 { "MAT", &PageSql::mat, at.msiStart },
+                                 { "filtro 1ª página", &PageSql::dateFirst, dates } };
+  PageSql out;
+  for (const Item& item : items) {
+    const auto a = raw.prepare(paged.*item.sql), b = raw.prepare(joined.*item.sql);
+    std::vector<std::string> lastA, lastB;
+    expect(raw.run(a, item.params, &lastA) == raw.run(b, item.params, &lastB) && lastA == lastB,
+           std::string("las dos formas de ") + item.name);
+    const PairTimes t = sideBySide(
+        15, [&] { raw.run(a, item.params); }, [&] { raw.run(b, item.params); });
+    const bool join = t.raw < t.list;
+    out.*item.sql = join ? joined.*item.sql : paged.*item.sql;
+    notes.push_back(std::string(item.name) + ": " + (join ? "unión simple" : "subconsulta paginada") + " (" +
+                    ms(join ? t.raw : t.list) + " ms; la otra " + ms(join ? t.list : t.raw) + " ms)");
+  }
+  return out;
+}
+
+std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& positions, std::vector<std::string>& notes) {
   auto raw = RawDb::open(d.engine, d.url);
   std::vector<Figure> reference;
   positions = findPositions(*raw, d, reference, o.runs, o.wants("offset"));
   const Positions& at = positions;
+  const std::vector<std::string> dates{ iso(at.dateLow), iso(at.dateHigh) };
+  const PageSql sql = fastestShapes(*raw, at, dates, notes);
   ListSide list(d, at);
   const int runs = o.runs;
   const int heavyRuns = d.size == Size::Large ? std::max(5, runs / 3) : runs;
@@ -284,13 +341,13 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
   // Opening.
   if (o.wants("open")) {
     list.open();
-    const auto rawFirst = raw->firstRow(kSqlFirst, {});
+    const auto rawFirst = raw->firstRow(sql.first, {});
     expect(list.openedFirstMachine() == rawFirst.at(0), "primera página");
     list.closeOpened();
     out.push_back({ "abrir la lista → 1ª página mostrada (MSI, " + std::to_string(kPage) + " filas)",
                     sideBySide(
-                        runs, [&] { list.open(); }, [&] { raw->once(kSqlFirst, {}); }, [&] { list.closeOpened(); }),
-                    Target::Raw2 });
+                        runs, [&] { list.open(); }, [&] { raw->once(sql.first, {}); }, [&] { list.closeOpened(); }),
+                    Target::Open15 });
     list.closeOpened();
   }
 
@@ -298,7 +355,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
   const std::string msiDepth = tools::groupedNumber(at.msiDepthRow);
   const std::string hmpDepth = tools::groupedNumber(at.hmpDepthRow);
   if (o.wants("depth")) {
-    const auto next = raw->prepare(kSqlMsiNext), prev = raw->prepare(kSqlMsiPrev);
+    const auto next = raw->prepare(sql.msiNext), prev = raw->prepare(sql.msiPrev);
     list.msiToDepth();
     expect(list.msiShownFirstMachine() == at.msiDepthMachine, "localizar el equipo de la fila " + msiDepth);
     std::vector<std::string> key = at.msiStart;
@@ -311,7 +368,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
                           raw->run(next, key, &last);
                           key = keyOf(last);
                         }),
-                    Target::FirstPage2 });
+                    Target::FirstPage12 });
     list.msiToDepth();
     key = at.msiStart;
     out.push_back({ "página anterior en la fila " + msiDepth + " (MSI)",
@@ -321,10 +378,10 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
                           raw->run(prev, key, &last);
                           key = keyOf(last);
                         }),
-                    Target::FirstPage2 });
+                    Target::FirstPage12 });
   }
   if (o.wants("depth")) {
-    const auto next = raw->prepare(kSqlHmpNext), prev = raw->prepare(kSqlHmpPrev);
+    const auto next = raw->prepare(sql.hmpNext), prev = raw->prepare(sql.hmpPrev);
     list.hmpToDepth();
     expect(list.hmpShownFirstDate() == at.hmpDepthDate, "localizar la fecha de la fila " + hmpDepth);
     // Raw rows are A.* (NRO_MAQUINA, PERIOD, F_MP, ...); the order is F_MP, NRO_MAQUINA, PERIOD.
@@ -337,7 +394,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
                           raw->run(next, key, &last);
                           key = keyOf(last);
                         }),
-                    Target::FirstPage2 });
+                    Target::FirstPage12 });
     list.hmpToDepth();
     key = at.hmpStart;
     out.push_back({ "página anterior en la fila " + hmpDepth + " (HMP, por fecha)",
@@ -347,28 +404,28 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
                           raw->run(prev, key, &last);
                           key = keyOf(last);
                         }),
-                    Target::FirstPage2 });
+                    Target::FirstPage12 });
   }
 
   // Locator and the ends.
   if (o.wants("locator")) {
-    const auto locate = raw->prepare(kSqlLocate), lastPage = raw->prepare(kSqlMsiLast);
+    const auto locate = raw->prepare(sql.locate), lastPage = raw->prepare(sql.msiLast);
     int turn = 0, rawTurn = 0;
     out.push_back({ "localizador: salto a un equipo (30 % / 70 %)",
                     sideBySide(
                         runs, [&] { list.msiLocate(turn++ % 2 ? at.locatorB : at.locatorA); },
                         [&] { raw->run(locate, { rawTurn++ % 2 ? at.locatorB : at.locatorA }); }),
-                    Target::FirstPage2 });
+                    Target::FirstPage12 });
     expect(!list.msiShownFirstMachine().empty(), "localizador");
     out.push_back({ "ir al final",
                     sideBySide(
                         runs, [&] { list.msiBottom(); }, [&] { raw->run(lastPage, {}); }, [&] { list.msiTop(); }),
-                    Target::FirstPage2 });
+                    Target::FirstPage12 });
   }
 
   // Child lists following the parent's selection.
   if (o.wants("children")) {
-    const auto cua = raw->prepare(kSqlCua), ins = raw->prepare(kSqlIns), mat = raw->prepare(kSqlMat);
+    const auto cua = raw->prepare(sql.cua), ins = raw->prepare(sql.ins), mat = raw->prepare(sql.mat);
     list.familyToDepth();
     std::size_t rawRows = raw->run(cua, at.msiStart) + raw->run(ins, at.msiStart) + raw->run(mat, at.msiStart);
     expect(list.familyChildRows() == rawRows, "listas hijas del preventivo " + at.msiStart[0] + " " + at.msiStart[1]);
@@ -386,7 +443,6 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
   }
 
   // The date-filtered list.
-  const std::vector<std::string> dates{ iso(at.dateLow), iso(at.dateHigh) };
   if (o.wants("filter")) {
     const auto rawAll = raw->prepare(kSqlDateAll);
     const std::size_t rawRows = raw->run(rawAll, dates);
@@ -394,7 +450,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
     list.dateCloseOpened();
     out.push_back({ "filtro de fechas: 1ª página (condición en la base)",
                     sideBySide(
-                        runs, [&] { list.dateOpen(true); }, [&] { raw->once(kSqlDateFirst, dates); },
+                        runs, [&] { list.dateOpen(true); }, [&] { raw->once(sql.dateFirst, dates); },
                         [&] { list.dateCloseOpened(); }),
                     Target::Raw15 });
     expect(list.dateAllRows(true) == rawRows, "filtro de fechas");
@@ -415,7 +471,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
 
   // Totals.
   if (o.wants("totals")) {
-    const auto sum = raw->prepare(kSqlDateSum), first = raw->prepare(kSqlDateFirst);
+    const auto sum = raw->prepare(kSqlDateSum), first = raw->prepare(sql.dateFirst);
     const auto rawSum = raw->firstRow(kSqlDateSum, dates);
     list.dateTotals(true);
     expect(list.dateCount() == std::stoll(rawSum.at(1)), "cuenta de los totales");
@@ -443,7 +499,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
                       Target::None });
     }
 
-    const auto crewSum = raw->prepare(kSqlCrewSum), crewPage = raw->prepare(kSqlCrewPage);
+    const auto crewSum = raw->prepare(kSqlCrewSum), crewPage = raw->prepare(sql.cua);
     const auto rawCrew = raw->firstRow(kSqlCrewSum, at.msiStart);
     list.crewTotals();
     expect(std::fabs(list.crewHours() - std::stod(rawCrew.at(0)) - std::stod(rawCrew.at(1))) < 1e-6,
@@ -498,9 +554,14 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
         marks += marks.empty() ? "?" : ", ?";
         from = comma + 1;
       }
-      const std::string first = msiPage(" WHERE " + texts.filter, " ORDER BY " + asc);
-      const std::string prev =
-          msiPage(" WHERE (" + texts.filter + ") AND (" + asc + ") < (" + marks + ")", " ORDER BY " + desc);
+      auto faster = [&](const std::string& where, const std::string& order, const std::vector<std::string>& params) {
+        const std::string paged = msiPage(Shape::Paged, where, order), joined = msiPage(Shape::Joined, where, order);
+        const auto a = raw->prepare(paged), b = raw->prepare(joined);
+        const PairTimes t = sideBySide(
+            5, [&] { raw->run(a, params); }, [&] { raw->run(b, params); });
+        return t.raw < t.list ? joined : paged;
+      };
+      const std::string first = faster(" WHERE " + texts.filter, " ORDER BY " + asc, {});
       const std::string label = chosen.size() == 1 ? "1 clasificación" : "2 clasificaciones";
       const std::size_t matching = raw->once("SELECT 1 FROM MSI A WHERE " + texts.filter, {});
       list.locationOpen(texts.filter, texts.order);
@@ -519,6 +580,8 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
           raw->firstRow("SELECT " + asc + " FROM MSI A WHERE " + texts.filter + " ORDER BY " + desc +
                             " LIMIT 1 OFFSET " + std::to_string(2 * kPage),
                         {});
+      const std::string prev =
+          faster(" WHERE (" + texts.filter + ") AND (" + asc + ") < (" + marks + ")", " ORDER BY " + desc, key);
       const auto prevStatement = raw->prepare(prev);
       list.locationBottom(texts.filter, texts.order);
       out.push_back({ "por localización, " + label + ": página anterior desde el final",
@@ -733,8 +796,11 @@ int run(const Options& o) {
   std::vector<MemoryRow> memory;
   for (const Dataset& d : datasets) {
     Positions p;
-    const auto figures = measure(d, o, p);
+    std::vector<std::string> notes;
+    const auto figures = measure(d, o, p, notes);
     printTable(d, figures, summary);
+    std::cout << "SQL directo, la forma más rápida de cada página en " << engineLabel(d.engine) << ":\n";
+    for (const auto& n : notes) std::cout << "  " << n << "\n";
     std::cout.flush();
     if (o.wants("memory")) memory.push_back({ d, runMemoryChild(d, p) });
   }

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     return kelvo::host::desktopMain(argc, argv, args);
   const std::string& command = args.front();
   const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (command == "script") return kelvo::host::scriptMain(rest, std::cout, std::cerr);
+  if (command == "script") return kelvo::host::scriptWithReports(argc, argv, rest);
   if (command == "demo-db") return kelvo::tools::demoDbMain(rest, std::cout, std::cerr);
   if (command == "-h" || command == "--help" || command == "ayuda") {
     std::cout << "Uso: kelvo [ORDEN]\n"

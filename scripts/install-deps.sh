@@ -6,6 +6,7 @@ packages=(
   libsqlite3-dev sqlite3
   libpq-dev postgresql
   qt6-base-dev qt6-translations-l10n nlohmann-json3-dev libsodium-dev
+  libxlsxwriter-dev poppler-utils unzip
   fonts-liberation fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth clang-format

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "host/ScriptMain.h"
 #include "host/Session.h"
 #include "host/desktop/DemoPasswordDialog.h"
 #include "host/desktop/LoginDialog.h"
@@ -18,6 +19,7 @@
 #include "kelvo/resources/Resources.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/qt/QtBackend.h"
+#include "platform/ui/qt/ReportPainter.h"
 
 namespace kelvo::host {
 
@@ -141,6 +143,19 @@ int desktopMain(int argc, char** argv, const std::vector<std::string>& args) {
   }
   session.killModule();
   ui::setCurrentBackend(nullptr);
+  return status;
+}
+
+int scriptWithReports(int argc, char** argv, const std::vector<std::string>& args) {
+  // The platform is chosen before the application exists: never a display for a script.
+  char platformOption[] = "-platform";
+  char offscreen[] = "offscreen";
+  std::vector<char*> qtArgs{ argc > 0 ? argv[0] : platformOption, platformOption, offscreen, nullptr };
+  int qtArgc = 3;
+  QGuiApplication app(qtArgc, qtArgs.data());
+  ui::qt::installPdfWriter();
+  const int status = scriptMain(args, std::cout, std::cerr);
+  ui::setPdfWriter({});
   return status;
 }
 

@@ -16,4 +16,8 @@ bool installQtTranslations();
 // `args` are the words after the program name. Returns the exit status.
 int desktopMain(int argc, char** argv, const std::vector<std::string>& args);
 
+// `kelvo script`: runs it (scriptMain) with Qt's offscreen platform underneath, which needs no
+// display, so that a script can write a list's report as a PDF.
+int scriptWithReports(int argc, char** argv, const std::vector<std::string>& args);
+
 }  // namespace kelvo::host

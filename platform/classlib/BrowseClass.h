@@ -63,13 +63,18 @@
 #include <utility>
 #include <vector>
 
+#include "platform/classlib/BrowseQueue.h"
+#include "platform/classlib/CheckSql.h"
 #include "platform/classlib/Keyset.h"
 #include "platform/classlib/Level.h"
+#include "platform/classlib/ListPager.h"
+#include "platform/classlib/ListTotals.h"
 #include "platform/classlib/PopupClass.h"
 #include "platform/classlib/RelationManager.h"
 #include "platform/classlib/ToolbarClass.h"
 #include "platform/classlib/ValueSource.h"
 #include "platform/classlib/ViewManager.h"
+#include "platform/classlib/ViewRowReader.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/ui/ListSource.h"
 
@@ -89,31 +94,6 @@ class StepClass {
   virtual ~StepClass() = default;
 };
 
-// The rows a list holds: those shown plus about a page on each side, in view order.
-class BrowseQueue {
- public:
-  struct Entry {
-    std::vector<rt::Value> fields;        // the queue fields, in AddField order
-    rt::Byte MARK = 0;                    // row mark, kept by the list
-    std::vector<rt::Value> VIEWPOSITION;  // the row as the view read it (its key position and
-                                          // what goes back into the record buffers)
-    ui::Row cells;                        // the fields as the columns show them (once shown)
-  };
-  // The queue's view-position field, as the window frame hands it to Init.
-  struct PositionField {};
-  PositionField VIEWPOSITION;
-
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
-  const Entry& get(std::size_t pos) const { return entries_.at(pos - 1); }  // 1-based
-  auto begin() const { return entries_.begin(); }
-  auto end() const { return entries_.end(); }
-
- private:
-  friend class BrowseClass;
-  std::deque<Entry> entries_;
-};
-
 // A value in a list declaration: a name with a colon ("GLO:FECHA_D", "MSI:PERIOD"), a
 // constant, or a ValueSource.
 struct ValueRef {
@@ -130,8 +110,6 @@ struct ValueRef {
   bool hasSource = false;
 };
 
-enum class Check { Equals, Differs, AtLeast, AtMost, Between };
-enum class Total { Sum, Count };
 enum class Locator { None, Step, Incremental };
 
 struct RangeDecl {
@@ -309,8 +287,8 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   const BrowseQueue::Entry* SelectedEntry() const;
   bool Empty() const { return queue_->empty(); }
   // Rows per page: by default from the list control's height.
-  void SetPageSize(std::size_t rows) { pageSize_ = rows ? rows : 1; }
-  std::size_t PageSize() const { return pageSize_; }
+  void SetPageSize(std::size_t rows) { pager_.SetPageSize(rows); }
+  std::size_t PageSize() const { return pager_.PageSize(); }
   // The first fill starts at the primary record buffer's key values (a selector opened on
   // the value the caller typed) instead of at the first row.
   void SetStartAtBuffer(bool on) { startAtBuffer_ = on; }
@@ -320,7 +298,7 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   // How many times the list refilled from its view (tests, diagnostics).
   std::size_t Refills() const { return refills_; }
   // Whether the last totals were summed by the database.
-  bool TotalsInDatabase() const { return totalsInDatabase_; }
+  bool TotalsInDatabase() const { return totals_.InDatabase(); }
 
   // Any thread: cancels the read in progress (the list keeps what it had).
   void Cancel();
@@ -329,7 +307,8 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   // What the select button does: 1 when the window ends with the row chosen.
   int TakeSelect();
   // Pop-up items: "top", "pageup", "up", "down", "pagedown", "bottom", "select" (only in a
-  // window called to select, where the list has a select button), "copy", "export". Answers
+  // window called to select, where the list has a select button), "copy", "export" (CSV,
+  // Spanish CSV or XLSX), "print", "pdf" (BrowseExport.h). Answers
   // Level::Notify when the item was done.
   int TakePopup(std::string_view item);
   // Shows the pop-up menu (what the person asks for with a right-click or the menu key:
@@ -342,6 +321,12 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   // one that failed (reported by the view).
   int ExportCsv(std::ostream& out);
   std::string CsvText();
+  // Every row the list would show, streamed from the top in pages of the view: each row's
+  // entry and its cells as the columns show them, given to `row` (Level::Benign: go on;
+  // Notify: enough). The list is left where it was. The scan's level (Fatal: stopped or
+  // failed).
+  int ForEachRow(const std::function<int(const BrowseQueue::Entry&, const ui::Row&)>& row);
+  ui::Window* ListWindow() const { return window_; }
 
   // ---- ui::ListSource
   ui::ListPage page() override;
@@ -383,11 +368,6 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
     std::size_t field;
     ValueSource value, upper;
   };
-  struct TotalSpec {
-    Total kind;
-    std::optional<ViewManager::FieldPos> field;
-    ValueSource into;
-  };
   // What a read was made with: the values the list depends on, and the conditions.
   struct Era {
     int order = 0;
@@ -400,22 +380,14 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
 
   std::vector<rt::Value> dependencies(int order) const;
   Era makeEra(int order) const;
+  void setEra(std::optional<Era> era);
   std::size_t primaryField(std::string_view name, const char* what) const;
   ValueSource resolve(const ValueRef& ref, const std::vector<std::pair<std::string, ValueSource>>& locals) const;
   bool ownCheckInCode() const;
 
-  // Reading: `take` gets each accepted row's entry (Level::Benign: go on; Notify: enough).
-  int scan(keyset::Direction direction, const std::vector<rt::Value>* position, bool inclusive, std::size_t want,
-           std::size_t batch, const std::function<int(BrowseQueue::Entry&&)>& take, bool& end);
-  int fetchInto(keyset::Direction direction, const std::vector<rt::Value>* position, bool inclusive, std::size_t want,
-                std::vector<BrowseQueue::Entry>& out, bool& end);
-  std::vector<rt::Value> positionOf(const BrowseQueue::Entry& entry) const;
-  int refillTop();
-  int refillBottom();
-  int refillAround(const std::vector<rt::Value>& position, std::size_t offset, bool inclusive);
-  int extendForward(std::size_t rows);
-  int extendBackward(std::size_t rows);
-  int computeTotals();
+  int acceptRow(const std::vector<rt::Value>& row, BrowseQueue::Entry& entry);
+  // A pager operation with the record buffers put right after it (settle).
+  int paged(const std::function<int()>& operation);
   int readAll(std::vector<ui::Row>& out);  // every row of the view; the scan's level
   int locateValue(const rt::Value& value);
   void move(ui::ScrollAction action);
@@ -427,7 +399,6 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   void settle(const std::vector<rt::Value>& before);  // after a read: the buffers as they must be
   void attachLocator(LocatorClass& locator);
   void setupPopup();
-  std::size_t bigBatch() const;
 
   ui::Window* window_ = nullptr;
   int control_ = 0;
@@ -440,7 +411,7 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   std::vector<SortOrder> orders_;
   std::vector<ValueSource> fields_;
   std::vector<RowCheck> checks_;
-  std::vector<TotalSpec> totals_;
+  ListTotals totals_;
   std::vector<ValueSource> resetFields_;
   struct SqlText {
     ValueSource from;
@@ -453,18 +424,13 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   int order_ = 0;
   std::optional<Era> era_;
   BrowseQueue::Entry building_;
-  std::size_t top_ = 0;            // first row shown, index into the queue
-  std::size_t selected_ = 0;       // index into the queue (meaningless when empty)
-  bool headKnown_ = false;         // the queue's first row is the range's first
-  bool tailKnown_ = false;         // the queue's last row is the range's last
+  ViewRowReader reader_;
+  ListPager pager_;
   std::vector<rt::Value> loaded_;  // VIEWPOSITION last put into the buffers
-  std::size_t pageSize_ = 10;
-  bool loadedEmpty_ = true;  // the buffers hold no row of this list
-  bool filled_ = false;      // the list has been filled from its view
+  bool loadedEmpty_ = true;        // the buffers hold no row of this list
   bool startAtBuffer_ = false;
   bool pushDown_ = true;
   bool checkKnown_ = false, checkOverridden_ = false;
-  bool totalsInDatabase_ = false;
   int orderSheet_ = 0;  // ListDecl::orderTab's sheet; 0: none
   std::vector<int> tabOrders_;
   struct Computed {
@@ -473,7 +439,7 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   };
   std::vector<Computed> computed_;
   std::size_t refills_ = 0;
-  std::optional<std::pair<std::vector<rt::Value>, std::size_t>> keep_;  // position kept by a refill
+  std::optional<std::pair<BrowseQueue::Entry, std::size_t>> keep_;  // row kept by a refill, its offset
 };
 
 // Derive a list with overrides from Browse<YourList>: it tells the class library whether

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "platform/classlib/Keyset.h"
 #include "platform/runtime/Text.h"
 
 namespace kelvo::classlib {
@@ -12,56 +13,6 @@ bool isNull(const rt::Value& v) { return std::holds_alternative<std::monostate>(
 bool isText(rt::FieldType t) { return t == rt::FieldType::CString || t == rt::FieldType::String; }
 
 int textChars(const FieldDecl& f) { return f.type == rt::FieldType::CString ? f.size - 1 : f.size; }
-
-std::string rowOf(const TableDecl& t, const KeyDecl& k, std::size_t from, std::size_t to, std::string_view alias) {
-  std::string s = to - from > 1 ? "(" : "";
-  for (std::size_t i = from; i < to; ++i) {
-    if (i > from) s += ", ";
-    s += columnName(t.fields[k.columns[i]], alias);
-  }
-  return s + (to - from > 1 ? ")" : "");
-}
-
-std::string placeholders(std::size_t n) {
-  std::string s = n > 1 ? "(" : "";
-  for (std::size_t i = 0; i < n; ++i) s += i ? ", ?" : "?";
-  return s + (n > 1 ? ")" : "");
-}
-
-// Components [from, n) after values[from, n): row values while the values are not NULL;
-// at a NULL value v_j: c_j IS NOT NULL (any date is after no date), or c_j IS NULL and the rest after.
-void after(const TableDecl& t, const KeyDecl& k, const std::vector<rt::Value>& values, std::size_t from, bool inclusive,
-           std::string_view alias, SqlFragment& out) {
-  const std::size_t n = k.columns.size();
-  if (from == n) {
-    out.sql += inclusive ? "1=1" : "1=0";
-    return;
-  }
-  std::size_t run = from;
-  while (run < n && !isNull(values[run])) ++run;
-  auto bindRange = [&](std::size_t a, std::size_t b) {
-    for (std::size_t i = a; i < b; ++i) out.binds.push_back({ t.fields[k.columns[i]].type, values[i] });
-  };
-  if (run == n) {
-    out.sql += rowOf(t, k, from, n, alias) + (inclusive ? " >= " : " > ") + placeholders(n - from);
-    bindRange(from, n);
-    return;
-  }
-  const std::string nullCol = columnName(t.fields[k.columns[run]], alias);
-  if (run > from) {
-    const std::string lead = rowOf(t, k, from, run, alias);
-    out.sql +=
-        "(" + lead + " > " + placeholders(run - from) + " OR (" + lead + " = " + placeholders(run - from) + " AND ";
-    bindRange(from, run);
-    bindRange(from, run);
-  } else {
-    out.sql += "(";
-  }
-  out.sql += "(" + nullCol + " IS NOT NULL OR (" + nullCol + " IS NULL AND ";
-  after(t, k, values, run + 1, inclusive, alias, out);
-  out.sql += "))";
-  out.sql += run > from ? "))" : ")";
-}
 
 }  // namespace
 
@@ -111,14 +62,7 @@ std::string columnList(const TableDecl& table, std::string_view alias) {
 }
 
 std::string keyOrderBy(const TableDecl& table, const KeyDecl& key, db::Engine engine, std::string_view alias) {
-  std::string s;
-  for (std::size_t i = 0; i < key.columns.size(); ++i) {
-    const FieldDecl& f = table.fields[key.columns[i]];
-    if (i) s += ", ";
-    s += columnName(f, alias);
-    if (engine == db::Engine::PostgreSQL && f.type == rt::FieldType::Date) s += " NULLS FIRST";
-  }
-  return s;
+  return keyset::orderBy(table, key.columns, keyset::Direction::Forward, engine, alias);
 }
 
 rt::Value keyValue(const FieldDecl& field, const rt::Value& value) {
@@ -133,16 +77,25 @@ rt::Value keyValue(const FieldDecl& field, const rt::Value& value) {
   return value;
 }
 
+SqlFragment codeEquals(const FieldDecl& f, const std::string& text, std::string_view alias) {
+  const std::string c = columnName(f, alias);
+  const std::string upper = text + std::string(static_cast<std::size_t>(textChars(f) > 0 ? textChars(f) : 1), ' ');
+  return { "(" + c + " >= ? AND " + c + " <= ? AND RTRIM(" + c + ") = ?)",
+           { { f.type, text }, { f.type, upper }, { f.type, text } } };
+}
+
 SqlFragment keyAfter(const TableDecl& table, const KeyDecl& key, const std::vector<rt::Value>& values, bool inclusive,
                      std::string_view alias) {
-  SqlFragment out;
+  // The seek's segments are disjoint and come in key order: one condition is their OR.
   std::vector<rt::Value> v(values);
   v.resize(key.columns.size());
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    // Text columns are never NULL: a missing text value is the empty text.
-    if (isNull(v[i]) && isText(table.fields[key.columns[i]].type)) v[i] = std::string();
+  const auto segments = keyset::seek(table, key.columns, v, keyset::Direction::Forward, inclusive, alias);
+  if (segments.size() == 1) return segments.front();
+  SqlFragment out;
+  for (const SqlFragment& s : segments) {
+    out.sql += (out.sql.empty() ? "(" : " OR (") + s.sql + ")";
+    out.binds.insert(out.binds.end(), s.binds.begin(), s.binds.end());
   }
-  after(table, key, v, 0, inclusive, alias, out);
   return out;
 }
 
@@ -156,13 +109,10 @@ SqlFragment keyEquals(const TableDecl& table, const KeyDecl& key, const std::vec
     rt::Value v = i < values.size() ? keyValue(f, values[i]) : keyValue(f, rt::Value{});
     if (i) out.sql += " AND ";
     if (isText(f.type)) {
-      // Trailing blanks do not count; the range lets the index find the candidates.
-      std::string text = std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::string();
-      std::string upper = text + std::string(static_cast<std::size_t>(textChars(f) > 0 ? textChars(f) : 1), ' ');
-      out.sql += "(" + c + " >= ? AND " + c + " <= ? AND RTRIM(" + c + ") = ?)";
-      out.binds.push_back({ f.type, text });
-      out.binds.push_back({ f.type, upper });
-      out.binds.push_back({ f.type, text });
+      const SqlFragment e =
+          codeEquals(f, std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "", alias);
+      out.sql += e.sql;
+      out.binds.insert(out.binds.end(), e.binds.begin(), e.binds.end());
     } else if (isNull(v)) {
       out.sql += c + " IS NULL";
     } else {

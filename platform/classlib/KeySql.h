@@ -48,6 +48,10 @@ SqlFragment keyAfter(const TableDecl& table, const KeyDecl& key, const std::vect
 SqlFragment keyEquals(const TableDecl& table, const KeyDecl& key, const std::vector<rt::Value>& values,
                       std::size_t count, std::string_view alias = {});
 
+// A text column equal to `text` as a code (trailing blanks do not count); the bounds let the
+// index find the candidates, RTRIM decides.
+SqlFragment codeEquals(const FieldDecl& field, const std::string& text, std::string_view alias = {});
+
 // A component value as a key compares it: text clipped, a date of 0 as NULL.
 rt::Value keyValue(const FieldDecl& field, const rt::Value& value);
 

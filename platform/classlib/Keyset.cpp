@@ -66,7 +66,18 @@ class Builder {
     if (j > i) push(e, rowCompare(i, j, "<"));
   }
 
-  void equalOn(std::size_t k) { push(withEquals({}, 0, k), {}); }
+  // Rows at or after v on columns [0, k): with no NULL in v one row-value comparison, else
+  // the rows equal to v and then those after.
+  void atOrAfter(std::size_t k) {
+    for (std::size_t i = 0; i < k; ++i) {
+      if (isNull(v_[i])) {
+        push(withEquals({}, 0, k), {});
+        after(0, k, {});
+        return;
+      }
+    }
+    push({}, rowCompare(0, k, ">="));
+  }
 
  private:
   std::vector<Eq> withEquals(std::vector<Eq> e, std::size_t from, std::size_t to) const {
@@ -149,8 +160,10 @@ std::vector<SqlFragment> seek(const TableDecl& table, const std::vector<std::siz
     return out;
   }
   if (direction == Direction::Forward) {
-    if (inclusive) b.equalOn(k);
-    b.after(0, k, {});
+    if (inclusive)
+      b.atOrAfter(k);
+    else
+      b.after(0, k, {});
   } else {
     b.before(0, k, {});
   }

@@ -25,6 +25,12 @@ void ToolbarClass::SetTarget(int control) {
     if (t->Control == control) current_ = t;
 }
 
+bool ToolbarClass::IsHelpButton(int control) const {
+  for (const ToolbarTarget* t : targets_)
+    if (control != 0 && t->HelpButton == control) return true;
+  return false;
+}
+
 bool ToolbarClass::Navigate(int action, rt::Long* vcrRequest) {
   if (!current_) return false;
   if (vcrRequest) *vcrRequest = action;

@@ -37,6 +37,8 @@ class ToolbarClass {
   // The target whose control is `control` becomes the current one (unknown: no change).
   void SetTarget(int control);
   ToolbarTarget* Target() const { return current_; }
+  // Whether `control` is the help button of one of the targets.
+  bool IsHelpButton(int control) const;
   const std::vector<ToolbarTarget*>& Targets() const { return targets_; }
 
   // Navigation for the current target; `vcrRequest` (the window's VCRRequest) is set to

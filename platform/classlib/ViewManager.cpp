@@ -42,6 +42,7 @@ ViewManager::ViewManager(const ViewDecl& decl, TableLookup lookup) : lookup_(loo
 ViewManager::~ViewManager() { Close(); }
 
 void ViewManager::addTable(FileManager& file, const std::vector<std::string>& fields) {
+  plans_.clear();
   for (const ViewTable& t : tables_)
     if (t.file->Decl().prefix == file.Decl().prefix)
       throw std::invalid_argument("Vista: la tabla " + file.Decl().prefix + " ya está en la vista");
@@ -117,6 +118,7 @@ int ViewManager::SetSqlFilter(std::string_view condition) {
   errorText_.clear();
   const std::string text(trimmed(condition));
   filter_.clear();
+  plans_.clear();
   if (text.empty()) return Level::Benign;
   // Outside text: checked before any of it reaches the database.
   if (auto refused = checkSqlCondition(text, PrimaryDecl(), "A")) {
@@ -140,6 +142,7 @@ int ViewManager::SetSqlFilter(std::string_view condition) {
     return Level::Fatal;
   }
   filter_ = text;
+  plans_.clear();
   return Level::Benign;
 }
 
@@ -178,8 +181,7 @@ std::string ViewManager::innerWhere(const SqlFragment& where) const {
   return w;
 }
 
-std::string ViewManager::joinSql(db::Engine engine) const {
-  const bool lateral = engine == db::Engine::PostgreSQL;
+std::string ViewManager::joinSql(bool lateral) const {
   std::string s;
   for (std::size_t t = 1; t < tables_.size(); ++t) {
     const ViewTable& j = tables_[t];
@@ -212,21 +214,31 @@ std::string ViewManager::joinSql(db::Engine engine) const {
 
 std::string ViewManager::ReadSql(const Query& q, db::Engine engine) const {
   const TableDecl& d = PrimaryDecl();
-  std::string inner = "SELECT " + columnList(d, "A") + " FROM " + d.sqlName + " A WHERE " + innerWhere(q.where);
-  if (!q.order.empty()) inner += " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A");
+  const std::string order = q.order.empty() ? "" : " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A");
   // SQLite keeps only the first rows while sorting when the LIMIT is a number in the text;
   // bound as a parameter it sorts every row of the condition first (ten times slower on a
   // user's order that no index serves). The number is the list's own, never outside input.
-  if (q.limit) inner += engine == db::Engine::SQLite ? " LIMIT " + std::to_string(q.limit) : " LIMIT ?";
-  if (tables_.size() == 1) return inner;
+  const std::string limit =
+      !q.limit ? "" : (engine == db::Engine::SQLite ? " LIMIT " + std::to_string(q.limit) : " LIMIT ?");
+  const std::string tail = " WHERE " + innerWhere(q.where) + order + limit;
+  if (tables_.size() == 1) return "SELECT " + columnList(d, "A") + " FROM " + d.sqlName + " A" + tail;
   std::string cols;
   for (const Column& c : columns_) {
     if (!cols.empty()) cols += ", ";
     cols += columnName(tables_[c.table].file->Decl().fields[c.field], aliasOf(c.table));
   }
-  std::string s = "SELECT " + cols + " FROM (" + inner + ") A" + joinSql(engine);
-  if (!q.order.empty()) s += " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A");
-  return s;
+  // A page on SQLite: one join, walking the order's index and looking each row's catalogues
+  // up as it goes (and so every row of an unconditioned read). Otherwise the primary
+  // table's rows are chosen first, by whatever index suits the conditions, and only they are
+  // joined: always on PostgreSQL; on SQLite for a whole row set under conditions (LIMIT -1
+  // keeps the subquery from being merged into the join, whose code joins would make the
+  // planner walk the whole order instead), and under an SQL condition (which may name its
+  // columns unqualified).
+  const bool sqlite = engine == db::Engine::SQLite;
+  if (sqlite && filter_.empty() && (q.limit || q.where.binds.empty()))
+    return "SELECT " + cols + " FROM " + d.sqlName + " A" + joinSql(false) + tail;
+  return "SELECT " + cols + " FROM (SELECT " + columnList(d, "A") + " FROM " + d.sqlName + " A" + tail +
+         (sqlite && !q.limit ? " LIMIT -1" : "") + ") A" + joinSql(!sqlite) + order;
 }
 
 std::string ViewManager::statementKey(const std::string& sql, db::ReadHint hint) {
@@ -239,6 +251,7 @@ void ViewManager::forgetStatementsOfOtherConnections(const db::Connection& conn)
   // (Not while a read is stepping one of them: the connection is replaced only between reads.)
   if (statementsOn_ == conn.serial() || !inUse_.empty()) return;
   statements_.clear();
+  for (auto& [key, plan] : plans_) plan.statements[0] = plan.statements[1] = nullptr;  // into statements_
   statementsOn_ = conn.serial();
 }
 
@@ -300,24 +313,39 @@ class Running {
 };
 }  // namespace
 
+ViewManager::ReadPlan& ViewManager::planOf(const Query& q, db::Engine engine) {
+  // What makes the SQL of a read: its order, direction, whether it has a limit, and its
+  // conditions' text (the SQL filter is the view's and clears the plans when it changes).
+  std::string key;
+  key.reserve(q.where.sql.size() + 4 * q.order.size() + 8);
+  key += engine == db::Engine::SQLite ? 'S' : 'P';
+  key += q.direction == keyset::Direction::Forward ? 'F' : 'B';
+  key += q.limit ? (engine == db::Engine::SQLite ? std::to_string(q.limit) : "L") : "A";
+  for (std::size_t c : q.order) key += std::to_string(c) + ",";
+  key += '|';
+  key += q.where.sql;
+  auto [it, added] = plans_.try_emplace(std::move(key));
+  if (added) it->second.sql = ReadSql(q, engine);
+  return it->second;
+}
+
 int ViewManager::Read(const Query& q, const std::function<int(const std::vector<rt::Value>&)>& row) {
-  const std::string what = "Error al leer la vista de " + PrimaryDecl().prefix;
   if (cancelled_.load()) return Level::Fatal;
   try {
     db::Connection& conn = Primary().Source().connection();
-    const std::string sql = ReadSql(q, conn.engine());
+    forgetStatementsOfOtherConnections(conn);
+    ReadPlan& plan = planOf(q, conn.engine());
+    const std::string& sql = plan.sql;
     const db::ReadHint hint = q.limit > 0 && q.limit <= kBoundedRows ? db::ReadHint::Bounded : db::ReadHint::Stream;
+    db::Statement*& prepared = plan.statements[hint == db::ReadHint::Bounded ? 0 : 1];
+    if (!prepared) prepared = &prepare(conn, sql, hint);
     // A read started from inside another one (a record check reading this view) gets a
     // statement of its own.
     std::unique_ptr<db::Statement> own;
-    db::Statement* st = nullptr;
-    forgetStatementsOfOtherConnections(conn);
-    auto it = statements_.find(statementKey(sql, hint));
-    if (it != statements_.end() && inUse_.count(it->second.get())) {
+    db::Statement* st = prepared;
+    if (inUse_.count(st)) {
       own = conn.prepare(sql, hint);
       st = own.get();
-    } else {
-      st = &prepare(conn, sql, hint);
     }
     struct Use {
       std::set<db::Statement*>& set;
@@ -350,9 +378,9 @@ int ViewManager::Read(const Query& q, const std::function<int(const std::vector<
     st->reset();
     return Level::Benign;
   } catch (const db::Error& e) {
-    return fail(what, e);
+    return fail("Error al leer la vista de " + PrimaryDecl().prefix, e);
   } catch (const std::exception& e) {
-    return report(what + ": " + e.what());
+    return report("Error al leer la vista de " + PrimaryDecl().prefix + ": " + e.what());
   }
 }
 
@@ -425,6 +453,7 @@ void ViewManager::Interrupt() {
 }
 
 void ViewManager::Close() {
+  plans_.clear();
   inUse_.clear();
   statements_.clear();
 }

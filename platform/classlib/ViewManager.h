@@ -18,15 +18,17 @@
 //
 // The SQL is made here alone: table and column names only from the declarations, every
 // value bound. The primary table is addressed as "A" (an SQL condition handed to the view
-// names its columns "A.SUCURSAL"). A read pages the primary table first and joins only the
-// rows of the page:
+// names its columns "A.SUCURSAL"). Each engine reads in the shape it runs fastest. A page
+// on SQLite is one join, walking the order's index and looking the catalogues up row by
+// row; on PostgreSQL the primary table is paged first and only the page's rows are joined:
 //
 //   SELECT A.*, J1.*, J2.* FROM (SELECT ... FROM MSI A WHERE <conditions> ORDER BY <order>
-//   LIMIT ?) A LEFT JOIN TPE J1 ON ... LEFT JOIN MAQ J2 ON ... ORDER BY <order>
+//   LIMIT ?) A LEFT JOIN LATERAL (...) J1 ON TRUE ... ORDER BY <order>
 //
-// On PostgreSQL each join is a LATERAL subquery (SELECT * FROM MAQ J2 WHERE ... LIMIT ALL) J2:
-// the planner misjudges the code join's rows and would rather hash a whole catalogue than
-// look up the page's few rows by index.
+// with each join a LATERAL subquery (SELECT * FROM MAQ J2 WHERE ... LIMIT ALL) J2: the
+// planner misjudges the code join's rows and would rather hash a whole catalogue than look
+// up the page's few rows by index. On SQLite a whole row set under conditions, and any read
+// under an SQL condition handed to the view, chooses the primary rows first too.
 //
 // Every operation answers a level (Level.h) and never throws: read errors go to the primary
 // table manager's error manager. A read cancelled with Interrupt() answers Level::Fatal
@@ -43,6 +45,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/classlib/FileManager.h"
@@ -170,10 +173,16 @@ class ViewManager {
     std::size_t table, field;
   };
 
+  // A read's SQL, made once, and its statements once prepared (bounded, streaming).
+  struct ReadPlan {
+    std::string sql;
+    db::Statement* statements[2] = { nullptr, nullptr };
+  };
+  ReadPlan& planOf(const Query& query, db::Engine engine);
   void addTable(FileManager& file, const std::vector<std::string>& fields);
   std::optional<std::pair<std::size_t, std::size_t>> locate(std::string_view qualifiedName) const;
   std::string innerWhere(const SqlFragment& where) const;
-  std::string joinSql(db::Engine engine) const;
+  std::string joinSql(bool lateral) const;
   // Statements are kept per SQL text and read hint.
   db::Statement& prepare(db::Connection& conn, const std::string& sql, db::ReadHint hint);
   void forgetStatementsOfOtherConnections(const db::Connection& conn);
@@ -191,6 +200,7 @@ class ViewManager {
   std::string lastSql_;
   std::map<std::string, std::unique_ptr<db::Statement>> statements_;  // by statementKey()
   std::uint64_t statementsOn_ = 0;                                    // serial of the connection they were prepared on
+  std::unordered_map<std::string, ReadPlan> plans_;                   // by what makes the SQL
   std::set<db::Statement*> inUse_;                                    // statements of reads in progress
 
   std::mutex runningMutex_;

@@ -47,6 +47,7 @@ int WindowFrame::Init() {
   ConfigureLists();
   if (frame_.settings) frame_.settings->Fetch(frame_.procedure, *Window());
   AddToolbarTargets(Control(frame_.helpControl));
+  SetHelpControl(Control(frame_.helpControl));
   SetAlerts();
   return Level::Benign;
 }

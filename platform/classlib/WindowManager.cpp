@@ -68,6 +68,10 @@ void WindowManager::Ask() {
 
 int WindowManager::TakeEvent() {
   if (toolbar_) toolbar_->TakeEvent(event_);
+  // The lists' help button shows the window's help page.
+  if (window_ && event_.kind == ui::Event::Kind::Accepted && event_.control != 0 &&
+      (event_.control == helpControl_ || (toolbar_ && toolbar_->IsHelpButton(event_.control))))
+    window_->showHelp();
   for (WindowComponent* c : components_) {
     const int level = c->TakeEvent(event_);
     if (level != Level::Benign) return level;

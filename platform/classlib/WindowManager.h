@@ -73,6 +73,9 @@ class WindowManager {
   // The caller's request, as the window was called with it.
   void SetRequest(int request) { request_ = request; }
   int Request() const { return request_; }
+  // The window's help button: accepting it shows the window's help page, as the lists'
+  // toolbar help button does (0: none).
+  void SetHelpControl(int control) { helpControl_ = control; }
   void SetErrors(ErrorClass& errors) { errors_ = &errors; }
   ErrorClass* Errors() const { return errors_; }
   // Toolbar navigation is asked through this variable (the data module's VCRRequest).
@@ -131,6 +134,7 @@ class WindowManager {
 
  private:
   ui::Window* window_ = nullptr;
+  int helpControl_ = 0;
   int firstField_ = 0;
   int request_ = 0;
   int response_ = 0;

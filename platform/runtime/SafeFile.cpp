@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <mutex>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace kelvo::rt {
@@ -257,6 +258,19 @@ std::string SafeFile::name() {
 std::string writeFileSafely(const std::string& path, std::string_view text, const WriteOptions& options) {
   SafeFile out(path, options);
   if (!out.write(text)) return out.error();
+  return out.commit();
+}
+
+std::string writeFileSafely(const std::string& path, const FileFiller& fill, const WriteOptions& options) {
+  SafeFile out(path, options);
+  if (!out.ok()) return out.error();
+  std::string why;
+  try {
+    why = fill(out.tempPath());
+  } catch (const std::exception& e) {
+    why = refused(path, e.what());
+  }
+  if (!why.empty()) return why;  // the destructor removes the temporary file
   return out.commit();
 }
 

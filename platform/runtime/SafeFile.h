@@ -18,6 +18,7 @@
 //   target only when complete: the target is either replaced whole or left as it was. A
 //   replaced file keeps its permissions.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -83,5 +84,12 @@ class SafeFile {
 
 // The whole of `text` to `path` through a SafeFile; "" or why not, in Spanish.
 std::string writeFileSafely(const std::string& path, std::string_view text, const WriteOptions& options = {});
+
+// For a writer that opens a path itself (a PDF printer, a spreadsheet library): `fill` writes
+// the whole file to the temporary path it is given and answers "" or why not, in Spanish; only
+// then does the file take the name `path`. "" when written, else why not; on failure nothing
+// is left behind and the target is as it was.
+using FileFiller = std::function<std::string(const std::string& temporaryPath)>;
+std::string writeFileSafely(const std::string& path, const FileFiller& fill, const WriteOptions& options = {});
 
 }  // namespace kelvo::rt

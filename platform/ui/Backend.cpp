@@ -57,6 +57,27 @@ std::string popupItemLabel(std::string_view text) {
   return out;
 }
 
+std::string_view fileFormatName(FileFormat format) {
+  switch (format) {
+    case FileFormat::Csv:
+      return "csv";
+    case FileFormat::CsvSpanish:
+      return "csv-es";
+    case FileFormat::Xlsx:
+      return "xlsx";
+    case FileFormat::Pdf:
+      return "pdf";
+  }
+  return "";
+}
+
+std::string_view fileFormatSuffix(FileFormat format) {
+  return format == FileFormat::CsvSpanish ? "csv" : fileFormatName(format);
+}
+
+bool Backend::deliverFile(Window&, const std::vector<FileFormat>&, const FileWriter&) { return false; }
+bool Backend::print(Window&, const Report&) { return false; }
+
 void Backend::waitForInput(Window& window) { window.inputs().waitNonEmpty(); }
 
 void Backend::standardAction(Window&, StdAction) {}

@@ -61,6 +61,18 @@ enum class TextDelivery {
   Export,  // into a file the person names
 };
 
+// The formats a list can be exported in.
+enum class FileFormat {
+  Csv,         // comma-separated, as a program reads it (RFC 4180)
+  CsvSpanish,  // for a spreadsheet in Spanish: semicolons, decimal comma, UTF-8 with a BOM
+  Xlsx,        // a workbook, dates as dates and numbers as numbers
+  Pdf,         // the list as a printed report
+};
+std::string_view fileFormatName(FileFormat format);    // "csv", "csv-es", "xlsx", "pdf"
+std::string_view fileFormatSuffix(FileFormat format);  // "csv", "csv", "xlsx", "pdf"
+
+struct Report;
+
 // What changed in a window model, for a back end to redraw.
 struct Change {
   enum class What {
@@ -115,7 +127,20 @@ class Backend {
   using TextMaker = std::function<std::optional<std::string>()>;
   virtual bool deliverText(Window& owner, TextDelivery kind, const TextMaker& text) = 0;
 
-  // Printer set-up, help contents... (the Close action is the Window's own).
+  // Writes a file the person names, in one of `formats` (they choose, where more than one is
+  // offered): `write` writes the chosen format to the path it is given, a temporary file in
+  // the same folder (writeFileSafely) that takes the chosen name only once `write` answered
+  // "" — else the reason, in Spanish, which the person is told, or nullopt when the rows
+  // could not all be read (a read stopped), and then nothing is told. An existing file is
+  // replaced only when the person said so. False when nothing was written. The default
+  // delivers nothing.
+  using FileWriter = std::function<std::optional<std::string>(FileFormat format, const std::string& path)>;
+  virtual bool deliverFile(Window& owner, const std::vector<FileFormat>& formats, const FileWriter& write);
+  // Prints a report (a print preview, then the printer). The rows are read while it is
+  // painted, on the window's thread. False when nothing was printed. The default prints nothing.
+  virtual bool print(Window& owner, const Report& report);
+
+  // Printer set-up, help contents, the window's help (StdAction::Help)... (the Close action is the Window's own).
   virtual void standardAction(Window& window, StdAction action);
   // The area a window may occupy, in the window's dialog units (for placements that would
   // fall off the screen).

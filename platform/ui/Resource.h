@@ -69,7 +69,8 @@ std::string_view kindName(Kind kind);
 enum class Align { Left, Center, Right, Decimal };
 
 // Standard actions the platform performs itself when a control or menu item is accepted.
-enum class StdAction { None, Close, PrintSetup, HelpIndex, HelpSearch, HelpOnHelp };
+// Help: the window's own help page (its help button, F1).
+enum class StdAction { None, Close, PrintSetup, HelpIndex, HelpSearch, HelpOnHelp, Help };
 
 struct Rect {
   int x = 0;

@@ -812,4 +812,12 @@ bool Window::deliverText(TextDelivery kind, const Backend::TextMaker& text) {
   return backend_->deliverText(*this, kind, text);
 }
 
+bool Window::deliverFile(const std::vector<FileFormat>& formats, const Backend::FileWriter& write) {
+  return backend_->deliverFile(*this, formats, write);
+}
+
+bool Window::print(const Report& report) { return backend_->print(*this, report); }
+
+void Window::showHelp() { backend_->standardAction(*this, StdAction::Help); }
+
 }  // namespace kelvo::ui

@@ -186,6 +186,10 @@ class Window {
   std::optional<std::size_t> popup(int control, const std::vector<PopupItem>& items);
   // Text to the clipboard or a file the person names (Backend::deliverText).
   bool deliverText(TextDelivery kind, const Backend::TextMaker& text);
+  // A file the person names, in a format they choose (Backend::deliverFile).
+  bool deliverFile(const std::vector<FileFormat>& formats, const Backend::FileWriter& write);
+  bool print(const Report& report);  // Backend::print
+  void showHelp();                   // the window's help page (StdAction::Help)
 
  private:
   struct Control;

@@ -170,15 +170,20 @@ TEST_F(KelvoScript, anExportNeverWritesTheDatabaseTheSettingsOrAnExistingFileUnl
   const fs::path out = *dir_ / "areas.csv";
   std::ofstream(out) << "lo de antes";
   const std::string settings = (*dir_ / "Kelvo.INI").string();
-  for (const std::string& target : { db().string(), (*dir_ / "." / "demo.db").string(), settings, out.string(),
-                                     std::string("/dev/null"), dir_->string() }) {
-    Result r = run("call KEVLO:SLCARE\n  popup ?Browse:1 Exportar \"" + target + "\"\n  answer ok\n  close\nend\n",
-                   "consulta");
-    ASSERT_EQ(r.status, 0) << target << r.out << r.err;
-    const auto m = messages(r);
-    ASSERT_EQ(m.size(), 1u) << target << r.out;
-    EXPECT_EQ(m[0].rfind("No se pudo guardar el archivo «" + target + "»: ", 0), 0u) << m[0];
-  }
+  // Every writer: CSV, Spanish CSV, XLSX, the PDF export and print.
+  for (const auto& [item, format] :
+       { std::pair{ "Exportar", "" }, std::pair{ "Exportar", " csv-es" }, std::pair{ "Exportar", " xlsx" },
+         std::pair{ "\"Exportar PDF\"", "" }, std::pair{ "Imprimir", "" } })
+    for (const std::string& target : { db().string(), (*dir_ / "." / "demo.db").string(), settings, out.string(),
+                                       std::string("/dev/null"), dir_->string() }) {
+      Result r = run("call KEVLO:SLCARE\n  popup ?Browse:1 " + std::string(item) + " \"" + target + "\"" + format +
+                         "\n  answer ok\n  close\nend\n",
+                     "consulta");
+      ASSERT_EQ(r.status, 0) << item << target << r.out << r.err;
+      const auto m = messages(r);
+      ASSERT_EQ(m.size(), 1u) << item << target << r.out;
+      EXPECT_EQ(m[0].rfind("No se pudo guardar el archivo «" + target + "»: ", 0), 0u) << m[0];
+    }
   std::ifstream in(out);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "lo de antes");
 

@@ -151,13 +151,28 @@ std::optional<Action> parseAction(std::string_view line) {
     a.date = *d;
     a.text = w[1];
   } else if (verb == "popup") {
-    if (args < 2 || args > 4 || (args == 4 && rt::upper(w[4]) != "OVERWRITE"))
-      bad("Uso: popup LISTA OPCIÓN [ARCHIVO [overwrite]]", line);
+    constexpr const char* usage = "Uso: popup LISTA OPCIÓN [ARCHIVO [csv|csv-es|xlsx|pdf] [overwrite]]";
+    if (args < 2 || args > 5) bad(usage, line);
     a.verb = Verb::Popup;
     a.target = w[1];
     a.text = w[2];
     if (args >= 3) a.file = w[3];
-    a.overwrite = args == 4;
+    // After FILE: its format, then "overwrite", each at most once, in that order (any case).
+    for (std::size_t i = 4; i < w.size(); ++i) {
+      std::string word = w[i];
+      for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (word == "overwrite" && !a.overwrite) {
+        a.overwrite = true;
+        continue;
+      }
+      bool known = false;
+      for (FileFormat f : { FileFormat::Csv, FileFormat::CsvSpanish, FileFormat::Xlsx, FileFormat::Pdf })
+        if (word == fileFormatName(f) && !a.format && !a.overwrite) {
+          a.format = f;
+          known = true;
+        }
+      if (!known) bad(usage, line);
+    }
     if (popupItemLabel(a.text).empty()) bad("Falta la opción del menú", line);
   } else if (verb == "close") {
     need(0, "close");

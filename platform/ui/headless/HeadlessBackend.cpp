@@ -1,13 +1,20 @@
 #include "platform/ui/headless/HeadlessBackend.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/runtime/SafeFile.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Dump.h"
+#include "platform/ui/Report.h"
 #include "platform/ui/Window.h"
 
 namespace kelvo::ui {
@@ -130,7 +137,7 @@ void HeadlessBackend::reset() {
   actions_.clear();
   closing_.clear();
   popup_.reset();
-  exportFile_.clear();
+  exportTo_.reset();
   failed_ = false;
   firstError_.clear();
   line_ = endLine_ = 0;
@@ -174,7 +181,7 @@ void HeadlessBackend::waitForInput(Window& window) {
   {
     std::lock_guard lock(mutex_);
     unopened.swap(popup_);
-    exportFile_.clear();
+    exportTo_.reset();
   }
   if (unopened) {
     // The window took the input and waits again without having shown a menu.
@@ -433,8 +440,7 @@ std::optional<std::size_t> HeadlessBackend::popup(Window& owner, int control, co
       return std::nullopt;
     }
     std::lock_guard lock(mutex_);
-    exportFile_ = a->file;
-    exportOverwrite_ = a->overwrite;
+    exportTo_ = *a;
     return i;
   }
   fail("El menú de " + list + " no tiene la opción «" + wanted + "»");
@@ -442,29 +448,129 @@ std::optional<std::size_t> HeadlessBackend::popup(Window& owner, int control, co
 }
 
 bool HeadlessBackend::deliverText(Window& owner, TextDelivery kind, const TextMaker& text) {
-  std::string file;
-  bool overwrite = false;
+  std::optional<Action> to;
   {
     std::lock_guard lock(mutex_);
-    file.swap(exportFile_);
-    overwrite = exportOverwrite_;
+    to.swap(exportTo_);
   }
   if (failed()) return false;
   const std::optional<std::string> body = text();
   if (!body) return false;
-  if (kind == TextDelivery::Copy || file.empty()) {
+  if (kind == TextDelivery::Copy || !to || to->file.empty()) {
     print(jsonLine({ { "csv", *body } }));
     return true;
   }
-  if (std::string error = rt::writeFileSafely(file, *body, { .overwrite = overwrite }); !error.empty()) {
-    message(
-        &owner,
-        Message{
-            .text = error, .caption = owner.title(), .icon = Icon::Exclamation, .buttons = kOk, .defaultButton = kOk });
+  if (std::string error = rt::writeFileSafely(to->file, *body, { .overwrite = to->overwrite }); !error.empty()) {
+    tell(owner, error);
     return false;
   }
-  print(jsonLine({ { "export", file } }));
+  print(jsonLine({ { "export", to->file } }));
   return true;
+}
+
+void HeadlessBackend::tell(Window& owner, const std::string& error) {
+  message(
+      &owner,
+      Message{
+          .text = error, .caption = owner.title(), .icon = Icon::Exclamation, .buttons = kOk, .defaultButton = kOk });
+}
+
+bool HeadlessBackend::deliverFile(Window& owner, const std::vector<FileFormat>& formats, const FileWriter& write) {
+  std::optional<Action> to;
+  {
+    std::lock_guard lock(mutex_);
+    to.swap(exportTo_);
+  }
+  if (failed() || formats.empty()) return false;
+  // The format: as the script says, else by the file's suffix, else the first offered.
+  FileFormat format = formats.front();
+  if (to && to->format) {
+    if (std::find(formats.begin(), formats.end(), *to->format) == formats.end()) {
+      fail("Esta opción no exporta en formato " + std::string(fileFormatName(*to->format)) + ": " + to->line);
+      return false;
+    }
+    format = *to->format;
+  } else if (to) {
+    for (FileFormat f : formats)
+      if (rt::equalNoCase(std::filesystem::path(to->file).extension().string(),
+                          "." + std::string(fileFormatSuffix(f)))) {
+        format = f;
+        break;
+      }
+  }
+  bool stopped = false;
+  const auto fill = [&](const std::string& path) -> std::string {
+    const std::optional<std::string> written = write(format, path);
+    if (!written) stopped = true;
+    return written ? *written : std::string("-");
+  };
+  if (!to || to->file.empty()) {
+    // No file named: a text format is printed, as copying does.
+    if (format != FileFormat::Csv && format != FileFormat::CsvSpanish) {
+      fail("Falta el archivo al que exportar: " + (to ? to->line : std::string()));
+      return false;
+    }
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    const std::string temp = (dir / ("kelvo-export-" + std::to_string(::getpid()) + "-" +
+                                     std::to_string(reinterpret_cast<std::uintptr_t>(&owner)) + ".csv"))
+                                 .string();
+    std::string error = rt::writeFileSafely(temp, fill, { .overwrite = true });
+    std::string text;
+    if (error.empty()) {
+      std::ifstream in(temp, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    if (stopped) return false;
+    if (!error.empty()) {
+      tell(owner, error);
+      return false;
+    }
+    print(jsonLine({ { "csv", text } }));
+    return true;
+  }
+  const std::string error = rt::writeFileSafely(to->file, fill, { .overwrite = to->overwrite });
+  if (stopped) return false;
+  if (!error.empty()) {
+    tell(owner, error);
+    return false;
+  }
+  print(jsonLine({ { "export", to->file }, { "format", std::string(fileFormatName(format)) } }));
+  return true;
+}
+
+bool HeadlessBackend::print(Window& owner, const Report& report) {
+  std::optional<Action> to;
+  {
+    std::lock_guard lock(mutex_);
+    to.swap(exportTo_);
+  }
+  if (failed()) return false;
+  if (!to || to->file.empty()) {
+    fail("Sin pantalla, Imprimir escribe un PDF: falta el archivo: " + (to ? to->line : std::string()));
+    return false;
+  }
+  bool stopped = false;
+  Report counted = report;
+  counted.rows = [&](const std::function<void(const Row&)>& row) {
+    const bool whole = report.rows(row);
+    if (!whole) stopped = true;
+    return whole;
+  };
+  const std::string error = rt::writeFileSafely(
+      to->file, [&](const std::string& path) { return writeReportPdf(counted, path); }, { .overwrite = to->overwrite });
+  if (stopped) return false;
+  if (!error.empty()) {
+    tell(owner, error);
+    return false;
+  }
+  print(jsonLine({ { "print", to->file } }));
+  return true;
+}
+
+void HeadlessBackend::standardAction(Window& window, StdAction action) {
+  if (action == StdAction::Help) print(jsonLine({ { "help", window.resource().help } }));
 }
 
 }  // namespace kelvo::ui

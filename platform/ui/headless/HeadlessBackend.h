@@ -16,13 +16,16 @@
 //   tab SHEET N        chooses the N-th tab of a sheet
 //   locate LIST TEXT   types TEXT on a list
 //   key alt+f11|alt+f12
-//   popup LIST ITEM [FILE [overwrite]]   opens the list's pop-up menu and chooses the item whose text is
-//                      ITEM (case, "&" and a closing "..." do not count); the menu prints {"popup": {"list",
-//                      "items": [{"text", "enabled"}]}}. Copying prints {"csv": TEXT};
-//                      exporting writes FILE (then prints {"export": FILE}), or prints
-//                      {"csv": TEXT} when no FILE is given. An existing FILE is replaced only
-//                      with "overwrite"; the open database, the settings file and what is not
-//                      a regular file never are (rt::SafeFile)
+//   popup LIST ITEM [FILE [FORMAT] [overwrite]]   opens the list's pop-up menu and chooses the
+//                      item whose text is ITEM (case, "&" and a closing "..." do not count);
+//                      the menu prints {"popup": {"list", "items": [{"text", "enabled"}]}}.
+//                      Copying prints {"csv": TEXT}; exporting writes FILE in FORMAT (csv,
+//                      csv-es, xlsx; without it, xlsx for a name ending in .xlsx, else csv) and
+//                      prints {"export": FILE, "format": FORMAT}, or prints {"csv": TEXT} when
+//                      no FILE is given; "Exportar PDF..." and "Imprimir..." write FILE as a
+//                      PDF ({"export"...} / {"print": FILE}). An existing FILE is replaced only
+//                      with `overwrite` (a message box says so); the open database, the
+//                      settings file and what is not a regular file never are (rt::SafeFile).
 //   answer yes|no|ok|cancel   answers the open message box (cancel also closes the date picker)
 //   pick YYYY-MM-DD    answers the open date picker
 //   close              closes the window
@@ -79,15 +82,16 @@ enum class Verb {
 
 struct Action {
   Verb verb = Verb::Invalid;
-  std::string target{};       // CONTROL / LIST / SHEET / PROCEDURE, as written
-  std::string text{};         // TEXT, the pop-up's ITEM; for Invalid the error
-  std::string file{};         // popup: FILE
-  bool overwrite = false;     // popup: "overwrite" after FILE
-  int number = 0;             // select N, tab N, key code
-  Button button = kNoButton;  // answer
-  rt::Date date = 0;          // pick
-  std::string line{};         // the line it came from, for messages
-  int lineNumber = 0;         // its line in the script; 0: not known
+  std::string target{};                // CONTROL / LIST / SHEET / PROCEDURE, as written
+  std::string text{};                  // TEXT, the pop-up's ITEM; for Invalid the error
+  std::string file{};                  // popup: FILE
+  std::optional<FileFormat> format{};  // popup: the export's format; none: by FILE's suffix
+  bool overwrite = false;              // popup: FILE may be replaced
+  int number = 0;                      // select N, tab N, key code
+  Button button = kNoButton;           // answer
+  rt::Date date = 0;                   // pick
+  std::string line{};                  // the line it came from, for messages
+  int lineNumber = 0;                  // its line in the script; 0: not known
 };
 
 // Splits a script line into words: blanks separate words, a word with blanks is written in
@@ -150,22 +154,27 @@ class HeadlessBackend : public Backend {
   void waitCursor(Window* owner, bool on) override;
   std::optional<std::size_t> popup(Window& owner, int control, const std::vector<PopupItem>& items) override;
   bool deliverText(Window& owner, TextDelivery kind, const TextMaker& text) override;
+  bool deliverFile(Window& owner, const std::vector<FileFormat>& formats, const FileWriter& write) override;
+  // Writes the report as a PDF to the file the pop-up action named.
+  bool print(Window& owner, const Report& report) override;
+  // Help prints {"help": CONTEXT} (the window's help context).
+  void standardAction(Window& window, StdAction action) override;
 
  private:
   std::optional<Action> next();
   bool perform(Window& window, const Action& action);  // true: an input was posted
   int control(Window& window, const Action& action, const char* what);
+  void tell(Window& owner, const std::string& error);  // a message box with the error
 
   Sink sink_;
   std::mutex printMutex_;  // one line at a time
   mutable std::mutex mutex_;
   std::deque<Action> actions_;
-  std::vector<Window*> open_;     // in opening order; back() is the active one
-  std::set<Window*> closing_;     // asked to close after a failure / the script ran out
-  std::optional<Action> popup_;   // a popup action whose menu has not opened yet
-  std::string exportFile_{};      // where the chosen pop-up item exports to
-  bool exportOverwrite_ = false;  // and whether it may replace a file there
-  int line_ = 0;                  // the script line being played, for messages
+  std::vector<Window*> open_;       // in opening order; back() is the active one
+  std::set<Window*> closing_;       // asked to close after a failure / the script ran out
+  std::optional<Action> popup_;     // a popup action whose menu has not opened yet
+  std::optional<Action> exportTo_;  // the pop-up action whose chosen item exports (its file)
+  int line_ = 0;                    // the script line being played, for messages
   int endLine_ = 0;
   bool failed_ = false;
   std::string firstError_{};

@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QThread>
@@ -22,6 +23,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <future>
 #include <map>
@@ -33,19 +36,27 @@
 #include <vector>
 
 #include "platform/runtime/SafeFile.h"
+#include "platform/ui/Help.h"
+#include "platform/ui/Report.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/qt/Dialogs.h"
+#include "platform/ui/qt/HelpViewer.h"
 #include "platform/ui/qt/Keys.h"
 #include "platform/ui/qt/ListView.h"
+#include "platform/ui/qt/ReportPainter.h"
 #include "platform/ui/qt/ResourceFiles.h"
 #include "platform/ui/qt/WindowView.h"
 
 namespace kelvo::ui::qt {
 
 struct QtBackend::Impl : QObject {
-  explicit Impl(QtOptions options) : files(std::move(options.resourceDir)) {}
+  explicit Impl(QtOptions options)
+      : files(options.resourceDir),
+        helpDir(options.helpDir.empty() ? options.resourceDir / "help" : std::move(options.helpDir)) {}
 
   ResourceFiles files;
+  std::filesystem::path helpDir;
+  QPointer<HelpViewer> help;  // GUI thread; made when help is first asked for
   // Set when the application's loop ends: from then on no window thread waits for the GUI
   // thread, which will not answer any more.
   std::atomic<bool> quitting{ false };
@@ -220,6 +231,34 @@ struct QtBackend::Impl : QObject {
     return future.get();
   }
 
+  // GUI thread: the help page of `action` (a window's own: its help context's page).
+  void openHelp(StdAction action, const std::string& context) {
+    if (!help) help = new HelpViewer(helpDir);
+    const auto file = [](std::string_view f) { return QString::fromLatin1(f.data(), static_cast<int>(f.size())); };
+    switch (action) {
+      case StdAction::HelpSearch:
+        help->showPage(file(kHelpSearchFile));
+        help->showSearch();
+        return;
+      case StdAction::HelpOnHelp:
+        help->showPage(file(kHelpOnHelpFile));
+        return;
+      case StdAction::Help:
+        help->showPage(context.empty() ? file(kHelpContentsFile) : QString::fromStdString(helpPageFile(context)));
+        return;
+      default:
+        help->showPage(file(kHelpContentsFile));
+        return;
+    }
+  }
+
+  // One printer for the whole application, as the desktop keeps it: the printer set-up
+  // chooses it and printing uses it. GUI thread.
+  static QPrinter& printer() {
+    static QPrinter shared;
+    return shared;
+  }
+
   WindowView* view(const Window* w) const {
     auto it = views.find(w);
     return it == views.end() ? nullptr : it->second;
@@ -302,7 +341,7 @@ struct QtBackend::Impl : QObject {
       return true;
     }
     if (type == QEvent::KeyPress && key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
-      v->showHelp();
+      openHelp(StdAction::Help, v->window()->resource().help);
       return true;
     }
     return false;
@@ -314,6 +353,7 @@ QtBackend::QtBackend(QtOptions options) : impl_(std::make_unique<Impl>(std::move
   if (!app) throw std::logic_error("QtBackend: hace falta una QApplication");
   if (QThread::currentThread() != app->thread()) throw std::logic_error("QtBackend: se crea en el hilo de la interfaz");
   app->installEventFilter(impl_.get());
+  installPdfWriter();
   QObject::connect(app, &QCoreApplication::aboutToQuit, impl_.get(), [impl = impl_.get()] { impl->quit(); });
   QObject::connect(app, &QApplication::focusChanged, impl_.get(), [](QWidget*, QWidget* now) {
     if (WindowView* v = Impl::viewOf(now)) v->focusMoved(now);
@@ -321,6 +361,7 @@ QtBackend::QtBackend(QtOptions options) : impl_(std::make_unique<Impl>(std::move
 }
 
 QtBackend::~QtBackend() {
+  delete impl_->help.data();
   if (auto* app = QCoreApplication::instance()) app->removeEventFilter(impl_.get());
   for (auto& [w, v] : impl_->views) {
     v->detach();
@@ -510,17 +551,123 @@ std::optional<std::size_t> QtBackend::popup(Window& owner, int control, const st
 namespace {
 
 // A file name from the window's title: what the person knows the list by.
-QString exportName(const Window& window) {
+QString exportName(const Window& window, const QString& suffix) {
   QString name = QString::fromStdString(window.title()).trimmed();
   if (name.isEmpty()) name = QString::fromStdString(window.procedure());
   for (QChar& c : name)
     if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|' ||
         c.category() == QChar::Other_Control)
       c = '_';
-  return (name.isEmpty() ? QStringLiteral("lista") : name) + QStringLiteral(".csv");
+  return (name.isEmpty() ? QStringLiteral("lista") : name) + QStringLiteral(".") + suffix;
+}
+
+QString fileTypeText(FileFormat format) {
+  switch (format) {
+    case FileFormat::Csv:
+      return QStringLiteral("CSV separado por comas (*.csv)");
+    case FileFormat::CsvSpanish:
+      return QStringLiteral("CSV para hoja de cálculo en español (*.csv)");
+    case FileFormat::Xlsx:
+      return QStringLiteral("Libro de Excel (*.xlsx)");
+    case FileFormat::Pdf:
+      return QStringLiteral("Documento PDF (*.pdf)");
+  }
+  return {};
+}
+
+QString suffixOf(FileFormat format) {
+  const std::string_view s = fileFormatSuffix(format);
+  return QString::fromLatin1(s.data(), static_cast<int>(s.size()));
 }
 
 }  // namespace
+
+// The file dialog of an export: the file chosen and the format of its file type, or nullopt.
+// An existing file is replaced only once the person said so.
+std::optional<std::pair<QString, FileFormat>> QtBackend::askFile(Window& owner,
+                                                                 const std::vector<FileFormat>& formats) {
+  Impl* impl = impl_.get();
+  const std::thread::id caller = std::this_thread::get_id();
+  const QString suggested = exportName(owner, suffixOf(formats.front()));
+  QStringList types;
+  for (FileFormat f : formats) types << fileTypeText(f);
+  using Answer = std::optional<std::pair<QString, FileFormat>>;
+  const Answer file = impl->ask<QFileDialog>(
+      [impl, w = &owner, caller, suggested, types, formats] {
+        const QString dir = impl->exportDir.isEmpty() ? QDir::homePath() : impl->exportDir;
+        auto* d = new QFileDialog(
+            impl->parentFor(w, caller), QStringLiteral("Exportar"), QDir(dir).filePath(suggested),
+            (types + QStringList{ QStringLiteral("Todos los archivos (*)") }).join(QStringLiteral(";;")));
+        d->setObjectName(QStringLiteral("export"));
+        d->setWindowModality(Qt::WindowModal);
+        d->setAcceptMode(QFileDialog::AcceptSave);
+        d->setFileMode(QFileDialog::AnyFile);
+        d->setOption(QFileDialog::DontUseNativeDialog);  // the file types must stay as given
+        d->setDefaultSuffix(suffixOf(formats.front()));
+        d->setOption(QFileDialog::DontConfirmOverwrite);  // asked below, in Spanish
+        d->setLabelText(QFileDialog::Accept, QStringLiteral("Guardar"));
+        d->setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+        d->setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
+        d->setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+        d->setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+        // The name follows the file type chosen.
+        QObject::connect(d, &QFileDialog::filterSelected, d, [d, types, formats](const QString& type) {
+          const auto i = types.indexOf(type);
+          if (i < 0) return;
+          const QString suffix = suffixOf(formats[static_cast<std::size_t>(i)]);
+          d->setDefaultSuffix(suffix);
+          // The name typed so far, with the suffix of the new type.
+          const QStringList chosen = d->selectedFiles();
+          if (!chosen.isEmpty()) {
+            const QFileInfo info(chosen.front());
+            if (!info.completeBaseName().isEmpty())
+              d->selectFile(info.completeBaseName() + QStringLiteral(".") + suffix);
+          }
+        });
+        return d;
+      },
+      [impl, types, formats](QFileDialog& d) -> Answer {
+        const QStringList chosen = d.selectedFiles();
+        if (d.result() != QDialog::Accepted || chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
+        impl->exportDir = QFileInfo(chosen.front()).absolutePath();
+        const auto i = types.indexOf(d.selectedNameFilter());
+        FileFormat format = formats.front();
+        if (i >= 0) {
+          format = formats[static_cast<std::size_t>(i)];
+        } else {
+          // "All files": by the name's suffix, else the first offered.
+          for (FileFormat f : formats)
+            if (QFileInfo(chosen.front()).suffix().compare(suffixOf(f), Qt::CaseInsensitive) == 0) {
+              format = f;
+              break;
+            }
+        }
+        return std::make_pair(chosen.front(), format);
+      },
+      std::nullopt);
+  if (!file) return std::nullopt;
+  // A file that may not be written at all (the open database, a device) is said at once,
+  // before asking whether to replace it.
+  if (std::string refused = rt::checkWriteTarget(QFile::encodeName(file->first).toStdString()); !refused.empty()) {
+    tell(owner, refused);
+    return std::nullopt;
+  }
+  if (QFileInfo::exists(file->first) &&
+      message(&owner, Message{ .text = "El archivo «" + file->first.toStdString() + "» ya existe.|¿Desea reemplazarlo?",
+                               .caption = owner.title(),
+                               .icon = Icon::Question,
+                               .buttons = kYes | kNo,
+                               .defaultButton = kNo }) != kYes)
+    return std::nullopt;
+  return file;
+}
+
+void QtBackend::tell(Window& owner, const std::string& error) {
+  message(
+      &owner,
+      Message{
+          .text = error, .caption = owner.title(), .icon = Icon::Exclamation, .buttons = kOk, .defaultButton = kOk });
+}
 
 bool QtBackend::deliverText(Window& owner, TextDelivery kind, const TextMaker& text) {
   Impl* impl = impl_.get();
@@ -532,62 +679,115 @@ bool QtBackend::deliverText(Window& owner, TextDelivery kind, const TextMaker& t
     impl->run([&] { QGuiApplication::clipboard()->setText(copied); });
     return true;
   }
-  const std::thread::id caller = std::this_thread::get_id();
-  const QString suggested = exportName(owner);
-  const std::optional<QString> file = impl->ask<QFileDialog>(
-      [impl, w = &owner, caller, suggested] {
-        const QString dir = impl->exportDir.isEmpty() ? QDir::homePath() : impl->exportDir;
-        auto* d = new QFileDialog(impl->parentFor(w, caller), QStringLiteral("Exportar"), QDir(dir).filePath(suggested),
-                                  QStringLiteral("Archivos CSV (*.csv);;Todos los archivos (*)"));
-        d->setObjectName(QStringLiteral("export"));
-        d->setWindowModality(Qt::WindowModal);
-        d->setAcceptMode(QFileDialog::AcceptSave);
-        d->setFileMode(QFileDialog::AnyFile);
-        d->setDefaultSuffix(QStringLiteral("csv"));
-        d->setOption(QFileDialog::DontConfirmOverwrite);  // asked below, in Spanish
-        d->setLabelText(QFileDialog::Accept, QStringLiteral("Guardar"));
-        d->setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
-        d->setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
-        d->setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
-        d->setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
-        return d;
-      },
-      [impl](QFileDialog& d) -> std::optional<QString> {
-        const QStringList chosen = d.selectedFiles();
-        if (d.result() != QDialog::Accepted || chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
-        impl->exportDir = QFileInfo(chosen.front()).absolutePath();
-        return chosen.front();
-      },
-      std::nullopt);
+  const auto file = askFile(owner, { FileFormat::Csv });
   if (!file) return false;
-  const std::string path = QFile::encodeName(*file).toStdString();
-  // A file that may not be written at all (the open database, a device) is said at once,
-  // before asking whether to replace it.
-  if (std::string refused = rt::checkWriteTarget(path); !refused.empty()) {
-    message(&owner, Message{ .text = refused,
-                             .caption = owner.title(),
-                             .icon = Icon::Exclamation,
-                             .buttons = kOk,
-                             .defaultButton = kOk });
-    return false;
-  }
-  if (QFileInfo::exists(*file) &&
-      message(&owner, Message{ .text = "El archivo «" + file->toStdString() + "» ya existe.|¿Desea reemplazarlo?",
-                               .caption = owner.title(),
-                               .icon = Icon::Question,
-                               .buttons = kYes | kNo,
-                               .defaultButton = kNo }) != kYes)
-    return false;
   // Made and written here, on the window's thread: the GUI stays responsive meanwhile.
   const std::optional<std::string> made = text();
   if (!made) return false;
-  const std::string error = rt::writeFileSafely(path, *made, { .overwrite = true });
+  const std::string error = rt::writeFileSafely(QFile::encodeName(file->first).toStdString(), *made);
   if (error.empty()) return true;
-  message(
-      &owner,
-      Message{
-          .text = error, .caption = owner.title(), .icon = Icon::Exclamation, .buttons = kOk, .defaultButton = kOk });
+  tell(owner, error);
   return false;
+}
+
+bool QtBackend::deliverFile(Window& owner, const std::vector<FileFormat>& formats, const FileWriter& write) {
+  if (impl_->gone() || formats.empty()) return false;
+  const auto file = askFile(owner, formats);
+  if (!file) return false;
+  bool stopped = false;
+  const std::string error =
+      rt::writeFileSafely(QFile::encodeName(file->first).toStdString(), [&](const std::string& path) {
+        const std::optional<std::string> written = write(file->second, path);
+        if (!written) stopped = true;
+        return written ? *written : std::string("-");
+      });
+  if (stopped) return false;
+  if (error.empty()) return true;
+  tell(owner, error);
+  return false;
+}
+
+bool QtBackend::print(Window& owner, const Report& report) {
+  Impl* impl = impl_.get();
+  if (impl->gone()) return false;
+  const std::thread::id caller = std::this_thread::get_id();
+  const QString title = QString::fromStdString(report.title);
+  const QPageLayout::Orientation orientation = reportOrientation(report);
+  if (impl->onGui()) {
+    QPrintPreviewDialog d(&Impl::printer(), impl->parentFor(&owner, caller));
+    Impl::printer().setDocName(title);
+    Impl::printer().setPageOrientation(orientation);
+    d.setWindowTitle(QStringLiteral("Vista previa: ") + title);
+    QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d, [&](QPrinter* p) { paintReport(report, *p); });
+    return d.exec() == QDialog::Accepted;
+  }
+  // The preview asks for its pages on the GUI thread; they are painted here, on the window's
+  // thread, whose record buffers the rows are read through, while the GUI thread turns its
+  // own loop (a message about a failed read can still be shown).
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::pair<QPrinter*, std::shared_ptr<std::promise<void>>>> jobs;
+    std::optional<bool> accepted;
+  };
+  auto shared = std::make_shared<Shared>();
+  const auto finish = [shared](bool accepted) {
+    std::lock_guard lock(shared->mutex);
+    if (!shared->accepted) shared->accepted = accepted;
+    shared->wake.notify_all();
+  };
+  // Queued, not waited for: the dialog asks for its first pages as it opens.
+  QMetaObject::invokeMethod(
+      impl,
+      [impl, w = &owner, caller, shared, finish, title, orientation] {
+        auto* d = new QPrintPreviewDialog(&Impl::printer(), impl->parentFor(w, caller));
+        Impl::printer().setDocName(title);
+        Impl::printer().setPageOrientation(orientation);
+        d->setObjectName(QStringLiteral("preview"));
+        d->setWindowTitle(QStringLiteral("Vista previa: ") + title);
+        d->setWindowModality(Qt::WindowModal);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(d, &QPrintPreviewDialog::paintRequested, d, [shared](QPrinter* p) {
+          auto done = std::make_shared<std::promise<void>>();
+          std::future<void> painted = done->get_future();
+          {
+            std::lock_guard lock(shared->mutex);
+            if (shared->accepted) return;
+            shared->jobs.emplace_back(p, done);
+            shared->wake.notify_all();
+          }
+          QEventLoop loop;
+          while (painted.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+            loop.processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+            painted.wait_for(std::chrono::milliseconds(5));
+          }
+        });
+        QObject::connect(d, &QDialog::finished, d, [finish](int result) { finish(result == QDialog::Accepted); });
+        QObject::connect(d, &QObject::destroyed, [finish] { finish(false); });
+        std::erase_if(impl->dialogs, [](const QPointer<QDialog>& p) { return p.isNull(); });
+        impl->dialogs.emplace_back(d);
+        d->open();
+      },
+      Qt::QueuedConnection);
+  for (;;) {
+    std::unique_lock lock(shared->mutex);
+    shared->wake.wait_for(lock, std::chrono::milliseconds(50),
+                          [&] { return !shared->jobs.empty() || shared->accepted.has_value(); });
+    if (!shared->jobs.empty()) {
+      auto [printer, done] = shared->jobs.front();
+      shared->jobs.pop_front();
+      lock.unlock();
+      paintReport(report, *printer);
+      done->set_value();
+      continue;
+    }
+    if (shared->accepted || impl->quitting) {
+      // Nothing more is painted: a page asked for meanwhile is answered empty.
+      for (auto& job : shared->jobs) job.second->set_value();
+      shared->jobs.clear();
+      return shared->accepted.value_or(false);
+    }
+  }
 }
 
 void QtBackend::standardAction(Window& window, StdAction action) {
@@ -598,31 +798,23 @@ void QtBackend::standardAction(Window& window, StdAction action) {
     case StdAction::Close:
       return;  // Close is the window's own
     case StdAction::PrintSetup: {
-      struct PrintSetup : QPrintDialog {
-        explicit PrintSetup(QWidget* parent) : QPrintDialog(&printer(), parent) {
-          setWindowTitle(QStringLiteral("Configurar impresora"));
-          setWindowModality(Qt::WindowModal);
-        }
-        // One printer set-up for the whole application, as the desktop keeps it.
-        static QPrinter& printer() {
-          static QPrinter shared;
-          return shared;
-        }
-      };
-      impl->ask<PrintSetup>([impl, w = &window, caller] { return new PrintSetup(impl->parentFor(w, caller)); },
-                            [](PrintSetup&) { return 0; }, 0);
+      impl->ask<QPrintDialog>(
+          [impl, w = &window, caller] {
+            auto* d = new QPrintDialog(&Impl::printer(), impl->parentFor(w, caller));
+            d->setWindowTitle(QStringLiteral("Configurar impresora"));
+            d->setWindowModality(Qt::WindowModal);
+            return d;
+          },
+          [](QPrintDialog&) { return 0; }, 0);
       return;
     }
     case StdAction::HelpIndex:
     case StdAction::HelpSearch:
-    case StdAction::HelpOnHelp: {
-      const std::string& help = window.resource().help;
-      Message m;
-      m.caption = "Ayuda";
-      m.icon = Icon::Information;
-      m.text = "No hay un archivo de ayuda instalado.";
-      if (!help.empty()) m.text += "|Tema de esta ventana: " + help;
-      message(&window, m);
+    case StdAction::HelpOnHelp:
+    case StdAction::Help: {
+      if (impl->gone()) return;
+      const std::string context = window.resource().help;
+      impl->run([&] { impl->openHelp(action, context); });
       return;
     }
   }
@@ -643,6 +835,8 @@ QWidget* QtBackend::widget(const Window& window) const {
   WindowView* v = impl_->view(&window);
   return v ? v->top() : nullptr;
 }
+
+QWidget* QtBackend::helpViewer() const { return impl_->help.data(); }
 
 QWidget* QtBackend::controlWidget(const Window& window, int control) const {
   WindowView* v = impl_->view(&window);

@@ -25,11 +25,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/Types.h"
 #include "platform/ui/Backend.h"
 
+class QString;
 class QWidget;
 class QAction;
 
@@ -38,6 +40,8 @@ namespace kelvo::ui::qt {
 struct QtOptions {
   // Where the icons and pictures the resources name are ("select.ico", the background image).
   std::filesystem::path resourceDir{};
+  // Where the help pages are; empty: the folder "help" among the resource files.
+  std::filesystem::path helpDir{};
 };
 
 class QtBackend : public Backend {
@@ -62,6 +66,14 @@ class QtBackend : public Backend {
   // Copy: the clipboard. Export: a file dialog, then the file written from the window's
   // thread; a failure is told in a message box.
   bool deliverText(Window& owner, TextDelivery kind, const TextMaker& text) override;
+  // A file dialog offering the formats as file types; the file written from the window's
+  // thread (writeFileSafely), an existing one only once the person said to replace it.
+  bool deliverFile(Window& owner, const std::vector<FileFormat>& formats, const FileWriter& write) override;
+  // Qt's print preview over the application's printer; the pages are painted on the window's
+  // thread each time the preview or the printer asks for them, the rows read as they are
+  // painted.
+  bool print(Window& owner, const Report& report) override;
+  // Printer set-up: the application's printer. Help: the help viewer (HelpViewer.h).
   void standardAction(Window& window, StdAction action) override;
   Rect desktop(const Window& window) const override;
 
@@ -71,6 +83,8 @@ class QtBackend : public Backend {
   // The widget of control n (a tab: its page); null for menus, items and unknown controls.
   QWidget* controlWidget(const Window& window, int control) const;
   QAction* menuAction(const Window& window, int control) const;  // a Menu's or an Item's
+  // The help viewer, once some help was asked for; null before.
+  QWidget* helpViewer() const;
   std::size_t openWindows() const;
   // Asks every open window to close, as its close box would (the host is quitting).
   void closeAll();
@@ -85,6 +99,9 @@ class QtBackend : public Backend {
   struct Impl;
 
  private:
+  std::optional<std::pair<QString, FileFormat>> askFile(Window& owner, const std::vector<FileFormat>& formats);
+  void tell(Window& owner, const std::string& error);
+
   std::unique_ptr<Impl> impl_;
 };
 

@@ -862,17 +862,6 @@ void WindowView::focusMoved(QWidget* now) {
   post(Input::focus(n));
 }
 
-void WindowView::showHelp() {
-  if (!window_) return;
-  const std::string& help = window_->resource().help;
-  if (help.empty()) return;
-  const QString text = QStringLiteral("Ayuda: ") + qs(help);
-  if (statusBar_)
-    statusBar_->showMessage(text);
-  else
-    QToolTip::showText(top_->mapToGlobal(QPoint(units_.x(4), units_.y(4))), text, top_);
-}
-
 void WindowView::showTyped(ListView* list, const QString& typed) {
   const QString text = typed.isEmpty() ? QString() : QStringLiteral("Buscando: %1").arg(typed);
   if (statusBar_) {

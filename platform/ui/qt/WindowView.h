@@ -94,7 +94,6 @@ class WindowView : public QObject {
 
   void post(Input input);
   void keyPressed(int code) { post(Input::key(code)); }
-  void showHelp();  // F1: the help context, in the status bar or as a tip
   // What a list's locator seeks, while the person types: in the status bar or as a tip.
   void showTyped(ListView* list, const QString& typed);
   void focusMoved(QWidget* now);

@@ -3,15 +3,27 @@
 // KELVO_QT_SCREENSHOTS=DIR saves a picture of it there.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
 #include <QWidget>
 #include <atomic>
 #include <chrono>
@@ -27,6 +39,7 @@
 #include "platform/dt40/DT40.h"
 #include "platform/dt40/Records.h"
 #include "platform/dt40/Schema.h"
+#include "platform/ui/qt/HelpViewer.h"
 #include "platform/ui/qt/ListView.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "tests/kelvo/frame/FrameSupport.h"
@@ -185,11 +198,11 @@ TEST(QtAreaList, aRightClickOpensTheListsPopupWhoseSelectItemChoosesTheRowClicke
   for (QAction* a : menu->actions()) items << a->text();
   EXPECT_EQ(items, QStringList({ "&Primero", QString::fromUtf8("Página a&nterior"), "&Anterior", "&Siguiente",
                                  QString::fromUtf8("Página si&guiente"), QString::fromUtf8("Ú&ltimo"), "S&eleccionar",
-                                 "&Copiar", "E&xportar..." }));
+                                 "&Copiar", "E&xportar...", "&Imprimir...", "Exportar P&DF..." }));
   // Each item shows the key that does the same on the list.
   QStringList keys;
   for (QAction* a : menu->actions()) keys << a->shortcut().toString(QKeySequence::PortableText);
-  EXPECT_EQ(keys, QStringList({ "Home", "PgUp", "Up", "Down", "PgDown", "End", "Return", "", "" }));
+  EXPECT_EQ(keys, QStringList({ "Home", "PgUp", "Up", "Down", "PgDown", "End", "Return", "", "", "", "" }));
   EXPECT_TRUE(menu->actions().at(0)->isShortcutVisibleInContextMenu());
   if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty())
     EXPECT_TRUE(menu->grab().save(dir + "/area-list-popup.png", "PNG"));
@@ -204,6 +217,169 @@ TEST(QtAreaList, aRightClickOpensTheListsPopupWhoseSelectItemChoosesTheRowClicke
   ui::setCurrentBackend(nullptr);
   frame::setCurrentErrors(nullptr);
   dt40::setDatabase({});
+}
+
+// A reference list on the Qt back end with its database, for the help, print and export
+// tests: the window open on its own thread, found by its title.
+class QtOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    {
+      auto w = db.openWritable();
+      dt40::createSchema(*w);
+      w->execute(
+          "INSERT INTO ARE (AREA, DESCRIPCION) VALUES ('ADMIN', 'Administración'), ('MIN', 'Mina'), "
+          "('TAL', 'Talleres')");
+      w->execute(
+          "INSERT INTO DPT (DPTO, DESCRIPCION) VALUES ('01', 'Operaciones Mina'), ('02', 'Planta'), "
+          "('03', 'Mantenimiento'), ('04', 'Logística y Transporte')");
+    }
+    dt40::setDatabase(db.url());
+    frame::setCurrentErrors(&errors);
+    security.allowed = { "Kevlo:SlcARE", "Kevlo:SlcDPT" };
+    ui::setCurrentBackend(&backend);
+  }
+  void TearDown() override {
+    if (procedure.joinable()) {
+      if (top) top->close();
+      spinUntil([&] { return finished.load(); });
+      procedure.join();
+    }
+    if (QWidget* help = backend.helpViewer()) help->close();
+    ui::setCurrentBackend(nullptr);
+    frame::setCurrentErrors(nullptr);
+    dt40::setDatabase("");
+  }
+  void open(const char* entry, const char* title) {
+    procedure = std::thread([this, entry] {
+      module::call(entry);
+      dt40::closeThreadTables();
+      finished = true;
+    });
+    ASSERT_TRUE(spinUntil([&] {
+      top = topLevel(QString::fromUtf8(title));
+      view = top ? top->findChild<ui::qt::ListView*>("?BROWSE:1") : nullptr;
+      return view && view->model()->rowCount() > 0;
+    }));
+  }
+  // Right-clicks the list and chooses the pop-up item with this text.
+  void choose(const QString& item) {
+    QWidget* viewport = view->table()->viewport();
+    const QPoint at = view->table()->visualRect(view->model()->index(0, 0)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &click);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (menu = openMenu()) != nullptr; }));
+    for (QAction* a : menu->actions())
+      if (a->text() == item) {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        return;
+      }
+    FAIL() << "no item " << item.toStdString();
+  }
+  static void save(QWidget* w, const char* name) {
+    const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS");
+    if (!dir.isEmpty()) w->grab().save(dir + '/' + QString::fromLatin1(name) + ".png", "PNG");
+  }
+
+  test::ScratchDatabase db{ db::Engine::SQLite };
+  test::RecordingErrors errors;
+  test::FakeSecurity security;
+  ui::qt::QtBackend backend{ { .resourceDir = resources::filesDirectory() } };
+  std::thread procedure;
+  std::atomic<bool> finished{ false };
+  QWidget* top = nullptr;
+  ui::qt::ListView* view = nullptr;
+};
+
+TEST_F(QtOutput, theHelpButtonOpensTheViewerOnTheAreaListsPageWithItsContentsSearchAndHistory) {
+  open("KEVLO:SLCARE", "Areas ó Secciones");
+  auto* help = top->findChild<QPushButton*>("?HELP");
+  ASSERT_NE(help, nullptr);
+  QTest::mouseClick(help, Qt::LeftButton);
+  ui::qt::HelpViewer* viewer = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    viewer = qobject_cast<ui::qt::HelpViewer*>(backend.helpViewer());
+    return viewer && viewer->isVisible();
+  }));
+  EXPECT_EQ(viewer->browser()->documentTitle(), QString::fromUtf8("Áreas o secciones"));
+  EXPECT_TRUE(viewer->browser()->toPlainText().contains(QString::fromUtf8("Descripción")));
+  EXPECT_GT(viewer->contents()->count(), 15) << "every page is in the contents";
+  save(viewer, "help-area-list");
+
+  // Searching finds pages whatever the accents; a page opened from it can be gone back from.
+  viewer->searchField()->setText(QStringLiteral("reparacion"));
+  const auto found = viewer->results()->findItems(QStringLiteral("Reparaciones externas"), Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1);
+  EXPECT_TRUE(viewer->results()->findItems(QStringLiteral("Departamentos"), Qt::MatchExactly).isEmpty());
+  QTest::mouseClick(viewer->results()->viewport(), Qt::LeftButton, {},
+                    viewer->results()->visualItemRect(found.front()).center());
+  EXPECT_EQ(viewer->browser()->documentTitle(), QStringLiteral("Reparaciones externas"));
+  ASSERT_TRUE(viewer->backButton()->isEnabled());
+  viewer->backButton()->click();
+  EXPECT_EQ(viewer->browser()->documentTitle(), QString::fromUtf8("Áreas o secciones"));
+  EXPECT_TRUE(viewer->forwardButton()->isEnabled());
+}
+
+TEST_F(QtOutput, printingTheDepartmentListShowsAPreviewPaintedFromItsRows) {
+  open("KEVLO:SLCDPT", "Departamentos");
+  choose(QStringLiteral("&Imprimir..."));
+  QPrintPreviewDialog* preview = nullptr;
+  QPrintPreviewWidget* pages = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QPrintPreviewDialog*>(w); d && d->isVisible()) preview = d;
+    pages = preview ? preview->findChild<QPrintPreviewWidget*>() : nullptr;
+    return pages && pages->pageCount() >= 1;
+  })) << "no preview";
+  EXPECT_EQ(preview->windowTitle(), QStringLiteral("Vista previa: Departamentos"));
+  EXPECT_EQ(pages->pageCount(), 1) << "four departments fit a page";
+  preview->resize(900, 700);
+  pages->fitToWidth();
+  spinUntil([] { return true; });
+  save(preview, "print-preview-departments");
+  preview->reject();
+  // The window takes input again once the preview closed.
+  ASSERT_TRUE(spinUntil([&] { return openMenu() == nullptr && !preview->isVisible(); }));
+}
+
+TEST_F(QtOutput, theExportDialogOffersTheThreeFormatsAndWritesTheOneChosen) {
+  open("KEVLO:SLCDPT", "Departamentos");
+  choose(QStringLiteral("E&xportar..."));
+  QFileDialog* dialog = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
+    return dialog != nullptr;
+  }));
+  EXPECT_EQ(dialog->nameFilters(),
+            QStringList({ QStringLiteral("CSV separado por comas (*.csv)"),
+                          QString::fromUtf8("CSV para hoja de cálculo en español (*.csv)"),
+                          QStringLiteral("Libro de Excel (*.xlsx)"), QStringLiteral("Todos los archivos (*)") }));
+  auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+  if (types) types->showPopup();
+  spinUntil([] { return true; });
+  dialog->resize(640, 420);
+  save(dialog, "export-dialog");
+  if (types) {
+    save(types->view()->window(), "export-dialog-formats");  // the open list of file types
+    types->hidePopup();
+  }
+
+  QTemporaryDir where;
+  const QString file = where.filePath(QStringLiteral("departamentos.csv"));
+  dialog->selectNameFilter(QString::fromUtf8("CSV para hoja de cálculo en español (*.csv)"));
+  auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(name, nullptr);
+  name->setText(file);
+  static_cast<QDialog*>(dialog)->accept();  // what Save does
+  ASSERT_TRUE(spinUntil([&] { return QFile::exists(file); }));
+  QFile f(file);
+  ASSERT_TRUE(spinUntil([&] { return f.size() > 0; }));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(f.readAll()), QString::fromUtf8("\xEF\xBB\xBF"
+                                                              "Dpto;Descripción\r\n01;Operaciones Mina\r\n02;Planta\r\n"
+                                                              "03;Mantenimiento\r\n04;Logística y Transporte\r\n"));
 }
 
 }  // namespace

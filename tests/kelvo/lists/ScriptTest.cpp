@@ -21,6 +21,7 @@
 #include "platform/dt40/Schema.h"
 #include "platform/grd55/Demo.h"
 #include "platform/grd55/Schema.h"
+#include "platform/runtime/Date.h"
 #include "platform/runtime/Text.h"
 #include "tests/kelvo/lists/DetailFixture.h"
 #include "tests/support/TestDatabases.h"
@@ -374,6 +375,67 @@ TEST_P(ListsScriptTest, theDateRangeDialogsButtonsCallTheirConsultationsOnTheTyp
     EXPECT_EQ(prints[0]["value"], "2026-03-10");
     EXPECT_EQ(prints[1]["value"], "2026-03-20");
   }
+}
+
+// The text of a PDF, as poppler's pdftotext reads it; pages end with a form feed.
+std::string pdfText(const fs::path& pdf) {
+  const fs::path txt = pdf.string() + ".txt";
+  const std::string cmd = "pdftotext -layout " + shellQuoted(pdf.string()) + " " + shellQuoted(txt.string());
+  if (std::system(cmd.c_str()) != 0) return {};
+  std::stringstream s;
+  s << std::ifstream(txt).rdbuf();
+  return s.str();
+}
+
+TEST_P(ListsScriptTest, theAreaListAsAPdfHasEveryAreaInOrderUnderItsHeadingsWithPageNumbersAndThePrintDate) {
+  const fs::path pdf = dir / "áreas.pdf", printed = dir / "impreso.pdf";
+  const ScriptRun r = run("consulta",
+                          "call KEVLO:SLCARE\n"
+                          "  popup ?BROWSE:1 \"Exportar PDF...\" \"" +
+                              pdf.string() +
+                              "\"\n"
+                              "  popup ?BROWSE:1 Imprimir \"" +
+                              printed.string() +
+                              "\"\n"
+                              "  close\n"
+                              "end\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.with("export").at(0)["export"], pdf.string());
+  EXPECT_EQ(r.with("print").at(0)["print"], printed.string());
+  const std::string text = pdfText(pdf);
+  ASSERT_FALSE(text.empty()) << "pdftotext could not read it";
+  EXPECT_EQ(pdfText(printed), text) << "printing without a display writes the same report";
+
+  // Page by page: the title and headings on each, the areas in key order, as the list shows them.
+  std::vector<std::string> pages;
+  for (std::size_t at = 0, end; (end = text.find('\f', at)) != std::string::npos; at = end + 1)
+    pages.push_back(text.substr(at, end - at));
+  ASSERT_GE(pages.size(), 2u) << "150 areas take more than a page";
+  const rt::Ymd today = rt::ymdFromDate(rt::today());
+  char printedOn[16];
+  std::snprintf(printedOn, sizeof printedOn, "%02d/%02d/%04d", today.day, today.month, today.year);
+  std::vector<std::string> rows;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    EXPECT_EQ(pages[p].find("Areas ó Secciones"), pages[p].find_first_not_of(" \n")) << "page " << p + 1;
+    EXPECT_NE(pages[p].find("Area"), std::string::npos);
+    EXPECT_NE(pages[p].find("Descripción"), std::string::npos);
+    EXPECT_NE(pages[p].find("Página " + std::to_string(p + 1)), std::string::npos) << pages[p];
+    EXPECT_NE(pages[p].find(std::string("Impreso el ") + printedOn), std::string::npos);
+    std::istringstream lines(pages[p]);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      std::string code, rest;
+      words >> code;
+      std::getline(words >> std::ws, rest);
+      if (rest.rfind("Área ", 0) == 0) rows.push_back(code + "|" + rest);
+    }
+  }
+  std::vector<std::string> expected;
+  for (const std::string& code : areaCodes()) {
+    const json shown = shownArea(code);
+    expected.push_back(shown[0].get<std::string>() + "|" + shown[1].get<std::string>());
+  }
+  EXPECT_EQ(rows, expected);
 }
 
 KELVO_INSTANTIATE_ENGINES(ListsScriptTest);

@@ -127,6 +127,34 @@ TEST_P(BrowseTest, firstAndLastJumpBySeekReadingAPageOrTwo) {
   EXPECT_LE(view.RowsRead() - before, 10u);
 }
 
+TEST_P(BrowseTest, aForcedResetOfTheSameRowsReadsItsTotalAndOnePageAndKeepsTheSelectedRow) {
+  ViewManager view(ViewDecl{ .primary = "ARE" }, dt40::Access);
+  BrowseClass list;
+  areaList(list, view, 5);
+  std::int64_t count = -1;
+  list.AddTotal(Total::Count, "", &count);
+  list.Reset(true);
+  list.scroll(ScrollAction::Down);
+  list.scroll(ScrollAction::Down);
+  ASSERT_EQ(selected(list, 1), "A03");
+  // Near the top: the count and one page, as a hand-written query would.
+  std::size_t before = view.Queries();
+  EXPECT_EQ(list.SetSort(1, true), 1);
+  EXPECT_EQ(view.Queries() - before, 2u);
+  EXPECT_EQ(selected(list, 1), "A03");
+  EXPECT_EQ(shown(list, 1), (std::vector<std::string>{ "A01", "A02", "A03", "A04", "A05" }));
+  EXPECT_EQ(count, 58);
+  // Deep in the list: around the kept row, still on its line of the page.
+  for (int i = 0; i < 30; ++i) list.scroll(ScrollAction::Down);
+  const std::vector<std::string> page = shown(list, 1);
+  const std::string row = selected(list, 1);
+  before = view.Queries();
+  EXPECT_EQ(list.SetSort(1, true), 1);
+  EXPECT_LE(view.Queries() - before, 3u);
+  EXPECT_EQ(selected(list, 1), row);
+  EXPECT_EQ(shown(list, 1), page);
+}
+
 TEST_P(BrowseTest, recordChecksHandedToTheDatabaseGiveTheRowsAndTotalsOfTheRowByRowCheck) {
   rt::Long lo = 0, hi = 0;
   const std::map<std::string, double> uo = [] {

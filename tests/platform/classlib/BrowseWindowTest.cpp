@@ -441,7 +441,8 @@ TEST_P(BrowseWindowTest, thePopupNavigatesSelectsAndExportsTheRowsAsCsv) {
   list.Reset(true);
   std::vector<std::string> names;
   for (const auto& i : list.Popup.Items()) names.push_back(i.name);
-  EXPECT_EQ(names, (std::vector<std::string>{ "top", "pageup", "up", "down", "pagedown", "bottom", "copy", "export" }));
+  EXPECT_EQ(names, (std::vector<std::string>{ "top", "pageup", "up", "down", "pagedown", "bottom", "copy", "export",
+                                              "print", "pdf" }));
   EXPECT_EQ(list.TakePopup("select"), Level::Benign);  // no select button: nothing
   EXPECT_EQ(list.TakePopup("bottom"), Level::Notify);
   EXPECT_EQ(selected(list, 1), "A57");
@@ -510,9 +511,9 @@ TEST_P(BrowseWindowTest, eachMovingItemOfThePopupMovesTheListAsItsToolbarButtonD
   EXPECT_EQ(dt40::ARE().AREA.str(), "A06");
   const auto menus = printedMenus(out);
   ASSERT_EQ(menus.size(), 7u);
-  EXPECT_EQ(menus[0],
-            (std::vector<std::string>{ "Primero", "Página anterior", "Anterior", "Siguiente", "Página siguiente",
-                                       "Último", "Seleccionar", "Copiar", "Exportar..." }));
+  EXPECT_EQ(menus[0], (std::vector<std::string>{ "Primero", "Página anterior", "Anterior", "Siguiente",
+                                                 "Página siguiente", "Último", "Seleccionar", "Copiar", "Exportar...",
+                                                 "Imprimir...", "Exportar PDF..." }));
 }
 
 TEST_P(BrowseWindowTest, thePopupSelectsOnlyWhereTheSelectButtonCanBeUsed) {

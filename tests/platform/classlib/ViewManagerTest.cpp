@@ -133,8 +133,18 @@ TEST_P(ViewTest, loadPutsARowIntoTheBuffersOfEveryTableOfTheView) {
 TEST_P(ViewTest, aReadPagesTheDrivingTableBeforeJoiningAndNeverCountsOrSkips) {
   ViewManager view(ViewDecl{ .primary = "MSI", .joins = { { .key = "MAQ:MAQLLAVE", .from = { "MSI:NRO_MAQUINA" } } } },
                    dt40::Access);
-  const std::string sql = view.ReadSql(
-      { view.PrimaryDecl().findKey("MSI:MSILLAVE6")->columns, Direction::Forward, { "1=1", {} }, 20 }, engine());
+  const ViewManager::Query page{
+    view.PrimaryDecl().findKey("MSI:MSILLAVE6")->columns, Direction::Forward, { "1=1", {} }, 20
+  };
+  std::string sql = view.ReadSql(page, engine());
+  // SQLite pages by walking the key's index through one join, with the limit on the join;
+  // PostgreSQL (and SQLite under an SQL condition) pages the driving table first.
+  if (engine() == db::Engine::SQLite) {
+    EXPECT_EQ(sql.find("FROM (SELECT"), std::string::npos) << sql;
+    EXPECT_GT(sql.find("LIMIT ?"), sql.find("LEFT JOIN")) << sql;
+    ASSERT_EQ(view.SetSqlFilter("NRO_MAQUINA <> ''"), Level::Benign);
+    sql = view.ReadSql(page, engine());
+  }
   const auto inner = sql.find("FROM (SELECT");
   ASSERT_NE(inner, std::string::npos) << sql;
   EXPECT_LT(sql.find("LIMIT "), sql.find("LEFT JOIN")) << sql;  // the limit is inside, before the join

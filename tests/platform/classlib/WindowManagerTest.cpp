@@ -120,6 +120,22 @@ TEST_F(Harness, scriptRunningOutEndsTheWindowCancelledInsteadOfHanging) {
   EXPECT_TRUE(backend.failed());
 }
 
+TEST_F(Harness, theHelpControlShowsTheWindowsHelpPageAndTheWindowGoesOn) {
+  ui::WindowResource r = kWindow;
+  r.help = "imp0803a";
+  ui::Window w(r, "prueba");
+  Recorder m;
+  m.SetWindow(w);
+  m.SetHelpControl(w.find("?Other"));
+  backend.addScript("press ?Other\npress ?Ok\nclose\n");
+  EXPECT_EQ(m.Run(), RequestCancelled);
+  std::vector<nlohmann::json> help;
+  for (const auto& l : lines)
+    if (l.contains("help")) help.push_back(l);
+  EXPECT_EQ(help, (std::vector<nlohmann::json>{ { { "help", "imp0803a" } } })) << "only the help control asks for help";
+  EXPECT_FALSE(backend.failed()) << backend.firstError();
+}
+
 TEST_F(Harness, firstFieldGetsTheFocusWhenTheWindowOpens) {
   ui::Window w(kWindow, "prueba");
   Recorder m;

@@ -124,6 +124,52 @@ TEST_F(SafeFileTest, aWriterThatWantsAPathWritesTheTemporaryFileAndCommitNamesIt
   EXPECT_EQ(entries(), 1u);
 }
 
+// A writer that opens a path itself fills the temporary file; the file takes its name only
+// once the writer succeeded, and a refused target is refused before the writer runs.
+TEST_F(SafeFileTest, aFillerWritesBesideTheNameWhichItTakesOnlyWhenTheWriterSucceeded) {
+  const fs::path file = dir / "lista.xlsx";
+  std::string seen;
+  ASSERT_EQ(writeFileSafely(file.string(),
+                            [&](const std::string& temp) {
+                              seen = temp;
+                              put(temp, "libro");
+                              EXPECT_FALSE(fs::exists(file)) << "not under its name while being written";
+                              return std::string();
+                            }),
+            "");
+  EXPECT_EQ(fs::path(seen).parent_path(), dir);
+  EXPECT_EQ(read(file), "libro");
+  EXPECT_EQ(writeFileSafely(file.string(),
+                            [](const std::string& temp) {
+                              put(temp, "medio");
+                              return std::string("No se pudo leer la lista.");
+                            }),
+            "No se pudo leer la lista.");
+  EXPECT_EQ(read(file), "libro");
+  EXPECT_EQ(entries(), 1u) << "the failed writer's temporary file is gone";
+
+  const fs::path database = dir / "datos.db";
+  put(database, "SQLite");
+  const FileGuard guard(database.string(), "la base de datos abierta");
+  for (const auto& [target, options] : { std::pair{ file, WriteOptions{ .overwrite = false } },
+                                         std::pair{ database, WriteOptions{ .overwrite = true } },
+                                         std::pair{ dir, WriteOptions{ .overwrite = true } } }) {
+    bool filled = false;
+    EXPECT_NE(writeFileSafely(
+                  target.string(),
+                  [&](const std::string&) {
+                    filled = true;
+                    return std::string();
+                  },
+                  options),
+              "")
+        << target;
+    EXPECT_FALSE(filled) << target;
+  }
+  EXPECT_EQ(read(file), "libro");
+  EXPECT_EQ(read(database), "SQLite");
+}
+
 TEST_F(SafeFileTest, withoutOverwriteAFileThatAppearsMeanwhileIsKept) {
   const fs::path file = dir / "x.csv";
   SafeFile out(file.string(), { .overwrite = false });

@@ -63,7 +63,12 @@ TEST(ParseAction, readsEveryInCallVerb) {
   EXPECT_EQ(popup->file, "");
   EXPECT_EQ(parseAction("popup ?BROWSE:1 exportar /tmp/areas.csv")->file, "/tmp/areas.csv");
   EXPECT_FALSE(parseAction("popup ?BROWSE:1 exportar /tmp/areas.csv")->overwrite);
+  const auto spanish = parseAction("popup ?BROWSE:1 exportar /tmp/areas.csv csv-es overwrite");
+  EXPECT_EQ(spanish->format, FileFormat::CsvSpanish);
+  EXPECT_TRUE(spanish->overwrite);
+  EXPECT_FALSE(parseAction("popup ?BROWSE:1 exportar /tmp/areas.xlsx")->format.has_value());  // by its suffix
   EXPECT_TRUE(parseAction("popup ?BROWSE:1 exportar /tmp/areas.csv OVERWRITE")->overwrite);
+  EXPECT_EQ(parseAction("popup ?BROWSE:1 exportar /tmp/areas.pdf PDF Overwrite")->format, FileFormat::Pdf);
   EXPECT_FALSE(parseAction("   ").has_value());
   EXPECT_FALSE(parseAction("# comentario").has_value());
 }
@@ -84,7 +89,10 @@ TEST(ParseAction, refusesBadLinesWithASpanishMessage) {
     { "pick 0", "Fecha no válida «0» (AAAA-MM-DD): pick 0" },
     { "dump all", "Uso: dump: dump all" },
     { "popup ?BROWSE:1 exportar a.csv b.csv",
-      "Uso: popup LISTA OPCIÓN [ARCHIVO [overwrite]]: popup ?BROWSE:1 exportar a.csv b.csv" },
+      "Uso: popup LISTA OPCIÓN [ARCHIVO [csv|csv-es|xlsx|pdf] [overwrite]]: popup ?BROWSE:1 exportar a.csv b.csv" },
+    { "popup ?BROWSE:1 exportar a.csv overwrite xlsx",
+      "Uso: popup LISTA OPCIÓN [ARCHIVO [csv|csv-es|xlsx|pdf] [overwrite]]: popup ?BROWSE:1 exportar a.csv overwrite "
+      "xlsx" },
     { "popup ?BROWSE:1 &", "Falta la opción del menú: popup ?BROWSE:1 &" },
   };
   for (const auto& c : cases) {

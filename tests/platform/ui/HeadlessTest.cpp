@@ -367,7 +367,8 @@ TEST_F(Headless, popupItemsAPersonCouldNotChooseAreErrors) {
     { "popup ?BROWSE:1 pegar", false, "El menú de ?BROWSE:1 no tiene la opción «pegar»" },
     { "popup ?Help primero", false, "No se puede abrir el menú de ?Help: es un control de tipo button" },
     { "popup ?BROWSE:1 primero", true, "La lista ?BROWSE:1 no tiene menú emergente" },
-    { "popup ?BROWSE:1", false, "Uso: popup LISTA OPCIÓN [ARCHIVO [overwrite]]: popup ?BROWSE:1" },
+    { "popup ?BROWSE:1", false,
+      "Uso: popup LISTA OPCIÓN [ARCHIVO [csv|csv-es|xlsx|pdf] [overwrite]]: popup ?BROWSE:1" },
   };
   for (const auto& c : cases) {
     backend.reset();

@@ -151,9 +151,9 @@ TEST_F(QtTest, checksRadiosSpinsAndTextsMirrorAndSetTheirVariables) {
   EXPECT_EQ(w.placement().w, 200);
   EXPECT_EQ(w.placement().h, 140);
 
-  QTest::keyClick(spin, Qt::Key_F1);  // F1 shows the window's help context
-  ASSERT_NE(top->findChild<QStatusBar*>(), nullptr);
-  EXPECT_EQ(top->findChild<QStatusBar*>()->currentMessage(), "Ayuda: imp0100");
+  QTest::keyClick(spin, Qt::Key_F1);  // F1 opens the help viewer
+  ASSERT_TRUE(spinUntil([&] { return backend().helpViewer() && backend().helpViewer()->isVisible(); }));
+  backend().helpViewer()->close();
 
   top->close();
   proc.join();

@@ -3,6 +3,8 @@
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -10,6 +12,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintDialog>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
@@ -17,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -26,6 +30,7 @@
 #include "platform/runtime/Date.h"
 #include "platform/ui/ListSource.h"
 #include "platform/ui/qt/Dialogs.h"
+#include "platform/ui/qt/HelpViewer.h"
 #include "platform/ui/qt/ListView.h"
 #include "platform/ui/qt/WindowView.h"
 #include "tests/platform/ui_qt/QtFixture.h"
@@ -459,6 +464,49 @@ D* openDialog() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* d = qobject_cast<D*>(w); d && d->isVisible()) return d;
   return nullptr;
+}
+
+// The frame's standard items: the printer set-up opens the standard printer dialog; the Help
+// menu's items open the help viewer on the contents, on its search, and on how to use help.
+TEST_F(QtTest, theFramesPrintSetupAndHelpItemsOpenThePrinterDialogAndTheHelpViewer) {
+  QDir(resourceDir()).mkdir(QStringLiteral("help"));
+  for (const char* page : { "index", "buscar", "ayuda" }) {
+    QFile f(resourceDir() + "/help/" + page + ".html");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("<html><head><title>%1</title></head><body>%1</body></html>").arg(page).toUtf8());
+  }
+  Window w(frameWindow(), "mconsulta");
+  w.setBackend(backend());
+  ProcedureThread proc([&] {
+    w.open();
+    while (w.waitEvent().kind != Event::Kind::CloseWindow) {
+    }
+    w.close();
+  });
+  ASSERT_TRUE(spinUntil([&] { return backend().widget(w) != nullptr; }));
+
+  backend().menuAction(w, 2)->trigger();  // P&rint Setup...
+  QPrintDialog* printer = nullptr;
+  ASSERT_TRUE(spinUntil([&] { return (printer = openDialog<QPrintDialog>()) != nullptr; }));
+  EXPECT_EQ(printer->windowTitle(), "Configurar impresora");
+  printer->reject();
+
+  const struct {
+    int item;
+    const char* title;
+  } items[] = { { 5, "index" }, { 6, "buscar" }, { 7, "ayuda" } };
+  for (const auto& i : items) {
+    backend().menuAction(w, i.item)->trigger();
+    ASSERT_TRUE(spinUntil([&] {
+      auto* viewer = qobject_cast<HelpViewer*>(backend().helpViewer());
+      return viewer && viewer->isVisible() && viewer->browser()->documentTitle() == i.title;
+    })) << i.title;
+  }
+  auto* viewer = qobject_cast<HelpViewer*>(backend().helpViewer());
+  EXPECT_TRUE(viewer->searchField()->isVisible()) << "the search was shown";
+  viewer->close();
+  backend().menuAction(w, 3)->trigger();
+  proc.join();
 }
 
 TEST_F(QtTest, blockingDialogsAnswerTheWindowThread) {

@@ -1,0 +1,184 @@
+#include "platform/classlib/CheckSql.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "platform/classlib/Record.h"
+#include "platform/runtime/Date.h"
+#include "platform/runtime/Text.h"
+
+namespace kelvo::classlib {
+namespace {
+
+bool isNull(const rt::Value& v) { return std::holds_alternative<std::monostate>(v); }
+bool isText(rt::FieldType t) { return t == rt::FieldType::CString || t == rt::FieldType::String; }
+bool isReal(rt::FieldType t) { return t == rt::FieldType::Real || t == rt::FieldType::Decimal; }
+int textChars(const FieldDecl& f) { return f.type == rt::FieldType::CString ? f.size - 1 : f.size; }
+
+std::string textOf(const rt::Value& v) {
+  if (auto* s = std::get_if<std::string>(&v)) return *s;
+  if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+  if (auto* d = std::get_if<double>(&v)) return realText(*d);
+  return {};
+}
+
+int compareValues(const FieldDecl& f, const rt::Value& row, const rt::Value& v) {
+  if (isText(f.type)) {
+    const int c = rt::codeCompare(textOf(row), textOf(v));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
+  if (std::holds_alternative<double>(row) || std::holds_alternative<double>(v) || isReal(f.type)) {
+    const double a = realOf(row), b = realOf(v);
+    return a < b ? -1 : (a > b ? 1 : 0);
+  }
+  const std::int64_t a = isNull(row) ? 0 : std::get<std::int64_t>(coerceTo(f, row));
+  const std::int64_t b = std::get<std::int64_t>(coerceTo(f, v));
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+bool hasControlByte(std::string_view t) {
+  for (unsigned char c : t)
+    if (c < 0x20) return true;
+  return false;
+}
+
+// The days a date check keeps: maybe "no date" (0), and the dates of [low, high].
+SqlFragment dateSql(const std::string& c, bool noDate, std::int64_t low, std::int64_t high) {
+  low = std::max<std::int64_t>(low, rt::kFirstDate);
+  high = std::min<std::int64_t>(high, rt::kLastDate);
+  SqlFragment dates;
+  if (low <= high) {
+    if (low == rt::kFirstDate && high == rt::kLastDate)
+      dates.sql = c + " IS NOT NULL";
+    else if (low == high)
+      dates = { c + " = ?", { { rt::FieldType::Date, low } } };
+    else
+      dates = { c + " BETWEEN ? AND ?", { { rt::FieldType::Date, low }, { rt::FieldType::Date, high } } };
+  }
+  if (dates.sql.empty()) return { noDate ? c + " IS NULL" : "1=0", {} };
+  if (!noDate) return dates;
+  dates.sql = "(" + c + " IS NULL OR " + dates.sql + ")";
+  return dates;
+}
+
+SqlFragment textSql(const FieldDecl& f, const std::string& c, Check op, const rt::Value& a, const rt::Value& b) {
+  const std::string ta(rt::clip(textOf(a))), tb(rt::clip(textOf(b)));
+  const std::string blanks(static_cast<std::size_t>(std::max(textChars(f), 1)), ' ');
+  auto atLeast = [&](const std::string& t) {
+    return SqlFragment{ "(" + c + " >= ? AND RTRIM(" + c + ") >= ?)", { { f.type, t }, { f.type, t } } };
+  };
+  auto atMost = [&](const std::string& t) {
+    // The bound lets the index stop early; it is only exact when the text holds no
+    // character that sorts before a blank.
+    if (hasControlByte(t)) return SqlFragment{ "RTRIM(" + c + ") <= ?", { { f.type, t } } };
+    return SqlFragment{ "(" + c + " <= ? AND RTRIM(" + c + ") <= ?)", { { f.type, t + blanks }, { f.type, t } } };
+  };
+  switch (op) {
+    case Check::Equals:
+      return codeEquals(f, ta, "A");
+    case Check::Differs:
+      return { "RTRIM(" + c + ") <> ?", { { f.type, ta } } };
+    case Check::AtLeast:
+      return atLeast(ta);
+    case Check::AtMost:
+      return atMost(ta);
+    case Check::Between:
+      return bothSql(atLeast(ta), atMost(tb));
+  }
+  return { "1=1", {} };
+}
+
+SqlFragment dateCheckSql(const FieldDecl& f, const std::string& c, Check op, const rt::Value& a, const rt::Value& b) {
+  auto day = [](const rt::Value& v) -> std::int64_t {
+    if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
+    return static_cast<std::int64_t>(realOf(v));  // a fraction: its whole days
+  };
+  const std::int64_t x = day(a), y = day(b);
+  const bool valid = x >= rt::kFirstDate && x <= rt::kLastDate;
+  switch (op) {
+    case Check::Equals:
+      return valid ? SqlFragment{ c + " = ?", { { f.type, x } } } : dateSql(c, x == 0, 1, 0);
+    case Check::Differs:
+      if (!valid) return dateSql(c, x != 0, rt::kFirstDate, rt::kLastDate);
+      return { "(" + c + " IS NULL OR " + c + " <> ?)", { { f.type, x } } };
+    case Check::AtLeast:
+      return dateSql(c, 0 >= x, x, rt::kLastDate);
+    case Check::AtMost:
+      return dateSql(c, 0 <= x, rt::kFirstDate, x);
+    case Check::Between:
+      return dateSql(c, x <= 0 && 0 <= y, x, y);
+  }
+  return { "1=1", {} };
+}
+
+}  // namespace
+
+double realOf(const rt::Value& v) {
+  if (auto* d = std::get_if<double>(&v)) return *d;
+  if (auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
+  if (auto* s = std::get_if<std::string>(&v)) {
+    double r = 0;
+    return parseReal(*s, r) ? r : 0.0;
+  }
+  return 0.0;
+}
+
+rt::Value coerceTo(const FieldDecl& f, const rt::Value& v) {
+  if (isText(f.type)) return textOf(v);
+  if (isReal(f.type)) return realOf(v);
+  if (isNull(v)) return std::int64_t{ 0 };
+  if (auto* s = std::get_if<std::string>(&v)) {
+    if (f.type == rt::FieldType::Date) {
+      if (auto d = rt::dateFromIso(*s)) return std::int64_t{ *d };
+    }
+    std::int64_t i = 0;
+    if (parseInteger(*s, i)) return i;
+    double d = 0;
+    if (parseReal(*s, d)) return d;
+    return std::int64_t{ 0 };
+  }
+  return v;  // int64, or a fraction compared as such
+}
+
+bool passesCheck(const FieldDecl& f, Check op, const rt::Value& row, const rt::Value& a, const rt::Value& b) {
+  switch (op) {
+    case Check::Equals:
+      return compareValues(f, row, a) == 0;
+    case Check::Differs:
+      return compareValues(f, row, a) != 0;
+    case Check::AtLeast:
+      return compareValues(f, row, a) >= 0;
+    case Check::AtMost:
+      return compareValues(f, row, a) <= 0;
+    case Check::Between:
+      return compareValues(f, row, a) >= 0 && compareValues(f, row, b) <= 0;
+  }
+  return true;
+}
+
+SqlFragment bothSql(const SqlFragment& a, const SqlFragment& b) {
+  SqlFragment f{ "(" + a.sql + ") AND (" + b.sql + ")", a.binds };
+  f.binds.insert(f.binds.end(), b.binds.begin(), b.binds.end());
+  return f;
+}
+
+SqlFragment checkSql(const FieldDecl& f, Check op, const rt::Value& a, const rt::Value& b) {
+  const std::string c = columnName(f, "A");
+  if (isText(f.type)) return textSql(f, c, op, a, b);
+  if (f.type == rt::FieldType::Date) return dateCheckSql(f, c, op, a, b);
+  switch (op) {
+    case Check::Equals:
+      return { c + " = ?", { { f.type, a } } };
+    case Check::Differs:
+      return { c + " <> ?", { { f.type, a } } };
+    case Check::AtLeast:
+      return { c + " >= ?", { { f.type, a } } };
+    case Check::AtMost:
+      return { c + " <= ?", { { f.type, a } } };
+    case Check::Between:
+      return { c + " BETWEEN ? AND ?", { { f.type, a }, { f.type, b } } };
+  }
+  return { "1=1", {} };
+}
+
+}  // namespace kelvo::classlib
