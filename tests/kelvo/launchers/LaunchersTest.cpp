@@ -8,6 +8,7 @@
 
 #include "kelvo/data/ModuleVariables.h"
 #include "kelvo/frame/Codes.h"
+#include "platform/runtime/Date.h"
 #include "platform/runtime/Text.h"
 #include "tests/kelvo/support/ModuleWindowTest.h"
 
@@ -74,6 +75,38 @@ TEST_P(LaunchersTest, equipmentEntryIsCheckedAgainstTheTableAndTheSelectorOpensO
   }
   ASSERT_TRUE(call("KEVLO:WNDSLCMAQ", "dump\nclose\n"));
   EXPECT_EQ(shown(dumps().at(0), "?GLO:NRO_MAQUINA"), "EQ-LARGO-123") << "reopened, the last number is offered";
+}
+
+// (The date-range dialog's four buttons are driven by `kelvo script` in the lists' script test.)
+TEST_P(LaunchersTest, theCalendarReplacesATypedDateAndTheDialogShowsTheDatesAgainWhenReopened) {
+  data::GLO().FECHA_H = *rt::dateFromIso("2020-01-02");
+  ASSERT_TRUE(call("KELVO:WNDENTREFECHA", "type ?GLO:FECHA_H 20.03.26\naccept ?GLO:FECHA_H\nclose\n"));
+  ASSERT_TRUE(
+      call("KELVO:WNDENTREFECHA", "type ?GLO:FECHA_D 01.01.26\npress ?Button6\npick 2026-02-03\ndump\nclose\n"));
+  EXPECT_EQ(shown(dumps().at(0), "?GLO:FECHA_D"), "03.02.26") << "the calendar replaces a typed date";
+  EXPECT_EQ(shown(dumps().at(0), "?GLO:FECHA_H"), "20.03.26") << "reopened, the dialog shows the dates again";
+}
+
+// A consultation not in this version yet says so by its title; what it would read is what
+// the module's variables hold when it is called.
+struct ButtonCase {
+  std::string button, title;
+};
+
+TEST_P(LaunchersTest, currentAndHistoryButtonsOpenTheTypedEquipmentsWindows) {
+  const std::vector<ButtonCase> cases{
+    { "?Button1", "Consulta de Preventivos del Equipo" },
+    { "?Button2", "Consulta Historia del Equipo" },
+  };
+  for (const ButtonCase& c : cases) {
+    SCOPED_TRACE(c.button);
+    data::GLO().NRO_MAQUINA.assign("");
+    errors.messages.clear();
+    ASSERT_TRUE(call("KEVLO:WNDSLCMAQ", "type ?GLO:NRO_MAQUINA EQ-2\npress " + c.button + "\nclose\n"));
+    ASSERT_EQ(errors.messages.size(), 1u);
+    EXPECT_NE(errors.messages[0].find(c.title), std::string::npos) << errors.messages[0];
+    EXPECT_EQ(number(), "EQ-2");
+  }
 }
 
 KELVO_INSTANTIATE_ENGINES(LaunchersTest);

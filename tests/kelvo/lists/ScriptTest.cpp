@@ -1,7 +1,7 @@
-// The area and department lists through `kelvo script`, run as a program on a database of
-// each engine made here (PostgreSQL read by a role that may only SELECT), with the demo
-// users: consulta has no control rule on the lists, taller has "?Select:2" of the area list
-// greyed.
+// The area and department lists and the date dialogs' roads through `kelvo script`, run as a
+// program on a database of each engine made here (PostgreSQL read by a role that may only
+// SELECT), with the demo users: consulta has no control rule on the lists, taller has
+// "?Select:2" of the area list greyed.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -67,6 +68,12 @@ class ListsScriptTest : public test::EngineTest {
       }
       w.execute("INSERT INTO DPT (DPTO, DESCRIPCION) VALUES ('01', 'Operaciones'), ('100', 'Gerencia General')");
       for (const std::string& sql : test::detailFixture()) w.execute(sql);
+      // Repairs out: expected back on 10 and 20 March 2026, and one returned.
+      w.execute(
+          "INSERT INTO NRP (N_SALIDA, NRO_MAQUINA, PROVEEDOR, F_SALIDA, F_ESTIMADA, ESTADO, DESCRIPCION) VALUES "
+          "(1, 'EQ-B', 'TAL-2', '2026-03-01', '2026-03-10', '', 'Bomba'), "
+          "(2, 'EQ-A', 'TAL-1', '2026-03-01', '2026-03-20', 'E', 'Motor'), "
+          "(3, 'EQ-D', 'TAL-1', '2026-03-01', '2026-03-15', 'R', 'Alternador')");
     });
     dir = fs::temp_directory_path() / test::uniqueName("kelvo_lists_script_");
     fs::create_directories(dir);
@@ -242,6 +249,82 @@ TEST_P(ListsScriptTest, everyDetailListOpensAndShowsItsValuesThroughItsPictures)
       else
         EXPECT_EQ(control["rows"].at(s.row).at(s.column), s.text);
     }
+  }
+}
+
+// The dialog roads: dates typed (never leaving the entries) and a button pressed open the
+// window named, which lists the rows of those dates; the dialog stays and shows them again.
+struct RoadCase {
+  std::string dialog;
+  std::vector<std::pair<std::string, std::string>> typed;  // entry, date
+  std::string button, opened;
+  std::vector<std::string> equipment;  // of the rows listed
+};
+
+TEST_P(ListsScriptTest, theDateDialogsOpenTheirListsOnTheTypedDates) {
+  const std::vector<RoadCase> roads{
+    { "KEVLO:WNDSLCNRPPEND",
+      { { "?GLO:FECHA_D", "10.03.26" }, { "?GLO:FECHA_H", "20.03.26" } },
+      "?BUTTON2",
+      "Kevlo:SlcNRPpend",
+      { "EQ-A", "EQ-B" } },
+    { "KEVLO:WNDSLCNRPPEND",
+      { { "?GLO:FECHA_D", "11.03.26" }, { "?GLO:FECHA_H", "20.03.26" } },
+      "?BUTTON2",
+      "Kevlo:SlcNRPpend",
+      { "EQ-A" } },
+    { "KEVLO:WNDSLCNRPVENC", { { "?GLO:FECHA_H", "19.03.26" } }, "?BUTTON2", "Kevlo:SlcNRPvenc", { "EQ-B" } },
+  };
+  for (const RoadCase& c : roads) {
+    SCOPED_TRACE(c.dialog + " " + c.typed.front().second);
+    std::string script = "call " + c.dialog + "\n";
+    for (const auto& [entry, date] : c.typed) script += "  type " + entry + " " + date + "\n";
+    script += "  press " + c.button + "\n  expect " + c.opened + "\n  rows ?BROWSE:1\n  close\n  dump\n  close\nend\n";
+    const ScriptRun r = run("consulta", script);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::vector<std::string> equipment;
+    const json rows = r.with("rows").at(0)["data"];
+    for (const json& row : rows) equipment.push_back(row[0].get<std::string>());
+    EXPECT_EQ(equipment, c.equipment) << r.out;
+    const json dialog = r.with("window").at(0);
+    for (const auto& [entry, date] : c.typed) EXPECT_EQ(control(dialog, entry)["text"], date) << entry;
+  }
+}
+
+// The date-range dialog's four consultations, called on the dates typed: each opens on them
+// (a consultation not in this version yet says so by its procedure's name instead).
+TEST_P(ListsScriptTest, theDateRangeDialogsButtonsCallTheirConsultationsOnTheTypedDates) {
+  struct ButtonCase {
+    std::string button, steps;
+    std::string opened;  // the window dumped, or the procedure the message names
+  };
+  const std::vector<ButtonCase> buttons{
+    { "?BUTTON2", "  answer ok\n", "(Kelvo:SlcMSIprgfech)" },
+    { "?BUTTON3", "  answer ok\n", "(Kevlo:SlcHMPfech)" },
+    { "?BUTTON4", "  expect Kevlo:SlcNAC\n  dump\n  close\n", "Kevlo:SlcNAC" },
+    { "?BUTTON5", "  expect Kevlo:SlcNOC\n  dump\n  close\n", "Kevlo:SlcNOC" },
+  };
+  for (const ButtonCase& c : buttons) {
+    SCOPED_TRACE(c.button);
+    const ScriptRun r = run("consulta",
+                            "call KELVO:WNDENTREFECHA\n  type ?GLO:FECHA_D 10.03.26\n  type ?GLO:FECHA_H 20.03.26\n"
+                            "  press " +
+                                c.button + "\n" + c.steps + "  close\nend\nprint GLO:FECHA_D\nprint GLO:FECHA_H\n");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const auto messages = r.with("message");
+    if (c.opened.front() == '(') {
+      ASSERT_EQ(messages.size(), 1u) << r.out;
+      EXPECT_NE(messages[0]["message"]["text"].get<std::string>().find(c.opened), std::string::npos) << r.out;
+    } else {
+      EXPECT_TRUE(messages.empty()) << r.out;
+      const json opened = r.with("window").at(0);
+      EXPECT_EQ(opened["window"], c.opened);
+      if (const json from = control(opened, "?GLO:FECHA_D"); !from.is_null()) EXPECT_EQ(from["text"], "10.03.26");
+    }
+    const auto prints = r.with("print");
+    ASSERT_EQ(prints.size(), 2u) << r.out;
+    EXPECT_EQ(prints[0]["value"], "2026-03-10");
+    EXPECT_EQ(prints[1]["value"], "2026-03-20");
   }
 }
 
