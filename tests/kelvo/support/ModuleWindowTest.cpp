@@ -77,6 +77,10 @@ bool ModuleWindowTest::call(std::string_view entry, std::string_view script, int
   dt40::GlobalResponse() = 0;
   ui.script(script);
   EXPECT_TRUE(module::call(entry)) << entry;
+  for (const std::string& m : errors.messages) ADD_FAILURE() << entry << ": " << m;
+  for (const std::string& m : errors.fileErrors) ADD_FAILURE() << entry << ": " << m;
+  errors.messages.clear();
+  errors.fileErrors.clear();
   EXPECT_FALSE(ui.backend.failed()) << ui.backend.firstError();
   return !ui.backend.failed();
 }
