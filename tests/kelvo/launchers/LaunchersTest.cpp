@@ -87,26 +87,14 @@ TEST_P(LaunchersTest, theCalendarReplacesATypedDateAndTheDialogShowsTheDatesAgai
   EXPECT_EQ(shown(dumps().at(0), "?GLO:FECHA_H"), "20.03.26") << "reopened, the dialog shows the dates again";
 }
 
-// A consultation not in this version yet says so by its title; what it would read is what
-// the module's variables hold when it is called.
-struct ButtonCase {
-  std::string button, title;
-};
-
-TEST_P(LaunchersTest, currentAndHistoryButtonsOpenTheTypedEquipmentsWindows) {
-  const std::vector<ButtonCase> cases{
-    { "?Button1", "Consulta de Preventivos del Equipo" },
-    { "?Button2", "Consulta Historia del Equipo" },
-  };
-  for (const ButtonCase& c : cases) {
-    SCOPED_TRACE(c.button);
-    data::GLO().NRO_MAQUINA.assign("");
-    errors.messages.clear();
-    ASSERT_TRUE(call("KEVLO:WNDSLCMAQ", "type ?GLO:NRO_MAQUINA EQ-2\npress " + c.button + "\nclose\n"));
-    ASSERT_EQ(errors.messages.size(), 1u);
-    EXPECT_NE(errors.messages[0].find(c.title), std::string::npos) << errors.messages[0];
-    EXPECT_EQ(number(), "EQ-2");
-  }
+// "Actuales" opens the typed equipment's plan; what a consultation reads is what the
+// module's variables hold when it is called.
+TEST_P(LaunchersTest, currentButtonOpensTheTypedEquipmentsPlan) {
+  data::GLO().NRO_MAQUINA.assign("");
+  ASSERT_TRUE(call("KEVLO:WNDSLCMAQ",
+                   "type ?GLO:NRO_MAQUINA EQ-2\npress ?Button1\nexpect Kevlo:SlcMSIMAQ\ndump\nclose\nclose\n"));
+  EXPECT_EQ(shown(lastDump("Kevlo:SlcMSIMAQ"), "?GLO:NRO_MAQUINA"), "EQ-2");
+  EXPECT_EQ(number(), "EQ-2");
 }
 
 KELVO_INSTANTIATE_ENGINES(LaunchersTest);

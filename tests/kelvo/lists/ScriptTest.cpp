@@ -299,7 +299,7 @@ TEST_P(ListsScriptTest, theDateRangeDialogsButtonsCallTheirConsultationsOnTheTyp
     std::string opened;  // the window dumped, or the procedure the message names
   };
   const std::vector<ButtonCase> buttons{
-    { "?BUTTON2", "  answer ok\n", "(Kelvo:SlcMSIprgfech)" },
+    { "?BUTTON2", "  expect Kelvo:SlcMSIprgfech\n  dump\n  close\n", "Kelvo:SlcMSIprgfech" },
     { "?BUTTON3", "  answer ok\n", "(Kevlo:SlcHMPfech)" },
     { "?BUTTON4", "  expect Kevlo:SlcNAC\n  dump\n  close\n", "Kevlo:SlcNAC" },
     { "?BUTTON5", "  expect Kevlo:SlcNOC\n  dump\n  close\n", "Kevlo:SlcNOC" },
