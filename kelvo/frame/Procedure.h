@@ -70,7 +70,7 @@ std::string sheetName(std::string_view procedure);
 class Procedure : public classlib::WindowFrame {
  public:
   // Takes the procedure name, title and resource of the call in progress (frame::Identity)
-  // where the spec names none.
+  // where its WindowSpec names none.
   explicit Procedure(const WindowSpec& spec);
   ~Procedure() override;
 
