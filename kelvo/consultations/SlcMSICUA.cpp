@@ -3,7 +3,6 @@
 // materials; a mark where the preventive is done.
 #include "kelvo/consultations/Consultations.h"
 #include "kelvo/lists/ListWindow.h"
-#include "platform/dt40/Records.h"
 
 namespace kelvo::consultations {
 
@@ -39,7 +38,9 @@ const lists::WindowDecl kSlcMSICUA{
                .orders = { { .key = "CUA:CUALLAVE2",
                              .ranges = { { .field = "CUA:NMB_CUAD", .equals = "GLO:NMB_CUAD" } },
                              .locator = { .kind = classlib::Locator::Step, .field = "CUA:NRO_MAQUINA" } } },
-               .carried = { "CUA:NMB_CUAD", "TCU:NMB_CUAD", "TPE:PERIOD", "MAQ:NRO_MAQUINA" } },
+               .carried = { "CUA:NMB_CUAD", "TCU:NMB_CUAD", "TPE:PERIOD", "MAQ:NRO_MAQUINA" },
+               // "¹" (the mark character B9) where the row's preventive is done.
+               .computed = { { .into = "LOC:SI", .field = "MSI:CUMPL", .equals = "S", .then = "\u00B9" } } },
              ofPreventive("INS", "?LIST", "TIN", "INS:NRO_INST", "INS:SEC", { "INS:NRO_MAQUINA" }),
              ofPreventive("MAT", "?LIST:3", "TMA", "MAT:MATERIAL", "MAT:MATERIAL",
                           { "MAT:NRO_MAQUINA", "TMA:MATERIAL" }) },
@@ -54,32 +55,8 @@ const lists::WindowDecl kSlcMSICUA{
              .tables = { .primary = "CUA", .use = { "TCU" } } },
 };
 
-// "¹" (the mark character B9) where the row's preventive is done.
-class Assignments : public classlib::Browse<Assignments> {
- public:
-  classlib::ValueSource mark;
-  void SetQueueRecord() override {
-    mark.set(rt::clip(dt40::MSI().CUMPL.view()) == "S" ? std::string("\u00B9") : std::string());
-    BrowseClass::SetQueueRecord();
-  }
-};
-
-class SlcMSICUA : public lists::ListWindow {
- public:
-  SlcMSICUA() : ListWindow(kSlcMSICUA) {
-    assignments_.mark = *Value("LOC:SI");
-    UseList(0, assignments_);
-  }
-
- private:
-  Assignments assignments_;
-};
-
 }  // namespace
 
-void SLCMSICUA() {
-  SlcMSICUA window;
-  frame::run(window);
-}
+void SLCMSICUA() { lists::run(kSlcMSICUA); }
 
 }  // namespace kelvo::consultations

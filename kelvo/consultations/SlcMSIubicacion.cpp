@@ -4,8 +4,6 @@
 // button shows the selected preventive's location.
 #include "kelvo/consultations/Consultations.h"
 #include "kelvo/lists/ListWindow.h"
-#include "platform/dt40/Records.h"
-#include "platform/runtime/Text.h"
 
 namespace kelvo::consultations {
 
@@ -20,6 +18,12 @@ const lists::WindowDecl kSlcMSIubicacion{
       .orders = { { .key = "MSI:MSILLAVE2", .locator = { .kind = classlib::Locator::Step, .field = "MSI:DPTO" } } },
       .carried = { "MSI:COMPANIA", "MSI:SUCURSAL", "MSI:AREA", "MSI:SECCION", "MSI:UBICACION", "MSI:DPTO", "MSI:OFICIO",
                    "MSI:NIVEL", "MSI:CCOSTO", "MSI:GRUPO", "MSI:SUBGRUPO", "TPE:PERIOD", "MAQ:NRO_MAQUINA" },
+      // "Tipo": the maintenance type as the history consultations word it.
+      .computed = { { .into = "LOC:TP",
+                      .field = "MSI:TIPO_MP",
+                      .equals = "U",
+                      .then = "Operativas",
+                      .otherwise = "Periodicidad" } },
       .sqlFilter = "GLO:FILTRADO",
       .sqlOrder = "GLO:ORDEN",
   } },
@@ -31,32 +35,8 @@ const lists::WindowDecl kSlcMSIubicacion{
              .tables = { .primary = "CUA", .openRelated = true, .also = { "ARE", "DPT" } } },
 };
 
-// "Tipo": the maintenance type as the history consultations word it.
-class Preventives : public classlib::Browse<Preventives> {
- public:
-  explicit Preventives(classlib::ValueSource tipo) : tipo_(std::move(tipo)) {}
-  void SetQueueRecord() override {
-    tipo_.set(rt::clip(dt40::MSI().TIPO_MP.view()) == "U" ? "Operativas" : "Periodicidad");
-    BrowseClass::SetQueueRecord();
-  }
-
- private:
-  classlib::ValueSource tipo_;
-};
-
-class SlcMSIubicacion : public lists::ListWindow {
- public:
-  SlcMSIubicacion() : ListWindow(kSlcMSIubicacion), preventives_(*Value("LOC:TP")) { UseList(0, preventives_); }
-
- private:
-  Preventives preventives_;
-};
-
 }  // namespace
 
-void SLCMSIUBICACION() {
-  SlcMSIubicacion w;
-  frame::run(w);
-}
+void SLCMSIUBICACION() { lists::run(kSlcMSIubicacion); }
 
 }  // namespace kelvo::consultations
