@@ -18,7 +18,7 @@ nlohmann::ordered_json jsonValue(rt::FieldType type, const rt::Value& value, std
   if (const auto* d = std::get_if<double>(&value)) return *d;
   if (const auto* s = std::get_if<std::string>(&value)) return *s;
   // NULL: what the field holds as text ("" for text, 0 for a number).
-  if (type == FieldType::String || type == FieldType::CString) return std::string(asText);
+  if (rt::isText(type)) return std::string(asText);
   return 0;
 }
 
@@ -49,7 +49,7 @@ std::string writeVariable(std::string_view name, std::string_view value) {
   if (!ref) return "variable o campo desconocido «" + std::string(name) + "»";
   if (sessionVariable(ref->name()) || sessionVariable(name))
     return "«" + std::string(name) + "» lo fija la seguridad al iniciar la sesión: un guion no puede cambiarlo";
-  if (ref->type() == rt::FieldType::String || ref->type() == rt::FieldType::CString)
+  if (rt::isText(ref->type()))
     if (std::string bad = rt::badText(value); !bad.empty()) return "«" + std::string(name) + "»: " + bad;
   std::string_view text = value;
   // "0" is how a script writes "no date" (what print shows for one).

@@ -56,8 +56,7 @@ std::vector<ColumnCheck> checksFor(const TableSource& source, const dt40::TableD
     if (!field)
       throw DemoError("El generador escribe la columna " + column + " que la tabla " + decl.prefix + " no declara");
     ColumnCheck check;
-    if (field->type == rt::FieldType::CString) check.maxChars = static_cast<std::size_t>(field->size - 1);
-    if (field->type == rt::FieldType::String) check.maxChars = static_cast<std::size_t>(field->size);
+    if (rt::isText(field->type)) check.maxChars = static_cast<std::size_t>(rt::textChars(field->type, field->size));
     checks.push_back(check);
   }
   return checks;

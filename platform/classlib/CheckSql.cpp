@@ -10,28 +10,16 @@
 namespace kelvo::classlib {
 namespace {
 
-bool isNull(const rt::Value& v) { return std::holds_alternative<std::monostate>(v); }
-bool isText(rt::FieldType t) { return t == rt::FieldType::CString || t == rt::FieldType::String; }
-bool isReal(rt::FieldType t) { return t == rt::FieldType::Real || t == rt::FieldType::Decimal; }
-int textChars(const FieldDecl& f) { return f.type == rt::FieldType::CString ? f.size - 1 : f.size; }
-
-std::string textOf(const rt::Value& v) {
-  if (auto* s = std::get_if<std::string>(&v)) return *s;
-  if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
-  if (auto* d = std::get_if<double>(&v)) return realText(*d);
-  return {};
-}
-
 int compareValues(const FieldDecl& f, const rt::Value& row, const rt::Value& v) {
-  if (isText(f.type)) {
-    const int c = rt::codeCompare(textOf(row), textOf(v));
+  if (rt::isText(f.type)) {
+    const int c = rt::codeCompare(rt::textOf(row), rt::textOf(v));
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
   }
-  if (std::holds_alternative<double>(row) || std::holds_alternative<double>(v) || isReal(f.type)) {
+  if (std::holds_alternative<double>(row) || std::holds_alternative<double>(v) || rt::isReal(f.type)) {
     const double a = realOf(row), b = realOf(v);
     return a < b ? -1 : (a > b ? 1 : 0);
   }
-  const std::int64_t a = isNull(row) ? 0 : std::get<std::int64_t>(coerceTo(f, row));
+  const std::int64_t a = rt::isNull(row) ? 0 : std::get<std::int64_t>(coerceTo(f, row));
   const std::int64_t b = std::get<std::int64_t>(coerceTo(f, v));
   return a < b ? -1 : (a > b ? 1 : 0);
 }
@@ -62,8 +50,8 @@ SqlFragment dateSql(const std::string& c, bool noDate, std::int64_t low, std::in
 }
 
 SqlFragment textSql(const FieldDecl& f, const std::string& c, Check op, const rt::Value& a, const rt::Value& b) {
-  const std::string ta(rt::clip(textOf(a))), tb(rt::clip(textOf(b)));
-  const std::string blanks(static_cast<std::size_t>(std::max(textChars(f), 1)), ' ');
+  const std::string ta(rt::clip(rt::textOf(a))), tb(rt::clip(rt::textOf(b)));
+  const std::string blanks = codeBlanks(f);
   auto atLeast = [&](const std::string& t) {
     return SqlFragment{ "(" + c + " >= ? AND RTRIM(" + c + ") >= ?)", { { f.type, t }, { f.type, t } } };
   };
@@ -124,9 +112,9 @@ double realOf(const rt::Value& v) {
 }
 
 rt::Value coerceTo(const FieldDecl& f, const rt::Value& v) {
-  if (isText(f.type)) return textOf(v);
-  if (isReal(f.type)) return realOf(v);
-  if (isNull(v)) return std::int64_t{ 0 };
+  if (rt::isText(f.type)) return rt::textOf(v);
+  if (rt::isReal(f.type)) return realOf(v);
+  if (rt::isNull(v)) return std::int64_t{ 0 };
   if (auto* s = std::get_if<std::string>(&v)) {
     if (f.type == rt::FieldType::Date) {
       if (auto d = rt::dateFromIso(*s)) return std::int64_t{ *d };
@@ -164,7 +152,7 @@ SqlFragment bothSql(const SqlFragment& a, const SqlFragment& b) {
 
 SqlFragment checkSql(const FieldDecl& f, Check op, const rt::Value& a, const rt::Value& b) {
   const std::string c = columnName(f, "A");
-  if (isText(f.type)) return textSql(f, c, op, a, b);
+  if (rt::isText(f.type)) return textSql(f, c, op, a, b);
   if (f.type == rt::FieldType::Date) return dateCheckSql(f, c, op, a, b);
   switch (op) {
     case Check::Equals:

@@ -1,24 +1,15 @@
 #include "platform/classlib/KeySql.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "platform/classlib/Keyset.h"
 #include "platform/runtime/Text.h"
 
 namespace kelvo::classlib {
-namespace {
-
-bool isNull(const rt::Value& v) { return std::holds_alternative<std::monostate>(v); }
-
-bool isText(rt::FieldType t) { return t == rt::FieldType::CString || t == rt::FieldType::String; }
-
-int textChars(const FieldDecl& f) { return f.type == rt::FieldType::CString ? f.size - 1 : f.size; }
-
-}  // namespace
-
 void bindTyped(db::Statement& st, int param, const Bound& b) {
   const rt::Value& v = b.value;
-  if (isNull(v)) {
+  if (rt::isNull(v)) {
     st.bindNull(param);
     return;
   }
@@ -66,9 +57,9 @@ std::string keyOrderBy(const TableDecl& table, const KeyDecl& key, db::Engine en
 }
 
 rt::Value keyValue(const FieldDecl& field, const rt::Value& value) {
-  if (isText(field.type)) {
+  if (rt::isText(field.type)) {
     if (auto* s = std::get_if<std::string>(&value)) return std::string(rt::clip(*s));
-    if (isNull(value)) return std::string();
+    if (rt::isNull(value)) return std::string();
     return value;
   }
   if (field.type == rt::FieldType::Date) {
@@ -77,9 +68,13 @@ rt::Value keyValue(const FieldDecl& field, const rt::Value& value) {
   return value;
 }
 
+std::string codeBlanks(const FieldDecl& f) {
+  return std::string(static_cast<std::size_t>(std::max(rt::textChars(f.type, f.size), 1)), ' ');
+}
+
 SqlFragment codeEquals(const FieldDecl& f, const std::string& text, std::string_view alias) {
   const std::string c = columnName(f, alias);
-  const std::string upper = text + std::string(static_cast<std::size_t>(textChars(f) > 0 ? textChars(f) : 1), ' ');
+  const std::string upper = text + codeBlanks(f);
   return { "(" + c + " >= ? AND " + c + " <= ? AND RTRIM(" + c + ") = ?)",
            { { f.type, text }, { f.type, upper }, { f.type, text } } };
 }
@@ -108,12 +103,12 @@ SqlFragment keyEquals(const TableDecl& table, const KeyDecl& key, const std::vec
     const std::string c = columnName(f, alias);
     rt::Value v = i < values.size() ? keyValue(f, values[i]) : keyValue(f, rt::Value{});
     if (i) out.sql += " AND ";
-    if (isText(f.type)) {
+    if (rt::isText(f.type)) {
       const SqlFragment e =
           codeEquals(f, std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "", alias);
       out.sql += e.sql;
       out.binds.insert(out.binds.end(), e.binds.begin(), e.binds.end());
-    } else if (isNull(v)) {
+    } else if (rt::isNull(v)) {
       out.sql += c + " IS NULL";
     } else {
       out.sql += c + " = ?";

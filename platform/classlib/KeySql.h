@@ -48,6 +48,10 @@ SqlFragment keyAfter(const TableDecl& table, const KeyDecl& key, const std::vect
 SqlFragment keyEquals(const TableDecl& table, const KeyDecl& key, const std::vector<rt::Value>& values,
                       std::size_t count, std::string_view alias = {});
 
+// Blanks that, appended to a code, give the greatest stored form of it: as many as the
+// field holds characters, at least one. The upper bound of a code range on an index.
+std::string codeBlanks(const FieldDecl& field);
+
 // A text column equal to `text` as a code (trailing blanks do not count); the bounds let the
 // index find the candidates, RTRIM decides.
 SqlFragment codeEquals(const FieldDecl& field, const std::string& text, std::string_view alias = {});

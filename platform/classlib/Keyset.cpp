@@ -1,14 +1,12 @@
 #include "platform/classlib/Keyset.h"
 
-#include "platform/classlib/Record.h"
-
 #include <variant>
+
+#include "platform/runtime/Text.h"
 
 namespace kelvo::classlib::keyset {
 namespace {
 
-bool isNull(const rt::Value& v) { return std::holds_alternative<std::monostate>(v); }
-bool isText(rt::FieldType t) { return t == rt::FieldType::CString || t == rt::FieldType::String; }
 bool nullable(const FieldDecl& f) { return f.type == rt::FieldType::Date; }
 
 struct Eq {
@@ -29,7 +27,7 @@ class Builder {
   void after(std::size_t i, std::size_t k, const std::vector<Eq>& e) {
     if (i == k) return;
     std::size_t r = i;
-    while (r < k && !isNull(v_[r])) ++r;
+    while (r < k && !rt::isNull(v_[r])) ++r;
     if (r == k) {
       push(e, rowCompare(i, k, ">"));
       return;
@@ -59,7 +57,7 @@ class Builder {
     std::vector<Eq> same = lead;
     same.push_back({ j, v_[j] });
     before(j + 1, k, same);
-    if (!isNull(v_[j])) {
+    if (!rt::isNull(v_[j])) {
       push(lead, { col(j) + " < ?", { { field(j).type, v_[j] } } });
       push(lead, { col(j) + " IS NULL", {} });
     }
@@ -70,7 +68,7 @@ class Builder {
   // the rows equal to v and then those after.
   void atOrAfter(std::size_t k) {
     for (std::size_t i = 0; i < k; ++i) {
-      if (isNull(v_[i])) {
+      if (rt::isNull(v_[i])) {
         push(withEquals({}, 0, k), {});
         after(0, k, {});
         return;
@@ -104,7 +102,7 @@ class Builder {
     SqlFragment f;
     for (const Eq& q : e) {
       if (!f.sql.empty()) f.sql += " AND ";
-      if (isNull(q.value)) {
+      if (rt::isNull(q.value)) {
         f.sql += col(q.column) + " IS NULL";
       } else {
         f.sql += col(q.column) + " = ?";
@@ -130,17 +128,17 @@ class Builder {
 }  // namespace
 
 rt::Value positionValue(const FieldDecl& field, const rt::Value& value) {
-  if (isText(field.type)) {
-    if (isNull(value)) return std::string();
+  if (rt::isText(field.type)) {
+    if (rt::isNull(value)) return std::string();
     if (auto* i = std::get_if<std::int64_t>(&value)) return std::to_string(*i);
-    if (auto* d = std::get_if<double>(&value)) return realText(*d);
+    if (auto* d = std::get_if<double>(&value)) return rt::textOf(*d);
     return value;
   }
   if (field.type == rt::FieldType::Date) {
     if (auto* i = std::get_if<std::int64_t>(&value); i && *i == 0) return std::monostate{};
     return value;
   }
-  if (isNull(value)) {
+  if (rt::isNull(value)) {
     if (field.type == rt::FieldType::Real || field.type == rt::FieldType::Decimal) return 0.0;
     return std::int64_t{ 0 };
   }

@@ -28,8 +28,7 @@ void LocatorClass::Append(std::string& text, std::string_view typed) const {
 int LocatorClass::Seek(const std::string& wanted) {
   BrowseClass& b = *browse_;
   const FieldDecl& field = b.view_->PrimaryDecl().fields[fieldIndex_];
-  const bool text = field.type == rt::FieldType::String || field.type == rt::FieldType::CString;
-  if (!text || noCase_) {
+  if (!rt::isText(field.type) || noCase_) {
     auto value = ValueOf(field, wanted, noCase_);
     return value ? b.locateValue(*value) : Level::Benign;
   }

@@ -11,9 +11,6 @@
 namespace kelvo::classlib {
 namespace {
 
-bool isText(rt::FieldType t) { return t == rt::FieldType::CString || t == rt::FieldType::String; }
-int textChars(const FieldDecl& f) { return f.type == rt::FieldType::CString ? f.size - 1 : f.size; }
-
 std::string_view trimmed(std::string_view t) {
   while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
   while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
@@ -197,10 +194,10 @@ std::string ViewManager::joinSql(bool lateral) const {
       const std::string k = columnName(kf, alias);
       const std::string v = columnName(from, aliasOf(st));
       if (c) s += " AND ";
-      if (isText(kf.type) && isText(from.type)) {
+      if (rt::isText(kf.type) && rt::isText(from.type)) {
         // Codes: trailing blanks do not count. The bounds let the catalogue's key index
         // find the candidates; RTRIM decides.
-        const std::string blanks(static_cast<std::size_t>(textChars(kf) > 0 ? textChars(kf) : 1), ' ');
+        const std::string blanks = codeBlanks(kf);
         s += "(" + k + " >= RTRIM(" + v + ") AND " + k + " <= RTRIM(" + v + ") || '" + blanks + "' AND RTRIM(" + k +
              ") = RTRIM(" + v + "))";
       } else {

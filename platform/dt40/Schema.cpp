@@ -17,7 +17,7 @@ std::string columnSql(const FieldDecl& f, Engine engine) {
   switch (f.type) {
     case FieldType::CString:
     case FieldType::String: {
-      int chars = f.type == FieldType::CString ? f.size - 1 : f.size;
+      const int chars = rt::textChars(f.type, f.size);
       std::string c = n + " VARCHAR(" + std::to_string(chars) + ")";
       if (pg) return c + " COLLATE \"C\" NOT NULL DEFAULT ''";
       // SQLite does not enforce a VARCHAR length; the check keeps both engines alike.

@@ -69,8 +69,6 @@ Registry& registry() {
 
 bool sameName(std::string_view a, std::string_view b) { return rt::upper(a) == rt::upper(b); }
 
-bool isText(rt::FieldType t) { return t == rt::FieldType::CString || t == rt::FieldType::String; }
-
 std::string typeName(rt::FieldType t) {
   switch (t) {
     case rt::FieldType::Date:
@@ -165,7 +163,7 @@ bool FieldRef::setText(std::string_view text, std::string* error) {
       *error = "Valor no válido para " + name_ + ": \"" + std::string(text) + "\"; se esperaba " + typeName(type_);
     return false;
   };
-  if (isText(type_)) return accessor_.set(target_, std::string(text));
+  if (rt::isText(type_)) return accessor_.set(target_, std::string(text));
   const std::string_view t = rt::clip(text);
   if (type_ == rt::FieldType::Date) {
     auto d = rt::dateFromIso(t);

@@ -165,9 +165,9 @@ TEST_P(ConsistencyTest, everyTextFitsItsField) {
   for (const auto& table : dt40::tables()) {
     if (table.isAlias()) continue;
     for (const auto& f : table.fields) {
-      if (f.type != rt::FieldType::CString && f.type != rt::FieldType::String) continue;
+      if (!rt::isText(f.type)) continue;
       SCOPED_TRACE(table.prefix + ":" + f.name);
-      const int chars = f.type == rt::FieldType::CString ? f.size - 1 : f.size;
+      const int chars = rt::textChars(f.type, f.size);
       EXPECT_EQ(scalar(conn(), "SELECT COUNT(*) FROM " + table.sqlName + " WHERE length(" + f.name + ") > " +
                                    std::to_string(chars)),
                 0);

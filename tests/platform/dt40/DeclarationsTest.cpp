@@ -227,7 +227,7 @@ TEST(Declarations, everyFieldByNameIsTheMemberOfThatName) {
       const std::string name = t.prefix + ":" + t.fields[i].name;
       auto target = field(name);
       ASSERT_TRUE(target) << name;
-      const bool text = t.fields[i].type == FieldType::CString || t.fields[i].type == FieldType::String;
+      const bool text = rt::isText(t.fields[i].type);
       const rt::Value mark = text ? rt::Value(std::string("Q")) : rt::Value(std::int64_t{ 1 });
       ASSERT_TRUE(target->set(mark)) << name;
       for (std::size_t j = 0; j < t.fields.size(); ++j) {

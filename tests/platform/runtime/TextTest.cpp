@@ -58,6 +58,15 @@ TEST(StringTest, isBlankPaddedToItsSizeInCharacters) {
   EXPECT_TRUE(empty.empty());
 }
 
+TEST(TextFieldTest, aDeclaredTextFieldHoldsWhatItsBufferHolds) {
+  static_assert(textChars(FieldType::CString, 13) == CString<13>::capacity);
+  static_assert(textChars(FieldType::String, 4) == String<4>::capacity);
+  for (FieldType t : { FieldType::String, FieldType::CString }) EXPECT_TRUE(isText(t));
+  for (FieldType t : { FieldType::Byte, FieldType::Short, FieldType::Long, FieldType::Real, FieldType::Date,
+                       FieldType::Time, FieldType::Decimal })
+    EXPECT_FALSE(isText(t));
+}
+
 TEST(TextFieldTest, comparisonsIgnoreTrailingBlanks) {
   String<8> padded = "X1";
   CString<13> plain = "X1";
