@@ -6,6 +6,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo001() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo001",
@@ -40,5 +42,9 @@ const ui::WindowResource& kelvo001() {
   };
   return r;
 }
+
+const Registered registered(kelvo001());
+
+}  // namespace
 
 }  // namespace kelvo::resources

@@ -7,7 +7,8 @@ namespace kelvo::resources {
 using ui::Kind;
 using ui::StdAction;
 
-// Built on first use, so that lookups from other files' start-up code find it complete.
+namespace {
+
 const ui::WindowResource& kelvo002() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo002",
@@ -38,5 +39,9 @@ const ui::WindowResource& kelvo002() {
   };
   return r;
 }
+
+const Registered registered(kelvo002());
+
+}  // namespace
 
 }  // namespace kelvo::resources

@@ -6,6 +6,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo003() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo003",
@@ -27,5 +29,9 @@ const ui::WindowResource& kelvo003() {
   };
   return r;
 }
+
+const Registered registered(kelvo003());
+
+}  // namespace
 
 }  // namespace kelvo::resources

@@ -1,11 +1,14 @@
 // The maintenance history ("Kevlo:SlcHMP"): every history row, and the selected one's
 // instructions, crews and materials.
 #include "kelvo/resources/HistoryLists.h"
+#include "kelvo/resources/Resources.h"
 
 namespace kelvo::resources {
 
 using ui::Align;
 using ui::Kind;
+
+namespace {
 
 const ui::WindowResource& kelvo004() {
   static const ui::WindowResource r = historyWindow(
@@ -50,5 +53,9 @@ const ui::WindowResource& kelvo004() {
       0);
   return r;
 }
+
+const Registered registered(kelvo004());
+
+}  // namespace
 
 }  // namespace kelvo::resources

@@ -6,6 +6,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo005() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo005",
@@ -61,5 +63,9 @@ const ui::WindowResource& kelvo005() {
   };
   return r;
 }
+
+const Registered registered(kelvo005());
+
+}  // namespace
 
 }  // namespace kelvo::resources

@@ -6,6 +6,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo006() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo006",
@@ -33,5 +35,9 @@ const ui::WindowResource& kelvo006() {
   };
   return r;
 }
+
+const Registered registered(kelvo006());
+
+}  // namespace
 
 }  // namespace kelvo::resources

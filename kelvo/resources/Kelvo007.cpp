@@ -8,6 +8,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo007() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo007",
@@ -47,5 +49,9 @@ const ui::WindowResource& kelvo007() {
   };
   return r;
 }
+
+const Registered registered(kelvo007());
+
+}  // namespace
 
 }  // namespace kelvo::resources

@@ -6,6 +6,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo008() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo008",
@@ -41,5 +43,9 @@ const ui::WindowResource& kelvo008() {
   };
   return r;
 }
+
+const Registered registered(kelvo008());
+
+}  // namespace
 
 }  // namespace kelvo::resources

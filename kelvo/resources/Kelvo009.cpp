@@ -6,6 +6,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo009() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo009",
@@ -34,5 +36,9 @@ const ui::WindowResource& kelvo009() {
   };
   return r;
 }
+
+const Registered registered(kelvo009());
+
+}  // namespace
 
 }  // namespace kelvo::resources

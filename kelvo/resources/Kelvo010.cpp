@@ -6,6 +6,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo010() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo010",
@@ -35,5 +37,9 @@ const ui::WindowResource& kelvo010() {
   };
   return r;
 }
+
+const Registered registered(kelvo010());
+
+}  // namespace
 
 }  // namespace kelvo::resources

@@ -7,6 +7,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo011() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo011",
@@ -57,5 +59,9 @@ const ui::WindowResource& kelvo011() {
   };
   return r;
 }
+
+const Registered registered(kelvo011());
+
+}  // namespace
 
 }  // namespace kelvo::resources

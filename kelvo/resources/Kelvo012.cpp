@@ -6,6 +6,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo012() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo012",
@@ -27,5 +29,9 @@ const ui::WindowResource& kelvo012() {
   };
   return r;
 }
+
+const Registered registered(kelvo012());
+
+}  // namespace
 
 }  // namespace kelvo::resources

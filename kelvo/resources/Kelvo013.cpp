@@ -6,6 +6,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo013() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo013",
@@ -68,5 +70,9 @@ const ui::WindowResource& kelvo013() {
   };
   return r;
 }
+
+const Registered registered(kelvo013());
+
+}  // namespace
 
 }  // namespace kelvo::resources

@@ -7,6 +7,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo014() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo014",
@@ -50,5 +52,9 @@ const ui::WindowResource& kelvo014() {
   };
   return r;
 }
+
+const Registered registered(kelvo014());
+
+}  // namespace
 
 }  // namespace kelvo::resources

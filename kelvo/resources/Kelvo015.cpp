@@ -6,6 +6,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo015() {
   static const ui::Font arial{ "Arial", 8 };
   static const ui::WindowResource r{
@@ -27,5 +29,9 @@ const ui::WindowResource& kelvo015() {
   };
   return r;
 }
+
+const Registered registered(kelvo015());
+
+}  // namespace
 
 }  // namespace kelvo::resources

@@ -7,6 +7,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo016() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo016",
@@ -51,5 +53,9 @@ const ui::WindowResource& kelvo016() {
   };
   return r;
 }
+
+const Registered registered(kelvo016());
+
+}  // namespace
 
 }  // namespace kelvo::resources

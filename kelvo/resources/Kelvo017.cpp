@@ -6,6 +6,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo017() {
   static const ui::Font arial{ "Arial", 8 };
   static const ui::WindowResource r{
@@ -37,5 +39,9 @@ const ui::WindowResource& kelvo017() {
   };
   return r;
 }
+
+const Registered registered(kelvo017());
+
+}  // namespace
 
 }  // namespace kelvo::resources

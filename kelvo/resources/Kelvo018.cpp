@@ -1,9 +1,12 @@
 // The maintenance carried out between the two shared dates ("Kevlo:SlcHMPfech").
 #include "kelvo/resources/HistoryLists.h"
+#include "kelvo/resources/Resources.h"
 
 namespace kelvo::resources {
 
 using ui::Kind;
+
+namespace {
 
 const ui::WindowResource& kelvo018() {
   static const ui::WindowResource r = historyWindow(
@@ -56,5 +59,9 @@ const ui::WindowResource& kelvo018() {
       10);
   return r;
 }
+
+const Registered registered(kelvo018());
+
+}  // namespace
 
 }  // namespace kelvo::resources

@@ -6,6 +6,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo019() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo019",
@@ -33,5 +35,9 @@ const ui::WindowResource& kelvo019() {
   };
   return r;
 }
+
+const Registered registered(kelvo019());
+
+}  // namespace
 
 }  // namespace kelvo::resources

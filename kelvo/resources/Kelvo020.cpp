@@ -6,6 +6,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo020() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo020",
@@ -37,5 +39,9 @@ const ui::WindowResource& kelvo020() {
   };
   return r;
 }
+
+const Registered registered(kelvo020());
+
+}  // namespace
 
 }  // namespace kelvo::resources

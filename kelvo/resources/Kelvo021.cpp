@@ -6,6 +6,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo021() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo021",
@@ -33,5 +35,9 @@ const ui::WindowResource& kelvo021() {
   };
   return r;
 }
+
+const Registered registered(kelvo021());
+
+}  // namespace
 
 }  // namespace kelvo::resources

@@ -7,6 +7,8 @@ namespace kelvo::resources {
 using ui::Align;
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo022() {
   // Every column left-aligned with an indent of 2; the first five headings centred.
   auto column = [](const char* heading, int width, const char* picture, Align heading_align = Align::Left) {
@@ -48,5 +50,9 @@ const ui::WindowResource& kelvo022() {
   };
   return r;
 }
+
+const Registered registered(kelvo022());
+
+}  // namespace
 
 }  // namespace kelvo::resources

@@ -6,6 +6,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo023() {
   static const ui::WindowResource r = [] {
     ui::WindowResource w{
@@ -46,5 +48,9 @@ const ui::WindowResource& kelvo023() {
   }();
   return r;
 }
+
+const Registered registered(kelvo023());
+
+}  // namespace
 
 }  // namespace kelvo::resources

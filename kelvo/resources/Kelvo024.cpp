@@ -7,6 +7,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo024() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo024",
@@ -84,5 +86,9 @@ const ui::WindowResource& kelvo024() {
   };
   return r;
 }
+
+const Registered registered(kelvo024());
+
+}  // namespace
 
 }  // namespace kelvo::resources

@@ -6,6 +6,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo025() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo025",
@@ -31,5 +33,9 @@ const ui::WindowResource& kelvo025() {
   };
   return r;
 }
+
+const Registered registered(kelvo025());
+
+}  // namespace
 
 }  // namespace kelvo::resources

@@ -6,6 +6,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo026() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo026",
@@ -28,5 +30,9 @@ const ui::WindowResource& kelvo026() {
   };
   return r;
 }
+
+const Registered registered(kelvo026());
+
+}  // namespace
 
 }  // namespace kelvo::resources

@@ -7,6 +7,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo027() {
   static const ui::WindowResource r{
     .name = "Kelvo$Kelvo027",
@@ -51,5 +53,9 @@ const ui::WindowResource& kelvo027() {
   };
   return r;
 }
+
+const Registered registered(kelvo027());
+
+}  // namespace
 
 }  // namespace kelvo::resources

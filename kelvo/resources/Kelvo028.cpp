@@ -1,9 +1,12 @@
 // The repairs still out and expected back between two dates ("Kevlo:SlcNRPpend").
 #include "kelvo/resources/RepairLists.h"
+#include "kelvo/resources/Resources.h"
 
 namespace kelvo::resources {
 
 using ui::Kind;
+
+namespace {
 
 const ui::WindowResource& kelvo028() {
   static const ui::WindowResource r =
@@ -17,5 +20,9 @@ const ui::WindowResource& kelvo028() {
                      332, 377);
   return r;
 }
+
+const Registered registered(kelvo028());
+
+}  // namespace
 
 }  // namespace kelvo::resources

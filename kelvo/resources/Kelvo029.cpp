@@ -6,6 +6,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo029() {
   static const ui::Font arial{ "Arial", 8 };
   static const ui::WindowResource r{
@@ -31,5 +33,9 @@ const ui::WindowResource& kelvo029() {
   };
   return r;
 }
+
+const Registered registered(kelvo029());
+
+}  // namespace
 
 }  // namespace kelvo::resources

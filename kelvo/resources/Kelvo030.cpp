@@ -1,10 +1,13 @@
 // The repairs list ("Kevlo:SlcNRP"): every exit for repair on a three-tab sheet, each tab
 // with the locator entry of its sort order above the list.
 #include "kelvo/resources/RepairLists.h"
+#include "kelvo/resources/Resources.h"
 
 namespace kelvo::resources {
 
 using ui::Kind;
+
+namespace {
 
 const ui::WindowResource& kelvo030() {
   static const ui::WindowResource r{
@@ -40,5 +43,9 @@ const ui::WindowResource& kelvo030() {
   };
   return r;
 }
+
+const Registered registered(kelvo030());
+
+}  // namespace
 
 }  // namespace kelvo::resources

@@ -1,9 +1,12 @@
 // The repairs still out and overdue at a date ("Kevlo:SlcNRPvenc").
 #include "kelvo/resources/RepairLists.h"
+#include "kelvo/resources/Resources.h"
 
 namespace kelvo::resources {
 
 using ui::Kind;
+
+namespace {
 
 const ui::WindowResource& kelvo031() {
   static const ui::WindowResource r = pendingRepairs(
@@ -15,5 +18,9 @@ const ui::WindowResource& kelvo031() {
       260, 309);
   return r;
 }
+
+const Registered registered(kelvo031());
+
+}  // namespace
 
 }  // namespace kelvo::resources

@@ -5,6 +5,8 @@ namespace kelvo::resources {
 
 using ui::Kind;
 
+namespace {
+
 const ui::WindowResource& kelvo032() {
   static const ui::Font arial{ "Arial", 8 };
   static const ui::WindowResource r{
@@ -26,5 +28,9 @@ const ui::WindowResource& kelvo032() {
   };
   return r;
 }
+
+const Registered registered(kelvo032());
+
+}  // namespace
 
 }  // namespace kelvo::resources

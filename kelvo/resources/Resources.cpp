@@ -9,40 +9,6 @@
 
 namespace kelvo::resources {
 
-// One per window resource file.
-const ui::WindowResource& kelvo001();
-const ui::WindowResource& kelvo002();
-const ui::WindowResource& kelvo003();
-const ui::WindowResource& kelvo004();
-const ui::WindowResource& kelvo005();
-const ui::WindowResource& kelvo006();
-const ui::WindowResource& kelvo007();
-const ui::WindowResource& kelvo008();
-const ui::WindowResource& kelvo009();
-const ui::WindowResource& kelvo010();
-const ui::WindowResource& kelvo011();
-const ui::WindowResource& kelvo012();
-const ui::WindowResource& kelvo013();
-const ui::WindowResource& kelvo014();
-const ui::WindowResource& kelvo015();
-const ui::WindowResource& kelvo016();
-const ui::WindowResource& kelvo017();
-const ui::WindowResource& kelvo018();
-const ui::WindowResource& kelvo019();
-const ui::WindowResource& kelvo020();
-const ui::WindowResource& kelvo021();
-const ui::WindowResource& kelvo022();
-const ui::WindowResource& kelvo023();
-const ui::WindowResource& kelvo024();
-const ui::WindowResource& kelvo025();
-const ui::WindowResource& kelvo026();
-const ui::WindowResource& kelvo027();
-const ui::WindowResource& kelvo028();
-const ui::WindowResource& kelvo029();
-const ui::WindowResource& kelvo030();
-const ui::WindowResource& kelvo031();
-const ui::WindowResource& kelvo032();
-
 ui::ListFormat crewWorkerColumns(int surnameWidth) {
   return { .columns = { { .source = "TCT:EMPLEADO", .heading = "Empleado", .width = 48, .picture = "S12" },
                         { .source = "TTR:APPELLIDO", .heading = "Appellido", .width = surnameWidth, .picture = "s20" },
@@ -54,15 +20,6 @@ namespace {
 struct Registry {
   std::mutex mutex;
   std::map<std::string, const ui::WindowResource*> byName;  // upper-case name
-
-  Registry() {
-    for (const ui::WindowResource* r :
-         { &kelvo001(), &kelvo002(), &kelvo003(), &kelvo004(), &kelvo005(), &kelvo006(), &kelvo007(), &kelvo008(),
-           &kelvo009(), &kelvo010(), &kelvo011(), &kelvo012(), &kelvo013(), &kelvo014(), &kelvo015(), &kelvo016(),
-           &kelvo017(), &kelvo018(), &kelvo019(), &kelvo020(), &kelvo021(), &kelvo022(), &kelvo023(), &kelvo024(),
-           &kelvo025(), &kelvo026(), &kelvo027(), &kelvo028(), &kelvo029(), &kelvo030(), &kelvo031(), &kelvo032() })
-      byName[rt::upper(r->name)] = r;
-  }
 };
 
 Registry& registry() {

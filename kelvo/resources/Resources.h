@@ -24,6 +24,14 @@ std::vector<const ui::WindowResource*> all();
 // replaced.
 void add(const ui::WindowResource& resource);
 
+// Each window file registers its resource as the program starts, so adding a window touches
+// only its own file:
+//   const Registered registered(kelvo025());
+// The library is linked whole (see CMakeLists.txt): nothing else refers to these files.
+struct Registered {
+  explicit Registered(const ui::WindowResource& resource) { add(resource); }
+};
+
 // The directory of the icon and picture files: $KELVO_RESOURCES when set, else the files
 // shipped with the sources.
 std::filesystem::path filesDirectory();

@@ -186,12 +186,20 @@ TEST(ModuleExports, tableHoldsTheThirtyTwoWindowProceduresUnderTheirUpperCaseNam
   EXPECT_TRUE(table[1].built);
 }
 
-TEST(ModuleExports, everyBuiltWindowHasTheResourceOfItsPlaceInTheTable) {
+// The window files register themselves; this shows the link kept every one of them.
+TEST(ModuleExports, everyEntryFindsTheResourceOfItsPlaceInTheTableAndEveryWindowFileHasAnEntry) {
   const auto& table = module::exports();
   EXPECT_EQ(module::resourceName(table[1]), "Kelvo$Kelvo002");
   EXPECT_EQ(module::resourceName(table[24]), "Kelvo$Kelvo025");
-  for (const auto& e : table)
-    if (e.built) EXPECT_NE(resources::find(module::resourceName(e)), nullptr) << e.entry;
+  std::set<std::string> names;
+  for (const auto& e : table) {
+    const ui::WindowResource* r = resources::find(module::resourceName(e));
+    EXPECT_NE(r, nullptr) << e.entry;
+    if (r) names.insert(r->name);
+  }
+  EXPECT_EQ(names.size(), table.size());
+  for (const ui::WindowResource* r : resources::all())
+    if (r->name.starts_with("Kelvo$Kelvo")) EXPECT_TRUE(names.count(r->name)) << r->name << " has no entry";
 }
 
 struct GroupCase {
