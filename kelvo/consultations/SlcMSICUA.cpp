@@ -2,25 +2,12 @@
 // assignments with their preventive, and the selected preventive's instructions and
 // materials; a mark where the preventive is done.
 #include "kelvo/consultations/Consultations.h"
+#include "kelvo/lists/Detail.h"
 #include "kelvo/lists/ListWindow.h"
 
 namespace kelvo::consultations {
 
 namespace {
-
-// A child of the assignment's preventive: both its equipment and its period through the
-// relation with MSI.
-classlib::ListDecl ofPreventive(std::string table, std::string list, std::string catalogue, std::string link,
-                                std::string locator, std::vector<classlib::ValueRef> carried) {
-  return {
-    .view = { .primary = table, .joins = { { .key = catalogue + ":" + catalogue + "LLAVE", .from = { link } } } },
-    .list = std::move(list),
-    .orders = { { .key = table + ":" + table + "LLAVE",
-                  .ranges = { { .field = table + ":PERIOD", .parent = "MSI" } },
-                  .locator = { .kind = classlib::Locator::Step, .field = std::move(locator) } } },
-    .carried = std::move(carried),
-  };
-}
 
 const lists::WindowDecl kSlcMSICUA{
   .lists = { { .view = { .primary = "CUA",
@@ -41,9 +28,24 @@ const lists::WindowDecl kSlcMSICUA{
                .carried = { "CUA:NMB_CUAD", "TCU:NMB_CUAD", "TPE:PERIOD", "MAQ:NRO_MAQUINA" },
                // "¹" (the mark character B9) where the row's preventive is done.
                .computed = { { .into = "LOC:SI", .field = "MSI:CUMPL", .equals = "S", .then = "\u00B9" } } },
-             ofPreventive("INS", "?LIST", "TIN", "INS:NRO_INST", "INS:SEC", { "INS:NRO_MAQUINA" }),
-             ofPreventive("MAT", "?LIST:3", "TMA", "MAT:MATERIAL", "MAT:MATERIAL",
-                          { "MAT:NRO_MAQUINA", "TMA:MATERIAL" }) },
+             // The selected assignment's preventive: both its equipment and its period through
+             // the relation with MSI, a step locator on the field after them.
+             lists::childOf(
+                 "MSI", {},
+                 { .list = "?LIST",
+                   .view = { .primary = "INS", .joins = { { .key = "TIN:TINLLAVE", .from = { "INS:NRO_INST" } } } },
+                   .key = "INS:INSLLAVE",
+                   .carried = { "INS:NRO_MAQUINA" },
+                   .ranged = "PERIOD",
+                   .locator = "SEC" }),
+             lists::childOf(
+                 "MSI", {},
+                 { .list = "?LIST:3",
+                   .view = { .primary = "MAT", .joins = { { .key = "TMA:TMALLAVE", .from = { "MAT:MATERIAL" } } } },
+                   .key = "MAT:MATLLAVE",
+                   .carried = { "MAT:NRO_MAQUINA", "TMA:MATERIAL" },
+                   .ranged = "PERIOD",
+                   .locator = "MATERIAL" }) },
   .locals = { { "LOC:SI", lists::Local::Text, 1 } },
   .buttons = { { .control = "?BUTTON5", .call = "KEVLO:SLCTCT" } },
   .lookups = { { .entry = "?GLO:NMB_CUAD",

@@ -18,14 +18,26 @@ classlib::ListDecl crewWorkers(std::string list, classlib::ValueRef crew) {
            .carried = { "TCT:NMB_CUAD", "TTR:EMPLEADO" } };
 }
 
+classlib::ListDecl childOf(const std::string& master, const std::vector<std::string>& matched, const ChildList& c) {
+  const std::string& t = c.view.primary;
+  classlib::ListDecl d{
+    .view = c.view,
+    .list = c.list,
+    .orders = { { .key = c.key,
+                  .ranges = { { .field = t + ":" + c.ranged, .parent = master } },
+                  .locator = { .kind = classlib::Locator::Step, .field = t + ":" + c.locator } } },
+    .carried = c.carried,
+  };
+  for (const std::string& f : matched) d.checks.push_back({ classlib::Check::Equals, t + ":" + f, master + ":" + f });
+  return d;
+}
+
 classlib::ListDecl preventiveChild(const std::string& t, std::string list, classlib::JoinDecl join) {
-  return { .view = { .primary = t, .joins = { std::move(join) } },
-           .list = std::move(list),
-           .orders = { { .key = t + ":" + t + "LLAVE",
-                         .ranges = { { .field = t + ":NRO_MAQUINA", .parent = "MSI" } },
-                         .locator = { .kind = classlib::Locator::Step, .field = t + ":PERIOD" } } },
-           .carried = { t + ":NRO_MAQUINA", t + ":PERIOD" },
-           .checks = { { classlib::Check::Equals, t + ":PERIOD", "MSI:PERIOD" } } };
+  return childOf("MSI", { "PERIOD" },
+                 { .list = std::move(list),
+                   .view = { .primary = t, .joins = { std::move(join) } },
+                   .key = t + ":" + t + "LLAVE",
+                   .carried = { t + ":NRO_MAQUINA", t + ":PERIOD" } });
 }
 
 }  // namespace kelvo::lists

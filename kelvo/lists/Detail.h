@@ -3,6 +3,7 @@
 // instructions and materials of the preventive in the MSI buffer.
 
 #include <string>
+#include <vector>
 
 #include "platform/classlib/BrowseClass.h"
 #include "platform/classlib/ViewManager.h"
@@ -16,11 +17,25 @@ namespace kelvo::lists {
 // resources::crewWorkerColumns().
 classlib::ListDecl crewWorkers(std::string list, classlib::ValueRef crew = {});
 
-// List `list` of the rows of `table` (CUA, INS, MAT: children of MSI) that belong to the
-// preventive in the MSI buffer, with `join` (its catalogue): key table:tableLLAVE ranged on
-// NRO_MAQUINA through the relation with MSI, a record check on PERIOD (handed to the database
-// too, so the key seeks straight to the preventive's rows), a step locator on PERIOD, and
-// NRO_MAQUINA and PERIOD carried after the columns.
+// A list of the rows of a child table (its view's primary: CUA, INS, MAT under MSI) that belong
+// to the row in the master's record buffer.
+struct ChildList {
+  std::string list{};                         // "?LIST"
+  classlib::ViewDecl view{};                  // the child table and its catalogue
+  std::string key{};                          // "INS:INSLLAVE": NRO_MAQUINA first, then PERIOD
+  std::vector<classlib::ValueRef> carried{};  // after the columns
+  std::string ranged = "NRO_MAQUINA";         // the key's last field that the relation with the master fills
+  std::string locator = "PERIOD";             // the step locator's field
+};
+
+// `child` ranged on its key up to `ranged` through the relation with `master`, its `matched`
+// fields checked against the master's buffer (handed to the database too, so the key seeks
+// straight to the row's children), a step locator on `locator`.
+classlib::ListDecl childOf(const std::string& master, const std::vector<std::string>& matched, const ChildList& child);
+
+// List `list` of the rows of `table` (CUA, INS, MAT) that belong to the preventive in the MSI
+// buffer, with `join` (its catalogue): childOf MSI matched on PERIOD, by key table:tableLLAVE,
+// with NRO_MAQUINA and PERIOD carried.
 classlib::ListDecl preventiveChild(const std::string& table, std::string list, classlib::JoinDecl join);
 
 }  // namespace kelvo::lists

@@ -4,29 +4,7 @@
 
 namespace kelvo::lists {
 
-namespace {
-
-using classlib::Check;
-using classlib::Locator;
 using classlib::Total;
-
-// A child list: the equipment through the relation with the master, the other fields that
-// name the master's row checked against its buffer, a step locator on the period.
-classlib::ListDecl child(const PanelDecl& p, const PanelList& c) {
-  const std::string& t = c.view.primary;
-  classlib::ListDecl d{
-    .view = c.view,
-    .list = c.list,
-    .orders = { { .key = c.key,
-                  .ranges = { { .field = t + ":NRO_MAQUINA", .parent = p.master } },
-                  .locator = { .kind = Locator::Step, .field = t + ":PERIOD" } } },
-    .carried = c.carried,
-  };
-  for (const std::string& f : p.matched) d.checks.push_back({ Check::Equals, t + ":" + f, p.master + ":" + f });
-  return d;
-}
-
-}  // namespace
 
 PanelDecl planPanel() {
   return {
@@ -71,11 +49,11 @@ std::vector<ButtonDecl> preventiveButtons() {
 
 WindowDecl withPanel(WindowDecl window, const PanelDecl& panel) {
   const std::string hours = panel.crews.view.primary + ":HORAS_";
-  window.lists.push_back(child(panel, panel.instructions));
-  classlib::ListDecl crews = child(panel, panel.crews);
+  window.lists.push_back(childOf(panel.master, panel.matched, panel.instructions));
+  classlib::ListDecl crews = childOf(panel.master, panel.matched, panel.crews);
   crews.totals = { { Total::Sum, hours + "EST", panel.estimated }, { Total::Sum, hours + "REAL", panel.real } };
   window.lists.push_back(std::move(crews));
-  window.lists.push_back(child(panel, panel.materials));
+  window.lists.push_back(childOf(panel.master, panel.matched, panel.materials));
   window.locals.push_back({ panel.estimated, Local::Decimal, panel.places });
   window.locals.push_back({ panel.real, Local::Decimal, panel.places });
   if (!panel.workers.control.empty()) window.buttons.push_back(panel.workers);

@@ -27,25 +27,17 @@
 #include <utility>
 #include <vector>
 
+#include "kelvo/lists/Detail.h"
 #include "kelvo/lists/ListWindow.h"
 #include "platform/classlib/BrowseClass.h"
 #include "platform/classlib/ViewManager.h"
 
 namespace kelvo::lists {
 
-// One of the panel's lists: its control, its view (the child table and its catalogue), its
-// key (NRO_MAQUINA first, then PERIOD) and the fields it carries beside its columns.
-struct PanelList {
-  std::string list{};  // "?LIST"
-  classlib::ViewDecl view{};
-  std::string key{};  // "INS:INSLLAVE"
-  std::vector<classlib::ValueRef> carried{};
-};
-
 struct PanelDecl {
-  std::string master = "MSI";                    // the table of the selected row
-  std::vector<std::string> matched{ "PERIOD" };  // child fields checked against the master's
-  PanelList instructions{}, crews{}, materials{};
+  std::string master = "MSI";                                           // the table of the selected row
+  std::vector<std::string> matched{ "PERIOD" };                         // child fields checked against the master's
+  ChildList instructions{}, crews{}, materials{};                       // childOf the master
   std::string estimated = "LOC:H_ES", real = "LOC:H_R";                 // the crew-hour totals
   int places = 0;                                                       // their decimal places
   ButtonDecl workers{ .control = "?BUTTON4", .call = "KEVLO:SLCTCT" };  // control "": none
