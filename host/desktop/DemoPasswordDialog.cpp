@@ -1,11 +1,11 @@
 #include "host/desktop/DemoPasswordDialog.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
+
+#include "host/desktop/CredentialsForm.h"
 
 namespace kelvo::host {
 
@@ -21,36 +21,13 @@ DemoPasswordDialog::DemoPasswordDialog(const QString& where, QWidget* parent) : 
   intro->setWordWrap(false);  // its lines are given
   intro->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  password_ = new QLineEdit(this);
-  password_->setObjectName(QStringLiteral("password"));
-  password_->setEchoMode(QLineEdit::Password);
-  again_ = new QLineEdit(this);
-  again_->setObjectName(QStringLiteral("confirmation"));
-  again_->setEchoMode(QLineEdit::Password);
+  password_ = passwordEntry(this, QStringLiteral("password"));
+  again_ = passwordEntry(this, QStringLiteral("confirmation"));
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("&Contraseña:"), password_);
   form->addRow(QStringLiteral("&Repita la contraseña:"), again_);
-
-  message_ = new QLabel(this);
-  message_->setObjectName(QStringLiteral("message"));
-  message_->setStyleSheet(QStringLiteral("color: #b00020;"));
-  message_->setWordWrap(true);
-  message_->hide();
-
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("&Crear"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("accept"));
-  ok->setDefault(true);
-  buttons->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &DemoPasswordDialog::tryAccept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(intro);
-  layout->addLayout(form);
-  layout->addWidget(message_);
-  layout->addWidget(buttons);
-  layout->setSizeConstraint(QLayout::SetFixedSize);  // grows when a message shows, never squeezes
+  message_ = layOutCredentials(*this, intro, form, QStringLiteral("&Crear"), [this] { tryAccept(); }).message;
+  layout()->setSizeConstraint(QLayout::SetFixedSize);  // grows when a message shows, never squeezes
   setMinimumWidth(380);
 }
 
@@ -66,8 +43,7 @@ void DemoPasswordDialog::tryAccept() {
     accept();
     return;
   }
-  message_->setText(problem);
-  message_->show();
+  showMessage(message_, problem);
   again_->clear();
   if (password_->text().isEmpty()) {
     password_->setFocus();

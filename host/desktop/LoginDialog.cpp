@@ -1,17 +1,16 @@
 #include "host/desktop/LoginDialog.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <thread>
 
+#include "host/desktop/CredentialsForm.h"
 #include "platform/grd55/Grd55.h"
 #include "platform/grd55/Variables.h"
 
@@ -24,9 +23,7 @@ LoginDialog::LoginDialog(Check check, const QString& database, QWidget* parent)
 
   user_ = new QLineEdit(this);
   user_->setObjectName(QStringLiteral("user"));
-  password_ = new QLineEdit(this);
-  password_->setObjectName(QStringLiteral("password"));
-  password_->setEchoMode(QLineEdit::Password);
+  password_ = passwordEntry(this, QStringLiteral("password"));
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("&Usuario:"), user_);
@@ -36,25 +33,10 @@ LoginDialog::LoginDialog(Check check, const QString& database, QWidget* parent)
   where->setWordWrap(true);
   where->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  message_ = new QLabel(this);
-  message_->setObjectName(QStringLiteral("message"));
-  message_->setStyleSheet(QStringLiteral("color: #b00020;"));
-  message_->setWordWrap(true);
-  message_->hide();
-
-  auto* buttons = new QDialogButtonBox(this);
-  ok_ = buttons->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole);
-  ok_->setObjectName(QStringLiteral("accept"));
-  ok_->setDefault(true);
-  buttons->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &LoginDialog::tryLogin);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(where);
-  layout->addLayout(form);
-  layout->addWidget(message_);
-  layout->addWidget(buttons);
+  const CredentialsForm parts =
+      layOutCredentials(*this, where, form, QStringLiteral("&Aceptar"), [this] { tryLogin(); });
+  message_ = parts.message;
+  ok_ = parts.accept;
   setMinimumWidth(360);
 }
 
@@ -64,8 +46,7 @@ void LoginDialog::tryLogin() {
   if (checking_) return;
   const std::string user = user_->text().trimmed().toStdString();
   if (user.empty()) {
-    message_->setText(QStringLiteral("Escriba el nombre de usuario."));
-    message_->show();
+    showMessage(message_, QStringLiteral("Escriba el nombre de usuario."));
     user_->setFocus();
     return;
   }
@@ -73,8 +54,7 @@ void LoginDialog::tryLogin() {
   // desktop keeps drawing; the dialog takes no second press meanwhile.
   checking_ = true;
   setEnabled(false);
-  message_->setText(QStringLiteral("Comprobando…"));
-  message_->show();
+  showMessage(message_, QStringLiteral("Comprobando…"));
   QPointer<LoginDialog> self(this);
   std::thread([self, check = check_, user, password = password_->text().toStdString()]() mutable {
     grd55::LoginResult result = check(user, password);
@@ -99,8 +79,7 @@ void LoginDialog::finishLogin(const grd55::LoginResult& result) {
     accept();
     return;
   }
-  message_->setText(QString::fromStdString(result.message));
-  message_->show();
+  showMessage(message_, QString::fromStdString(result.message));
   password_->clear();
   password_->setFocus();
 }
