@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,10 +19,8 @@
 
 #include "host/Session.h"
 #include "platform/db/Driver.h"
-#include "platform/dt40/Schema.h"
-#include "platform/grd55/Demo.h"
-#include "platform/grd55/Schema.h"
 #include "platform/runtime/Date.h"
+#include "tests/support/KelvoScript.h"
 #include "tests/support/TestDatabases.h"
 #include "tools/DemoDb.h"
 
@@ -44,45 +41,13 @@ std::string fileBytes(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using Result = kelvo::test::ScriptRun;
 
-struct Result {
-  int status = -1;
-  std::vector<Json> lines;
-  std::string out, err;
-  const Json& last() const { return lines.back(); }
-};
-
-// Runs `kelvo script` on `dbUrl` with the script on standard input, its files in `dir`;
-// every line of its standard output must be JSON.
+// `kelvo script` on `dbUrl` with its files in `dir`: test::runKelvoScript of the program here.
 Result runKelvoScript(const std::string& dbUrl, const fs::path& dir, const std::string& user,
                       const std::string& password, const std::string& script, const std::string& settings = {},
                       const std::string& environment = {}) {
-  const fs::path in = dir / "script.txt", out = dir / "out.txt", err = dir / "err.txt";
-  std::ofstream(in, std::ios::binary) << script;
-  const std::string cmd = environment + " KELVO_SCRIPT_TIMEOUT=120 KELVO_PASSWORD=" + quoted(password) + " " +
-                          quoted(KELVO_EXECUTABLE) + " script --db " + quoted(dbUrl) + " --settings " +
-                          quoted(settings.empty() ? (dir / "Kelvo.INI").string() : settings) + " --user " +
-                          quoted(user) + " < " + quoted(in.string()) + " > " + quoted(out.string()) + " 2> " +
-                          quoted(err.string());
-  const int raw = std::system(cmd.c_str());
-  Result r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream o(out), e(err);
-  std::stringstream so, se;
-  so << o.rdbuf();
-  se << e.rdbuf();
-  r.out = so.str();
-  r.err = se.str();
-  std::istringstream lines(r.out);
-  for (std::string line; std::getline(lines, line);) {
-    EXPECT_NO_THROW(r.lines.push_back(Json::parse(line))) << "no es JSON: " << line;
-  }
-  return r;
+  return kelvo::test::runKelvoScript(KELVO_EXECUTABLE, dir, dbUrl, user, password, script, settings, environment);
 }
 
 // One demo database for the whole suite: making it is the slow part.
@@ -378,19 +343,11 @@ TEST_P(KelvoScriptOn, aDemoDatabaseOfTheEngineReadByARoleThatMaySelectOnly) {
   request.config.today = kelvo::rt::today();
   kelvo::tools::makeDemoDatabase(request);
   const std::string password = kelvo::test::randomPassword();
-  std::string url = scratch.url();
+  std::string url;
   {
     auto w = scratch.openWritable();
-    kelvo::grd55::createSecuritySchema(*w);
-    kelvo::grd55::addDemoUsers(*w, password);
-    if (engine == kelvo::db::Engine::PostgreSQL) {
-      const std::string role = kelvo::test::uniqueName("kelvo_lector");
-      scratch.dropRoleAtEnd(role);
-      const std::string rolePassword = kelvo::test::randomPassword();
-      kelvo::dt40::grantReadOnlyRole(*w, role, rolePassword);
-      kelvo::grd55::grantSecurityReadOnly(*w, role);
-      url = scratch.urlAs(role, rolePassword);
-    }
+    kelvo::test::addScriptUsers(*w, password);
+    url = kelvo::test::scriptUrl(scratch, *w);
   }
   const fs::path dir = fs::temp_directory_path() / kelvo::test::uniqueName("kelvo_script_");
   fs::create_directories(dir);

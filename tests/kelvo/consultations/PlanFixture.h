@@ -40,9 +40,8 @@ namespace kelvo::test {
 
 inline rt::Date day(int y, int m, int d) { return rt::dateFromYmd(y, m, d); }
 
-// The plan above into a new database.
-inline void writePlan(db::Connection& w) {
-  dt40::createSchema(w);
+// The plan above's rows, into a database with the data module's schema.
+inline void insertPlan(db::Connection& w) {
   w.begin();
   using dt40::testing::insertRow;
   auto maq = [&](const char* n, const char* d) { insertRow(w, "MAQ", { { "NRO_MAQUINA", n }, { "DESCRIPCION", d } }); };
@@ -119,6 +118,12 @@ inline void writePlan(db::Connection& w) {
   uom("KM", 500.5);
   uom("ZZ", 7.5);
   w.commit();
+}
+
+// The plan above into a new database.
+inline void writePlan(db::Connection& w) {
+  dt40::createSchema(w);
+  insertPlan(w);
 }
 
 class PlanFixture : public EngineTest {

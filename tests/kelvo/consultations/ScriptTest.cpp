@@ -4,79 +4,34 @@
 // and a script walks from an equipment to a preventive's crews.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "kelvo/module/Module.h"
-#include "platform/grd55/Demo.h"
-#include "platform/grd55/Schema.h"
 #include "tests/kelvo/consultations/PlanFixture.h"
+#include "tests/support/KelvoScript.h"
 
 namespace kelvo {
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string shellQuoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-class ConsultationsScriptTest : public test::EngineTest {
+class ConsultationsScriptTest : public test::ScriptTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    ScriptTest::SetUp();
     if (IsSkipped()) return;
-    password = test::randomPassword();
-    url = scratch().url();
-    auto w = scratch().openWritable();
-    test::writePlan(*w);
-    grd55::createSecuritySchema(*w);
-    grd55::addDemoUsers(*w, password);
-    if (engine() == db::Engine::PostgreSQL) {
-      const std::string role = test::uniqueName("kelvo_lector");
-      scratch().dropRoleAtEnd(role);
-      const std::string rolePassword = test::randomPassword();
-      dt40::grantReadOnlyRole(*w, role, rolePassword);
-      grd55::grantSecurityReadOnly(*w, role);
-      url = scratch().urlAs(role, rolePassword);
-    }
-    dir = fs::temp_directory_path() / test::uniqueName("kelvo_consultations_script_");
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!dir.empty()) fs::remove_all(dir, ec);
-    EngineTest::TearDown();
+    makeDatabase(test::insertPlan);
   }
 
-  // The JSON lines of the script's run; fails the test unless it exits 0.
-  std::vector<json> run(const std::string& script) {
-    const fs::path in = dir / "script.txt", out = dir / "out.txt", err = dir / "err.txt";
-    std::ofstream(in) << script;
-    const std::string cmd = "KELVO_SCRIPT_TIMEOUT=120 KELVO_PASSWORD=" + shellQuoted(password) + " " +
-                            shellQuoted(KELVO_EXECUTABLE) + " script --db " + shellQuoted(url) + " --settings " +
-                            shellQuoted((dir / "Kelvo.INI").string()) + " --user admin < " + shellQuoted(in.string()) +
-                            " > " + shellQuoted(out.string()) + " 2> " + shellQuoted(err.string());
-    const int raw = std::system(cmd.c_str());
-    std::stringstream so, se;
-    so << std::ifstream(out).rdbuf();
-    se << std::ifstream(err).rdbuf();
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << so.str() << se.str();
-    std::vector<json> lines;
-    std::istringstream text(so.str());
-    for (std::string line; std::getline(text, line);) lines.push_back(json::parse(line));
-    return lines;
+  // The JSON lines of the script's run as the demo administrator; fails the test unless it
+  // exits 0.
+  std::vector<json> run(const std::string& script) const {
+    const test::ScriptRun r = ScriptTest::run("admin", script);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    return r.lines;
   }
   static std::vector<json> dumps(const std::vector<json>& lines, std::string_view procedure) {
     std::vector<json> out;
@@ -85,9 +40,6 @@ class ConsultationsScriptTest : public test::EngineTest {
     return out;
   }
   static json control(const json& dump, std::string_view use) { return test::Headless::control(dump, use); }
-
-  std::string password, url;
-  fs::path dir;
 };
 
 struct WindowCase {

@@ -22,25 +22,14 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class FilterScriptTest : public test::EngineTest {
+class FilterScriptTest : public test::ScriptTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    ScriptTest::SetUp();
     if (IsSkipped()) return;
-    password = test::randomPassword();
-    url = test::scriptDatabase(scratch(), password,
-                               [&](db::Connection& w) { test::fillFilterPlant(w, std::string(grd55::kDemoCompany)); });
-    dir = fs::temp_directory_path() / test::uniqueName("kelvo_filter_script_");
-    fs::create_directories(dir);
+    makeDatabase([&](db::Connection& w) { test::fillFilterPlant(w, std::string(grd55::kDemoCompany)); });
   }
-  void TearDown() override {
-    std::error_code ec;
-    if (!dir.empty()) fs::remove_all(dir, ec);
-    EngineTest::TearDown();
-  }
-  test::ScriptRun run(const std::string& script) {
-    return test::runKelvoScript(KELVO_EXECUTABLE, dir, url, "consulta", password, script);
-  }
+  test::ScriptRun run(const std::string& script) const { return ScriptTest::run("consulta", script); }
   // The preventives an independent query gives for the ranges, in the consultation's order.
   std::vector<std::string> preventives(const std::string& where, const std::string& order) {
     auto conn = scratch().openReadOnly();
@@ -55,9 +44,6 @@ class FilterScriptTest : public test::EngineTest {
     for (const auto& r : rows) out.push_back(r[0]);
     return out;
   }
-
-  std::string password, url;
-  fs::path dir;
 };
 
 TEST_P(FilterScriptTest, fromTheClassificationsThroughTheFormToTheConsultationAndTheViewer) {

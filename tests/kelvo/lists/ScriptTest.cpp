@@ -52,13 +52,12 @@ json shownArea(const std::string& code) {
 
 using test::ScriptRun;
 
-class ListsScriptTest : public test::EngineTest {
+class ListsScriptTest : public test::ScriptTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    ScriptTest::SetUp();
     if (IsSkipped()) return;
-    password = test::randomPassword();
-    url = test::scriptDatabase(scratch(), password, [&](db::Connection& w) {
+    makeDatabase([&](db::Connection& w) {
       auto insert = w.prepare("INSERT INTO ARE (AREA, DESCRIPCION) VALUES (?, ?)");
       for (const std::string& code : areaCodes()) {
         insert->reset();
@@ -75,22 +74,9 @@ class ListsScriptTest : public test::EngineTest {
           "(2, 'EQ-A', 'TAL-1', '2026-03-01', '2026-03-20', 'E', 'Motor'), "
           "(3, 'EQ-D', 'TAL-1', '2026-03-01', '2026-03-15', 'R', 'Alternador')");
     });
-    dir = fs::temp_directory_path() / test::uniqueName("kelvo_lists_script_");
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!dir.empty()) fs::remove_all(dir, ec);
-    EngineTest::TearDown();
   }
 
-  ScriptRun run(const std::string& user, const std::string& script) {
-    return test::runKelvoScript(KELVO_EXECUTABLE, dir, url, user, password, script);
-  }
   static json control(const json& dump, std::string_view use) { return test::dumpedControl(dump, use); }
-
-  std::string password, url;
-  fs::path dir;
 };
 
 TEST_P(ListsScriptTest, selectingAnAreaPrintsResponseOneAndTheWholeChosenCode) {
