@@ -245,7 +245,7 @@ void ListWindow::BindWindow(ui::Window& window) {
     if (!bindable(d.kind) || !d.use.starts_with('?') || d.use.find(':') == std::string::npos) continue;
     std::optional<classlib::ValueSource> v = Value(withoutMark(d.use));
     if (!v) continue;
-    window.bind(n, ui::bindFunctions([v] { return v->get(); }, [v](const rt::Value& x) { return v->set(x); }));
+    window.bind(n, *std::move(v));
     if (editable(d.kind)) bound_.push_back(n);
   }
 }

@@ -7,6 +7,8 @@
 // A pointer is read when the list uses it (when it resets, or row by row), never when it is
 // declared, so the variable's current value counts. The variable must outlive the list; a
 // record buffer field belongs to the thread that declared it, as the list does.
+//
+// It is a ui::Binding with these ways in, so a window binds an entry to one as it is.
 
 #include <concepts>
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include "platform/classlib/Record.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Types.h"
+#include "platform/ui/Binding.h"
 
 namespace kelvo::classlib {
 
@@ -41,69 +44,62 @@ concept ValueLike = requires(const T& t) {
 }
 &&!std::is_pointer_v<T>;
 
-class ValueSource {
+class ValueSource : public ui::Binding {
  public:
-  ValueSource() = default;  // none: reads as NULL, refuses to be set
+  ValueSource() = default;                                               // none: reads as NULL, refuses to be set
+  ValueSource(ui::Binding binding) : ui::Binding(std::move(binding)) {}  // NOLINT
 
   template <PlainVariable T>
   ValueSource(T* variable)  // NOLINT: a variable is given by its address
-      : get_([variable] { return fieldValue(*variable); }),
-        set_([variable](const rt::Value& v) { return assignField(*variable, v); }) {}
+      : Binding([variable] { return fieldValue(*variable); },
+                [variable](const rt::Value& v) { return assignField(*variable, v); }) {}
   template <PlainVariable T>
   ValueSource(const T* variable)  // NOLINT
-      : get_([variable] { return fieldValue(*variable); }) {}
+      : Binding([variable] { return fieldValue(*variable); }) {}
 
   template <DecimalVariable T>
   ValueSource(T* variable)  // NOLINT
-      : get_([variable] { return rt::Value{ variable->toDouble() }; }), set_([variable](const rt::Value& v) {
-          if (auto* d = std::get_if<double>(&v)) return variable->assign(*d);
-          if (auto* i = std::get_if<std::int64_t>(&v)) return variable->assign(static_cast<double>(*i));
-          if (std::holds_alternative<std::monostate>(v)) return variable->assign(0.0);
-          return false;
-        }) {}
+      : Binding([variable] { return rt::Value{ variable->toDouble() }; },
+                [variable](const rt::Value& v) {
+                  if (auto* d = std::get_if<double>(&v)) return variable->assign(*d);
+                  if (auto* i = std::get_if<std::int64_t>(&v)) return variable->assign(static_cast<double>(*i));
+                  if (std::holds_alternative<std::monostate>(v)) return variable->assign(0.0);
+                  return false;
+                }) {}
 
   template <ValueLike T>
   ValueSource(T reference)  // NOLINT: a by-name field reference, kept by value
-      : get_([reference] { return reference.get(); }) {
-    if constexpr (requires(T & t, const rt::Value& v) {
-                    { t.set(v) } -> std::same_as<bool>;
-                  })
-      set_ = [reference](const rt::Value& v) mutable { return reference.set(v); };
-  }
+      : Binding([reference] { return reference.get(); }, setterOf(reference)) {}
 
   // Constants.
   ValueSource(const char* text) : ValueSource(std::string(text)) {}  // NOLINT
   ValueSource(std::string text)                                      // NOLINT
-      : get_([t = std::move(text)] { return rt::Value{ t }; }) {}
+      : Binding([t = std::move(text)] { return rt::Value{ t }; }) {}
   template <std::integral I>
   requires(!std::same_as<I, bool> && !std::same_as<I, char>) ValueSource(I number)  // NOLINT
-      : get_([n = static_cast<std::int64_t>(number)] { return rt::Value{ n }; }) {}
+      : Binding([n = static_cast<std::int64_t>(number)] { return rt::Value{ n }; }) {}
   ValueSource(double number)  // NOLINT
-      : get_([number] { return rt::Value{ number }; }) {}
+      : Binding([number] { return rt::Value{ number }; }) {}
 
   // Field `field` of a record buffer.
   static ValueSource Field(RecordRef buffer, std::size_t field) {
-    ValueSource s;
-    s.get_ = [buffer, field] { return buffer.get(field); };
-    s.set_ = [buffer, field](const rt::Value& v) { return buffer.set(field, v); };
-    return s;
+    return ui::Binding([buffer, field] { return buffer.get(field); },
+                       [buffer, field](const rt::Value& v) { return buffer.set(field, v); });
   }
   static ValueSource Function(std::function<rt::Value()> get, std::function<bool(const rt::Value&)> set = {}) {
-    ValueSource s;
-    s.get_ = std::move(get);
-    s.set_ = std::move(set);
-    return s;
+    return ui::Binding(std::move(get), std::move(set));
   }
 
-  explicit operator bool() const { return static_cast<bool>(get_); }
-  rt::Value get() const { return get_ ? get_() : rt::Value{}; }
-  // False, nothing changed, when the source cannot be set or refuses the value.
-  bool set(const rt::Value& value) const { return set_ ? set_(value) : false; }
-  bool settable() const { return static_cast<bool>(set_); }
-
  private:
-  std::function<rt::Value()> get_;
-  std::function<bool(const rt::Value&)> set_;
+  template <class T>
+  static std::function<bool(const rt::Value&)> setterOf(const T& reference) {
+    if constexpr (requires(T & t, const rt::Value& v) {
+                    { t.set(v) } -> std::same_as<bool>;
+                  })
+      return [r = reference](const rt::Value& v) mutable { return r.set(v); };
+    else
+      return {};
+  }
 };
 
 }  // namespace kelvo::classlib

@@ -19,7 +19,7 @@ struct Window::Control {
   std::optional<rt::Picture> picture;
 
   // Bound variable: the value last shown, and what the person typed since.
-  std::unique_ptr<Binding> binding;
+  Binding binding;
   rt::Value value;
   bool hasValue = false;
   bool pending = false;
@@ -278,7 +278,7 @@ std::string Window::formatLocked(const Control& c, const rt::Value& value) const
   return plainText(value);
 }
 
-void Window::bind(int control, std::unique_ptr<Binding> binding) {
+void Window::bind(int control, Binding binding) {
   {
     std::lock_guard lock(mutex_);
     Control& c = at(control);
@@ -293,12 +293,15 @@ void Window::bind(int control, std::unique_ptr<Binding> binding) {
   notify(Change::What::Value, control);
 }
 
-Binding* Window::binding(int control) const { return at(control).binding.get(); }
+const Binding* Window::binding(int control) const {
+  const Binding& b = at(control).binding;
+  return b ? &b : nullptr;
+}
 
 void Window::refreshValue(int control) {
   Control& c = at(control);
   if (!c.binding) return;
-  rt::Value value = c.binding->get();  // outside the lock: it may read anything
+  rt::Value value = c.binding.get();  // outside the lock: it may read anything
   bool changed = false;
   {
     std::lock_guard lock(mutex_);
@@ -358,7 +361,7 @@ bool Window::takeText(int control) {
     parsed.ok = true;
     parsed.value = typed;
   }
-  if (parsed.ok && !c.binding->set(parsed.value)) {
+  if (parsed.ok && !c.binding.set(parsed.value)) {
     parsed.ok = false;
     parsed.error = "Valor fuera de rango: " + typed;
   }
@@ -376,7 +379,7 @@ bool Window::takeText(int control) {
     return false;
   }
   // Show what the variable now holds (a text may have been cut to its size).
-  rt::Value value = c.binding->get();
+  rt::Value value = c.binding.get();
   {
     std::lock_guard lock(mutex_);
     c.value = value;
@@ -684,8 +687,8 @@ std::optional<Event> Window::apply(Input in) {
       if (d.kind == Kind::Check) {
         Control& c = at(n);
         if (c.binding) {
-          const bool on = truthy(c.binding->get());
-          c.binding->set(std::int64_t{ on ? 0 : 1 });
+          const bool on = truthy(c.binding.get());
+          c.binding.set(std::int64_t{ on ? 0 : 1 });
           refreshValue(n);
         }
         return Event{ Event::Kind::Accepted, n };
@@ -693,7 +696,7 @@ std::optional<Event> Window::apply(Input in) {
       if (d.kind == Kind::Radio) {
         const int group = parent(n);
         if (group != 0 && kind(group) == Kind::Option) {
-          if (Binding* b = binding(group)) {
+          if (const Binding* b = binding(group)) {
             b->set(d.value);
             refreshValue(group);
           }

@@ -103,8 +103,8 @@ class Window {
   // ---- variables (window thread)
   // Binds an entry, display string, spin, combo, check or option group to its variable
   // and shows it.
-  void bind(int control, std::unique_ptr<Binding> binding);
-  Binding* binding(int control) const;
+  void bind(int control, Binding binding);
+  const Binding* binding(int control) const;  // nullptr when the control is not bound
   // The update step: every entry's typed text is read through its picture into its
   // variable. A text that does not read (an impossible date, letters in a number) leaves
   // the variable as it was and stays typed, and is reported to the person in Spanish.
