@@ -9,18 +9,17 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QWidget>
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "kelvo/data/ModuleVariables.h"
 #include "kelvo/resources/Resources.h"
 #include "platform/ui/qt/ListView.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "tests/kelvo/consultations/PlanFixture.h"
+#include "tests/kelvo/frame/QtFrameSupport.h"
 #include "tests/support/QtSupport.h"
 
 namespace kelvo {
@@ -29,67 +28,39 @@ namespace {
 [[maybe_unused]] const auto* const kQt = ::testing::AddGlobalTestEnvironment(new test::QtEnvironment);
 
 using test::spinUntil;
-
-QWidget* topLevel(const QString& title) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->windowTitle() == title) return w;
-  return nullptr;
-}
+using test::topLevel;
 
 QString headingOf(ui::qt::ListView* list, int column) {
   return list->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
-// A window procedure of the module on its own thread, shown by the Qt back end.
+// A window procedure of the module on its own thread, shown by the Qt back end; its window
+// is closed when the test ends.
 class QtWindow {
  public:
-  QtWindow(std::string entry, const QString& title) : title_(title) {
-    thread_ = std::thread([this, entry] {
-      module::call(entry);
-      dt40::closeThreadTables();
-      finished = true;
-    });
-  }
+  QtWindow(std::string entry, const QString& title) : title_(title), procedure_([entry] { module::call(entry); }) {}
   ~QtWindow() {
     if (QWidget* top = topLevel(title_)) top->close();
-    spinUntil([this] { return finished.load(); });
-    thread_.join();
   }
   QWidget* top() const { return topLevel(title_); }
   ui::qt::ListView* list(const char* use) const {
     QWidget* t = top();
     return t ? t->findChild<ui::qt::ListView*>(use) : nullptr;
   }
-  void screenshot(const QString& name) const {
-    if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty())
-      EXPECT_TRUE(top()->grab().save(dir + "/" + name + ".png", "PNG"));
-  }
-  std::atomic<bool> finished{ false };
+  void screenshot(const QString& name) const { test::screenshot(top(), name + ".png"); }
 
  private:
   QString title_;
-  std::thread thread_;
+  test::QtProcedure procedure_;
 };
 
 class QtConsultations : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::writePlan(*db.openWritable());
-    dt40::setDatabase(db.url());
-    frame::setCurrentErrors(&errors);
     test::setLogin("consulta", "CONS");
-    for (const module::Export& e : module::exports()) security.allowed.insert(std::string(e.procedure));
-    ui::setCurrentBackend(&backend);
+    for (const module::Export& e : module::exports()) qt.security.allowed.insert(std::string(e.procedure));
   }
-  void TearDown() override {
-    ui::setCurrentBackend(nullptr);
-    frame::setCurrentErrors(nullptr);
-    dt40::setDatabase({});
-  }
-  test::ScratchDatabase db{ db::Engine::SQLite };
-  test::RecordingErrors errors;
-  test::FakeSecurity security;
-  ui::qt::QtBackend backend{ { .resourceDir = resources::filesDirectory() } };
+  test::QtModule qt{ test::insertPlan, {} };
 };
 
 TEST_F(QtConsultations, thePreventiveConsultationShowsThePanelsListsUnderTheirGroupsAndTheTotals) {

@@ -11,12 +11,10 @@
 #include <QTableView>
 #include <QTest>
 #include <QWidget>
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "kelvo/frame/Current.h"
 #include "kelvo/module/Module.h"
@@ -26,6 +24,7 @@
 #include "platform/ui/qt/ListView.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "tests/kelvo/frame/FrameSupport.h"
+#include "tests/kelvo/frame/QtFrameSupport.h"
 #include "tests/kelvo/launchers/FilterFixture.h"
 #include "tests/support/QtSupport.h"
 #include "tests/support/TestDatabases.h"
@@ -35,18 +34,9 @@ namespace {
 
 [[maybe_unused]] const auto* const kQt = ::testing::AddGlobalTestEnvironment(new test::QtEnvironment);
 
+using test::screenshot;
 using test::spinUntil;
-
-QWidget* topLevel(const char* title) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->windowTitle() == QString::fromUtf8(title)) return w;
-  return nullptr;
-}
-
-void screenshot(QWidget* w, const char* name) {
-  if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty())
-    EXPECT_TRUE(w->grab().save(dir + "/" + name, "PNG"));
-}
+using test::topLevel;
 
 // Types into an entry as a person does, and leaves it.
 void typeInto(QWidget* top, const char* use, const QString& text) {
@@ -59,26 +49,11 @@ void typeInto(QWidget* top, const char* use, const QString& text) {
 }
 
 TEST(QtFilter, theClassificationsTheFormTheConsultationAndTheViewer) {
-  test::ScratchDatabase db(db::Engine::SQLite);
-  {
-    auto w = db.openWritable();
-    dt40::createSchema(*w);
-    test::fillFilterPlant(*w, "CIA1");
-  }
-  dt40::setDatabase(db.url());
-  test::RecordingErrors errors;
-  frame::setCurrentErrors(&errors);
-  test::FakeSecurity security;
-  security.allowed = { "Kelvo:WinClaMSI", "Kelvo:FrmClaMSI", "Kevlo:SlcMSIubicacion", "Kevlo:WndVerUBC" };
-  ui::qt::QtBackend backend({ .resourceDir = resources::filesDirectory() });
-  ui::setCurrentBackend(&backend);
-
-  std::atomic<bool> finished{ false };
-  std::thread procedure([&] {
+  test::QtModule qt([](db::Connection& w) { test::fillFilterPlant(w, "CIA1"); },
+                    { "Kelvo:WinClaMSI", "Kelvo:FrmClaMSI", "Kevlo:SlcMSIubicacion", "Kevlo:WndVerUBC" });
+  test::QtProcedure procedure([] {
     dt40::GLO().CIAUSR = "CIA1";
     module::call("KELVO:WINCLAMSI");
-    dt40::closeThreadTables();
-    finished = true;
   });
 
   QWidget* top = nullptr;
@@ -138,13 +113,8 @@ TEST(QtFilter, theClassificationsTheFormTheConsultationAndTheViewer) {
   consultation->findChild<QPushButton*>("?CLOSE")->click();
   ASSERT_TRUE(spinUntil([&] { return topLevel("Consulta de Preventivos por Localización") == nullptr; }));
   top->findChild<QPushButton*>("?Cancel")->click();
-  ASSERT_TRUE(spinUntil([&] { return finished.load(); }));
-  procedure.join();
-  EXPECT_TRUE(errors.messages.empty());
-
-  ui::setCurrentBackend(nullptr);
-  frame::setCurrentErrors(nullptr);
-  dt40::setDatabase({});
+  ASSERT_TRUE(procedure.join());
+  EXPECT_TRUE(qt.errors.messages.empty());
 }
 
 }  // namespace

@@ -25,12 +25,11 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QWidget>
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
-#include <thread>
 
 #include "kelvo/frame/Codes.h"
 #include "kelvo/frame/Current.h"
@@ -43,6 +42,7 @@
 #include "platform/ui/qt/ListView.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "tests/kelvo/frame/FrameSupport.h"
+#include "tests/kelvo/frame/QtFrameSupport.h"
 #include "tests/support/QtSupport.h"
 #include "tests/support/TestDatabases.h"
 
@@ -51,41 +51,24 @@ namespace {
 
 [[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::QtEnvironment);
 using test::spinUntil;
-
-QWidget* topLevel(const QString& title) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->windowTitle() == title) return w;
-  return nullptr;
-}
+using test::topLevel;
 
 TEST(QtAreaList, showsItsColumnsGroupSelectButtonAndTabAndSelectsWithTheMouse) {
-  test::ScratchDatabase db(db::Engine::SQLite);
-  {
-    auto w = db.openWritable();
-    dt40::createSchema(*w);
-    w->execute(
-        "INSERT INTO ARE (AREA, DESCRIPCION) VALUES ('ADMIN', 'Administración'), ('ENE', 'Energía y agua'), "
-        "('MIN', 'Mina'), ('PLA', 'Planta de procesos'), ('SER', 'Servicios generales'), "
-        "('TAL', 'Talleres'), ('TRA', 'Transporte')");
-  }
-  dt40::setDatabase(db.url());
-  test::RecordingErrors errors;
-  frame::setCurrentErrors(&errors);
-  test::FakeSecurity security;
-  security.allowed = { "Kevlo:SlcARE" };
-  ui::qt::QtBackend backend({ .resourceDir = resources::filesDirectory() });
-  ui::setCurrentBackend(&backend);
-
-  std::atomic<bool> finished{ false };
+  test::QtModule qt(
+      [](db::Connection& w) {
+        w.execute(
+            "INSERT INTO ARE (AREA, DESCRIPCION) VALUES ('ADMIN', 'Administración'), ('ENE', 'Energía y agua'), "
+            "('MIN', 'Mina'), ('PLA', 'Planta de procesos'), ('SER', 'Servicios generales'), "
+            "('TAL', 'Talleres'), ('TRA', 'Transporte')");
+      },
+      { "Kevlo:SlcARE" });
   int response = 0;
   std::string chosen;
-  std::thread procedure([&] {
+  test::QtProcedure procedure([&] {
     dt40::GlobalRequest() = kRequestSelect;
     module::call("KEVLO:SLCARE");
     response = dt40::GlobalResponse();
     chosen = std::string(rt::clip(dt40::ARE().AREA.view()));
-    dt40::closeThreadTables();
-    finished = true;
   });
 
   QWidget* top = nullptr;
@@ -127,22 +110,15 @@ TEST(QtAreaList, showsItsColumnsGroupSelectButtonAndTabAndSelectsWithTheMouse) {
     EXPECT_GE(b->mapTo(top, QPoint(0, 0)).y(), page.bottom()) << name << " stands below the sheet";
   }
 
-  if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty()) {
-    EXPECT_TRUE(top->grab().save(dir + "/area-list.png", "PNG"));
-  }
+  test::screenshot(top, "area-list.png");
 
   list->table()->selectRow(5);  // "TAL"
   ASSERT_TRUE(spinUntil([&] { return list->page().selected == 6; }));
   select->click();
-  ASSERT_TRUE(spinUntil([&] { return finished.load(); }));
-  procedure.join();
+  ASSERT_TRUE(procedure.join());
   EXPECT_EQ(response, kResponseCompleted);
   EXPECT_EQ(chosen, "TAL");
-  EXPECT_TRUE(errors.messages.empty());
-
-  ui::setCurrentBackend(nullptr);
-  frame::setCurrentErrors(nullptr);
-  dt40::setDatabase({});
+  EXPECT_TRUE(qt.errors.messages.empty());
 }
 
 QMenu* openMenu() {
@@ -152,32 +128,20 @@ QMenu* openMenu() {
 }
 
 TEST(QtAreaList, aRightClickOpensTheListsPopupWhoseSelectItemChoosesTheRowClicked) {
-  test::ScratchDatabase db(db::Engine::SQLite);
-  {
-    auto w = db.openWritable();
-    dt40::createSchema(*w);
-    w->execute(
-        "INSERT INTO ARE (AREA, DESCRIPCION) VALUES ('ENE', 'Energía y agua'), ('MIN', 'Mina'), "
-        "('PLA', 'Planta de procesos'), ('TAL', 'Talleres')");
-  }
-  dt40::setDatabase(db.url());
-  test::RecordingErrors errors;
-  frame::setCurrentErrors(&errors);
-  test::FakeSecurity security;
-  security.allowed = { "Kevlo:SlcARE" };
-  ui::qt::QtBackend backend({ .resourceDir = resources::filesDirectory() });
-  ui::setCurrentBackend(&backend);
-
-  std::atomic<bool> finished{ false };
+  test::QtModule qt(
+      [](db::Connection& w) {
+        w.execute(
+            "INSERT INTO ARE (AREA, DESCRIPCION) VALUES ('ENE', 'Energía y agua'), ('MIN', 'Mina'), "
+            "('PLA', 'Planta de procesos'), ('TAL', 'Talleres')");
+      },
+      { "Kevlo:SlcARE" });
   int response = 0;
   std::string chosen;
-  std::thread procedure([&] {
+  test::QtProcedure procedure([&] {
     dt40::GlobalRequest() = kRequestSelect;
     module::call("KEVLO:SLCARE");
     response = dt40::GlobalResponse();
     chosen = std::string(rt::clip(dt40::ARE().AREA.view()));
-    dt40::closeThreadTables();
-    finished = true;
   });
   ui::qt::ListView* list = nullptr;
   ASSERT_TRUE(spinUntil([&] {
@@ -204,58 +168,28 @@ TEST(QtAreaList, aRightClickOpensTheListsPopupWhoseSelectItemChoosesTheRowClicke
   for (QAction* a : menu->actions()) keys << a->shortcut().toString(QKeySequence::PortableText);
   EXPECT_EQ(keys, QStringList({ "Home", "PgUp", "Up", "Down", "PgDown", "End", "Return", "", "", "", "" }));
   EXPECT_TRUE(menu->actions().at(0)->isShortcutVisibleInContextMenu());
-  if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty())
-    EXPECT_TRUE(menu->grab().save(dir + "/area-list-popup.png", "PNG"));
+  test::screenshot(menu, "area-list-popup.png");
   QAction* select = menu->actions().at(6);
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(select).center());
-  ASSERT_TRUE(spinUntil([&] { return finished.load(); }));
-  procedure.join();
+  ASSERT_TRUE(procedure.join());
   EXPECT_EQ(response, kResponseCompleted);
   EXPECT_EQ(chosen, "PLA");
-  EXPECT_TRUE(errors.messages.empty());
-
-  ui::setCurrentBackend(nullptr);
-  frame::setCurrentErrors(nullptr);
-  dt40::setDatabase({});
+  EXPECT_TRUE(qt.errors.messages.empty());
 }
 
 // A reference list on the Qt back end with its database, for the help, print and export
 // tests: the window open on its own thread, found by its title.
 class QtOutput : public ::testing::Test {
  protected:
-  void SetUp() override {
-    {
-      auto w = db.openWritable();
-      dt40::createSchema(*w);
-      w->execute(
-          "INSERT INTO ARE (AREA, DESCRIPCION) VALUES ('ADMIN', 'Administración'), ('MIN', 'Mina'), "
-          "('TAL', 'Talleres')");
-      w->execute(
-          "INSERT INTO DPT (DPTO, DESCRIPCION) VALUES ('01', 'Operaciones Mina'), ('02', 'Planta'), "
-          "('03', 'Mantenimiento'), ('04', 'Logística y Transporte')");
-    }
-    dt40::setDatabase(db.url());
-    frame::setCurrentErrors(&errors);
-    security.allowed = { "Kevlo:SlcARE", "Kevlo:SlcDPT" };
-    ui::setCurrentBackend(&backend);
-  }
   void TearDown() override {
-    if (procedure.joinable()) {
+    if (procedure) {
       if (top) top->close();
-      spinUntil([&] { return finished.load(); });
-      procedure.join();
+      procedure.reset();
     }
-    if (QWidget* help = backend.helpViewer()) help->close();
-    ui::setCurrentBackend(nullptr);
-    frame::setCurrentErrors(nullptr);
-    dt40::setDatabase("");
+    if (QWidget* help = qt.backend.helpViewer()) help->close();
   }
   void open(const char* entry, const char* title) {
-    procedure = std::thread([this, entry] {
-      module::call(entry);
-      dt40::closeThreadTables();
-      finished = true;
-    });
+    procedure.emplace([entry] { module::call(entry); });
     ASSERT_TRUE(spinUntil([&] {
       top = topLevel(QString::fromUtf8(title));
       view = top ? top->findChild<ui::qt::ListView*>("?BROWSE:1") : nullptr;
@@ -277,17 +211,18 @@ class QtOutput : public ::testing::Test {
       }
     FAIL() << "no item " << item.toStdString();
   }
-  static void save(QWidget* w, const char* name) {
-    const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS");
-    if (!dir.isEmpty()) w->grab().save(dir + '/' + QString::fromLatin1(name) + ".png", "PNG");
-  }
+  static void save(QWidget* w, const char* name) { test::screenshot(w, QString::fromLatin1(name) + ".png"); }
 
-  test::ScratchDatabase db{ db::Engine::SQLite };
-  test::RecordingErrors errors;
-  test::FakeSecurity security;
-  ui::qt::QtBackend backend{ { .resourceDir = resources::filesDirectory() } };
-  std::thread procedure;
-  std::atomic<bool> finished{ false };
+  test::QtModule qt{ [](db::Connection& w) {
+                      w.execute(
+                          "INSERT INTO ARE (AREA, DESCRIPCION) VALUES ('ADMIN', 'Administración'), ('MIN', 'Mina'), "
+                          "('TAL', 'Talleres')");
+                      w.execute(
+                          "INSERT INTO DPT (DPTO, DESCRIPCION) VALUES ('01', 'Operaciones Mina'), ('02', 'Planta'), "
+                          "('03', 'Mantenimiento'), ('04', 'Logística y Transporte')");
+                    },
+                     { "Kevlo:SlcARE", "Kevlo:SlcDPT" } };
+  std::optional<test::QtProcedure> procedure;
   QWidget* top = nullptr;
   ui::qt::ListView* view = nullptr;
 };
@@ -299,7 +234,7 @@ TEST_F(QtOutput, theHelpButtonOpensTheViewerOnTheAreaListsPageWithItsContentsSea
   QTest::mouseClick(help, Qt::LeftButton);
   ui::qt::HelpViewer* viewer = nullptr;
   ASSERT_TRUE(spinUntil([&] {
-    viewer = qobject_cast<ui::qt::HelpViewer*>(backend.helpViewer());
+    viewer = qobject_cast<ui::qt::HelpViewer*>(qt.backend.helpViewer());
     return viewer && viewer->isVisible();
   }));
   EXPECT_EQ(viewer->browser()->documentTitle(), QString::fromUtf8("Áreas o secciones"));

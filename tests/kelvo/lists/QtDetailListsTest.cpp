@@ -8,12 +8,10 @@
 #include <QLabel>
 #include <QTableView>
 #include <QWidget>
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "kelvo/frame/Current.h"
 #include "kelvo/module/Module.h"
@@ -24,6 +22,7 @@
 #include "platform/ui/qt/ListView.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "tests/kelvo/frame/FrameSupport.h"
+#include "tests/kelvo/frame/QtFrameSupport.h"
 #include "tests/kelvo/lists/DetailFixture.h"
 #include "tests/support/QtSupport.h"
 #include "tests/support/TestDatabases.h"
@@ -33,12 +32,7 @@ namespace {
 
 [[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new test::QtEnvironment);
 using test::spinUntil;
-
-QWidget* topLevel(const QString& title) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->windowTitle() == title) return w;
-  return nullptr;
-}
+using test::topLevel;
 
 struct WindowCase {
   const char* entry;
@@ -59,27 +53,15 @@ class QtDetailLists : public ::testing::TestWithParam<WindowCase> {};
 
 TEST_P(QtDetailLists, groupHeadingsTotalsUnderTheirColumnsAndBoldLabelsShowAsDesigned) {
   const WindowCase& c = GetParam();
-  test::ScratchDatabase db(db::Engine::SQLite);
-  {
-    auto w = db.openWritable();
-    dt40::createSchema(*w);
-    for (const std::string& sql : test::detailFixture()) w->execute(sql);
-  }
-  dt40::setDatabase(db.url());
-  test::RecordingErrors errors;
-  frame::setCurrentErrors(&errors);
-  test::FakeSecurity security;
-  security.allowed = { c.procedure };
-  ui::qt::QtBackend backend({ .resourceDir = resources::filesDirectory() });
-  ui::setCurrentBackend(&backend);
-
-  std::atomic<bool> finished{ false };
-  std::thread procedure([&] {
+  test::QtModule qt(
+      [](db::Connection& w) {
+        for (const std::string& sql : test::detailFixture()) w.execute(sql);
+      },
+      { c.procedure });
+  test::QtProcedure procedure([&] {
     dt40::MSI().NRO_MAQUINA.assign("CTA-0001");
     dt40::MSI().PERIOD.assign("1M");
     module::call(c.entry);
-    dt40::closeThreadTables();
-    finished = true;
   });
 
   QWidget* top = nullptr;
@@ -121,17 +103,11 @@ TEST_P(QtDetailLists, groupHeadingsTotalsUnderTheirColumnsAndBoldLabelsShowAsDes
     ASSERT_NE(bold, nullptr);
     EXPECT_TRUE(bold->font().bold());
   }
-  if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty()) {
-    EXPECT_TRUE(top->grab().save(dir + "/" + c.shot, "PNG"));
-  }
+  test::screenshot(top, c.shot);
 
   QMetaObject::invokeMethod(top, "close");
-  ASSERT_TRUE(spinUntil([&] { return finished.load(); }));
-  procedure.join();
-  EXPECT_TRUE(errors.messages.empty());
-  ui::setCurrentBackend(nullptr);
-  frame::setCurrentErrors(nullptr);
-  dt40::setDatabase({});
+  ASSERT_TRUE(procedure.join());
+  EXPECT_TRUE(qt.errors.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, QtDetailLists,

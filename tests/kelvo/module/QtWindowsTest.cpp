@@ -5,10 +5,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QWidget>
-#include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "kelvo/frame/Current.h"
 #include "kelvo/module/Module.h"
@@ -18,6 +16,7 @@
 #include "platform/ui/qt/ListView.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "tests/kelvo/frame/FrameSupport.h"
+#include "tests/kelvo/frame/QtFrameSupport.h"
 #include "tests/support/QtSupport.h"
 #include "tests/support/TestDatabases.h"
 
@@ -31,54 +30,31 @@ using test::spinUntil;
 // own as the desktop runs it; closed with its "?CLOSE" button when the test ends.
 class QtWindow {
  public:
-  QtWindow(const std::string& entry, const std::string& procedure, const std::string& rows) {
-    {
-      auto w = db_.openWritable();
-      dt40::createSchema(*w);
-      if (!rows.empty()) w->execute(rows);
-    }
-    dt40::setDatabase(db_.url());
-    frame::setCurrentErrors(&errors);
-    security_.allowed = { procedure };
-    ui::setCurrentBackend(&backend_);
-    thread_ = std::thread([this, entry] {
-      module::call(entry);
-      dt40::closeThreadTables();
-      finished_ = true;
-    });
-  }
+  QtWindow(const std::string& entry, const std::string& procedure, const std::string& rows)
+      : qt(
+            [&](db::Connection& w) {
+              if (!rows.empty()) w.execute(rows);
+            },
+            { procedure }),
+        procedure_([entry] { module::call(entry); }) {}
   ~QtWindow() {
     if (top)
       if (auto* close = top->findChild<QPushButton*>("?CLOSE")) close->click();
-    spinUntil([&] { return finished_.load(); });
-    thread_.join();
-    ui::setCurrentBackend(nullptr);
-    frame::setCurrentErrors(nullptr);
-    dt40::setDatabase({});
   }
   // Waits for the window titled `title` until `ready` holds of it.
   bool shown(const QString& title, const std::function<bool(QWidget*)>& ready) {
     return spinUntil([&] {
-      top = nullptr;
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == title) top = w;
+      top = test::topLevel(title);
       return top && ready(top);
     });
   }
-  void save(const QString& name) const {
-    if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty())
-      EXPECT_TRUE(top->grab().save(dir + "/" + name, "PNG"));
-  }
+  void save(const QString& name) const { test::screenshot(top, name); }
 
+  test::QtModule qt;
   QWidget* top = nullptr;
-  test::RecordingErrors errors;
 
  private:
-  test::ScratchDatabase db_{ db::Engine::SQLite };
-  test::FakeSecurity security_;
-  ui::qt::QtBackend backend_{ { .resourceDir = resources::filesDirectory() } };
-  std::thread thread_;
-  std::atomic<bool> finished_{ false };
+  test::QtProcedure procedure_;
 };
 
 TEST(QtWindows, theDateRangeDialogShowsItsFourButtonsWithTheirRunsOfBlanks) {
@@ -97,7 +73,7 @@ TEST(QtWindows, theDateRangeDialogShowsItsFourButtonsWithTheirRunsOfBlanks) {
     EXPECT_EQ(b->text(), text) << use;
   }
   window.save("date-range.png");
-  EXPECT_TRUE(window.errors.messages.empty());
+  EXPECT_TRUE(window.qt.errors.messages.empty());
 }
 
 TEST(QtWindows, theRepairListShowsEveryExitAndMarksOnlyTheReturnedOne) {
@@ -121,7 +97,7 @@ TEST(QtWindows, theRepairListShowsEveryExitAndMarksOnlyTheReturnedOne) {
       }
   EXPECT_EQ(marked, 1);
   window.save("repairs.png");
-  EXPECT_TRUE(window.errors.messages.empty());
+  EXPECT_TRUE(window.qt.errors.messages.empty());
 }
 
 }  // namespace
