@@ -132,17 +132,12 @@ class PlanFixture : public EngineTest {
     EngineTest::SetUp();
     if (IsSkipped()) return;
     writePlan(*scratch().openWritable());
-    dt40::setDatabase(scratch().url());
-    frame::setCurrentErrors(&errors);
-    dt40::SetErrorsAll(&errors);
+    enterModule(scratch().url(), errors);
     setLogin("consulta", "CONS");
     for (const module::Export& e : module::exports()) security.allowed.insert(std::string(e.procedure));
   }
   void TearDown() override {
-    dt40::SetErrorsAll(nullptr);
-    frame::setCurrentErrors(nullptr);
-    dt40::closeThreadTables();
-    dt40::setDatabase({});
+    leaveModule();
     EngineTest::TearDown();
   }
 

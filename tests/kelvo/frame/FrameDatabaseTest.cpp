@@ -78,18 +78,12 @@ class FrameDatabaseTest : public test::EngineTest {
     sw.putControlRule("KELVO", "TALL", "Test:SlcTPE", "?Select:2", '1', 'D');
     tx.commit();
     w.reset();
-    dt40::setDatabase(scratch().url());
-    frame::setCurrentErrors(&errors);
-    dt40::SetErrorsAll(&errors);
+    test::enterModule(scratch().url(), errors);
     grd55::setPresenter(presenter);
   }
   void TearDown() override {
-    grd55::logout();
     grd55::setPresenter(nullptr);
-    dt40::SetErrorsAll(nullptr);
-    frame::setCurrentErrors(nullptr);
-    dt40::closeThreadTables();
-    dt40::setDatabase({});
+    test::leaveModule();
     EngineTest::TearDown();
   }
   void login(std::string_view user) {

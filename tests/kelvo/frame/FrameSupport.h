@@ -12,10 +12,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "kelvo/frame/Current.h"
 #include "kelvo/frame/Security.h"
 #include "platform/classlib/ErrorClass.h"
 #include "platform/classlib/Level.h"
+#include "platform/dt40/Database.h"
+#include "platform/dt40/Managers.h"
 #include "platform/dt40/Variables.h"
+#include "platform/grd55/Grd55.h"
 #include "platform/grd55/Variables.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/headless/HeadlessBackend.h"
@@ -133,6 +137,22 @@ class RecordingErrors : public classlib::ErrorClass {
     return classlib::Level::Notify;
   }
 };
+
+// The module reads the database at `url` and reports what goes wrong to `errors`, the frame
+// and every table manager alike; leaveModule() undoes it.
+inline void enterModule(const std::string& url, RecordingErrors& errors) {
+  dt40::setDatabase(url);
+  frame::setCurrentErrors(&errors);
+  dt40::SetErrorsAll(&errors);
+}
+// The session logged out, the calling thread's tables closed, no database and no errors.
+inline void leaveModule() {
+  grd55::logout();
+  dt40::SetErrorsAll(nullptr);
+  frame::setCurrentErrors(nullptr);
+  dt40::closeThreadTables();
+  dt40::setDatabase({});
+}
 
 // A signed-in session: the login the security service keeps, published in the calling
 // thread's GRD: variables.

@@ -43,18 +43,12 @@ class DetailListsTest : public test::EngineTest {
     grd55::addDemoUsers(*w, password);
     for (const std::string& sql : test::detailFixture()) w->execute(sql);
     w.reset();
-    dt40::setDatabase(scratch().url());
-    frame::setCurrentErrors(&errors);
-    dt40::SetErrorsAll(&errors);
+    test::enterModule(scratch().url(), errors);
     auto r = grd55::login("consulta", password, "KELVO");
     ASSERT_TRUE(r.ok) << r.message;
   }
   void TearDown() override {
-    grd55::logout();
-    dt40::SetErrorsAll(nullptr);
-    frame::setCurrentErrors(nullptr);
-    dt40::closeThreadTables();
-    dt40::setDatabase({});
+    test::leaveModule();
     data::GLO() = {};
     EngineTest::TearDown();
   }

@@ -100,16 +100,10 @@ class ListsTest : public test::EngineTest {
       }
     }
     w.reset();
-    dt40::setDatabase(scratch().url());
-    frame::setCurrentErrors(&errors);
-    dt40::SetErrorsAll(&errors);
+    test::enterModule(scratch().url(), errors);
   }
   void TearDown() override {
-    grd55::logout();
-    dt40::SetErrorsAll(nullptr);
-    frame::setCurrentErrors(nullptr);
-    dt40::closeThreadTables();
-    dt40::setDatabase({});
+    test::leaveModule();
     EngineTest::TearDown();
   }
   void login(std::string_view user) {

@@ -132,9 +132,7 @@ class WindowDeclTest : public test::EngineTest {
     w->execute("INSERT INTO MAQ (NRO_MAQUINA, DESCRIPCION) VALUES ('M1', 'Pala uno'), ('M2', 'Camión dos')");
     w->execute("INSERT INTO TCU (NMB_CUAD, DESCRIP) VALUES ('C1', 'Mecánicos'), ('C2', 'Eléctricos'), ('C3', 'Otros')");
     w.reset();
-    dt40::setDatabase(scratch().url());
-    frame::setCurrentErrors(&errors);
-    dt40::SetErrorsAll(&errors);
+    test::enterModule(scratch().url(), errors);
     dt40::resolveListNames();
     frame::setSecurity(&security);
     frame::setCaller(&openWindow);
@@ -152,10 +150,7 @@ class WindowDeclTest : public test::EngineTest {
   void TearDown() override {
     frame::setCaller(nullptr);
     frame::setSecurity(nullptr);
-    dt40::SetErrorsAll(nullptr);
-    frame::setCurrentErrors(nullptr);
-    dt40::closeThreadTables();
-    dt40::setDatabase({});
+    test::leaveModule();
     EngineTest::TearDown();
   }
   // Runs the window with `script` (then closes it) at `request`.

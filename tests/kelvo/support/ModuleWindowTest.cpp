@@ -51,20 +51,14 @@ void ModuleWindowTest::put(std::string_view table, const std::vector<std::string
 
 void ModuleWindowTest::open() {
   writer_.reset();
-  dt40::setDatabase(scratch().url());
-  frame::setCurrentErrors(&errors);
-  dt40::SetErrorsAll(&errors);
+  enterModule(scratch().url(), errors);
   auto r = grd55::login("consulta", password, "KELVO");
   ASSERT_TRUE(r.ok) << r.message;
 }
 
 void ModuleWindowTest::TearDown() {
   if (!IsSkipped()) {
-    grd55::logout();
-    dt40::SetErrorsAll(nullptr);
-    frame::setCurrentErrors(nullptr);
-    dt40::closeThreadTables();
-    dt40::setDatabase({});
+    leaveModule();
   }
   writer_.reset();
   EngineTest::TearDown();
