@@ -53,23 +53,28 @@ namespace {
 using test::spinUntil;
 using test::topLevel;
 
-TEST(QtAreaList, showsItsColumnsGroupSelectButtonAndTabAndSelectsWithTheMouse) {
-  test::QtModule qt(
-      [](db::Connection& w) {
-        w.execute(
-            "INSERT INTO ARE (AREA, DESCRIPCION) VALUES ('ADMIN', 'Administración'), ('ENE', 'Energía y agua'), "
-            "('MIN', 'Mina'), ('PLA', 'Planta de procesos'), ('SER', 'Servicios generales'), "
-            "('TAL', 'Talleres'), ('TRA', 'Transporte')");
-      },
-      { "Kevlo:SlcARE" });
+// The area list over `rows` (SQL), called to select on a thread of its own, and what it
+// answered.
+struct AreaSelection {
+  explicit AreaSelection(const std::string& rows)
+      : qt([&](db::Connection& w) { w.execute(rows); }, { "Kevlo:SlcARE" }), procedure([this] {
+          dt40::GlobalRequest() = kRequestSelect;
+          module::call("KEVLO:SLCARE");
+          response = dt40::GlobalResponse();
+          chosen = std::string(rt::clip(dt40::ARE().AREA.view()));
+        }) {}
+
+  test::QtModule qt;
   int response = 0;
   std::string chosen;
-  test::QtProcedure procedure([&] {
-    dt40::GlobalRequest() = kRequestSelect;
-    module::call("KEVLO:SLCARE");
-    response = dt40::GlobalResponse();
-    chosen = std::string(rt::clip(dt40::ARE().AREA.view()));
-  });
+  test::QtProcedure procedure;  // last: it writes the answers above
+};
+
+TEST(QtAreaList, showsItsColumnsGroupSelectButtonAndTabAndSelectsWithTheMouse) {
+  AreaSelection area(
+      "INSERT INTO ARE (AREA, DESCRIPCION) VALUES ('ADMIN', 'Administración'), ('ENE', 'Energía y agua'), "
+      "('MIN', 'Mina'), ('PLA', 'Planta de procesos'), ('SER', 'Servicios generales'), "
+      "('TAL', 'Talleres'), ('TRA', 'Transporte')");
 
   QWidget* top = nullptr;
   ui::qt::ListView* list = nullptr;
@@ -115,10 +120,10 @@ TEST(QtAreaList, showsItsColumnsGroupSelectButtonAndTabAndSelectsWithTheMouse) {
   list->table()->selectRow(5);  // "TAL"
   ASSERT_TRUE(spinUntil([&] { return list->page().selected == 6; }));
   select->click();
-  ASSERT_TRUE(procedure.join());
-  EXPECT_EQ(response, kResponseCompleted);
-  EXPECT_EQ(chosen, "TAL");
-  EXPECT_TRUE(qt.errors.messages.empty());
+  ASSERT_TRUE(area.procedure.join());
+  EXPECT_EQ(area.response, kResponseCompleted);
+  EXPECT_EQ(area.chosen, "TAL");
+  EXPECT_TRUE(area.qt.errors.messages.empty());
 }
 
 QMenu* openMenu() {
@@ -128,21 +133,9 @@ QMenu* openMenu() {
 }
 
 TEST(QtAreaList, aRightClickOpensTheListsPopupWhoseSelectItemChoosesTheRowClicked) {
-  test::QtModule qt(
-      [](db::Connection& w) {
-        w.execute(
-            "INSERT INTO ARE (AREA, DESCRIPCION) VALUES ('ENE', 'Energía y agua'), ('MIN', 'Mina'), "
-            "('PLA', 'Planta de procesos'), ('TAL', 'Talleres')");
-      },
-      { "Kevlo:SlcARE" });
-  int response = 0;
-  std::string chosen;
-  test::QtProcedure procedure([&] {
-    dt40::GlobalRequest() = kRequestSelect;
-    module::call("KEVLO:SLCARE");
-    response = dt40::GlobalResponse();
-    chosen = std::string(rt::clip(dt40::ARE().AREA.view()));
-  });
+  AreaSelection area(
+      "INSERT INTO ARE (AREA, DESCRIPCION) VALUES ('ENE', 'Energía y agua'), ('MIN', 'Mina'), "
+      "('PLA', 'Planta de procesos'), ('TAL', 'Talleres')");
   ui::qt::ListView* list = nullptr;
   ASSERT_TRUE(spinUntil([&] {
     QWidget* top = topLevel(QString::fromUtf8("Areas ó Secciones"));
@@ -171,10 +164,10 @@ TEST(QtAreaList, aRightClickOpensTheListsPopupWhoseSelectItemChoosesTheRowClicke
   test::screenshot(menu, "area-list-popup.png");
   QAction* select = menu->actions().at(6);
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(select).center());
-  ASSERT_TRUE(procedure.join());
-  EXPECT_EQ(response, kResponseCompleted);
-  EXPECT_EQ(chosen, "PLA");
-  EXPECT_TRUE(qt.errors.messages.empty());
+  ASSERT_TRUE(area.procedure.join());
+  EXPECT_EQ(area.response, kResponseCompleted);
+  EXPECT_EQ(area.chosen, "PLA");
+  EXPECT_TRUE(area.qt.errors.messages.empty());
 }
 
 // A reference list on the Qt back end with its database, for the help, print and export
