@@ -28,4 +28,16 @@ bool spinUntil(const std::function<bool()>& done, std::chrono::seconds bound) {
   return true;
 }
 
+ProcedureThread::ProcedureThread(std::function<void()> body)
+    : thread_([this, body = std::move(body)] {
+        body();
+        finished_ = true;
+      }) {}
+
+bool ProcedureThread::join() {
+  const bool ended = spinUntil([this] { return finished_.load(); });
+  if (thread_.joinable()) thread_.join();
+  return ended;
+}
+
 }  // namespace kelvo::test

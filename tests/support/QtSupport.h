@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace kelvo::test {
 
@@ -29,5 +31,24 @@ class QtEnvironment : public ::testing::Environment {
 // Turns the GUI loop until `done` holds. The bound only keeps a broken run from hanging;
 // tests assert on `done`, never on how long it took.
 bool spinUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(30));
+
+// A window procedure on a thread of its own, as the desktop runs one: `body` runs there and
+// owns the window's modal loop. Ending joins it, turning the GUI loop meanwhile, so close its
+// window first.
+class ProcedureThread {
+ public:
+  explicit ProcedureThread(std::function<void()> body);
+  ~ProcedureThread() { join(); }
+  ProcedureThread(const ProcedureThread&) = delete;
+  ProcedureThread& operator=(const ProcedureThread&) = delete;
+
+  bool finished() const { return finished_; }
+  // Waits for the body to end; false when it has not within spinUntil's bound.
+  bool join();
+
+ private:
+  std::atomic<bool> finished_{ false };
+  std::thread thread_;  // after finished_, which it sets
+};
 
 }  // namespace kelvo::test

@@ -8,11 +8,9 @@
 #include <QString>
 #include <QWidget>
 
-#include <atomic>
 #include <functional>
 #include <set>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "kelvo/frame/Current.h"
@@ -69,31 +67,15 @@ class QtModule {
   ui::qt::QtBackend backend{ { .resourceDir = resources::filesDirectory() } };
 };
 
-// A window procedure on a thread of its own: `run` calls it, then the thread's tables close.
-// Ending waits for it (turning the GUI loop), so close its window first.
-class QtProcedure {
+// A window procedure of the module on a thread of its own: `run` calls it, then the thread's
+// tables close.
+class QtProcedure : public ProcedureThread {
  public:
   explicit QtProcedure(std::function<void()> run)
-      : thread_([this, run = std::move(run)] {
+      : ProcedureThread([run = std::move(run)] {
           run();
           dt40::closeThreadTables();
-          finished_ = true;
         }) {}
-  ~QtProcedure() { join(); }
-  QtProcedure(const QtProcedure&) = delete;
-  QtProcedure& operator=(const QtProcedure&) = delete;
-
-  bool finished() const { return finished_; }
-  // Waits for the procedure to end; false when it has not within spinUntil's bound.
-  bool join() {
-    const bool ended = spinUntil([this] { return finished_.load(); });
-    if (thread_.joinable()) thread_.join();
-    return ended;
-  }
-
- private:
-  std::atomic<bool> finished_{ false };
-  std::thread thread_;  // after finished_, which it sets
 };
 
 }  // namespace kelvo::test

@@ -48,20 +48,6 @@ bool EventLog::has(Event::Kind kind, int control, int key) const {
   return false;
 }
 
-ProcedureThread::ProcedureThread(std::function<void()> body)
-    : thread_([this, body = std::move(body)] {
-        body();
-        finished_ = true;
-      }) {}
-
-void ProcedureThread::join() {
-  if (!thread_.joinable()) return;
-  spinUntil([this] { return finished_.load(); });
-  thread_.join();
-}
-
-ProcedureThread::~ProcedureThread() { join(); }
-
 void QtTest::SetUp() {
   ASSERT_TRUE(dir_.isValid());
   drawIcon(dir_.filePath("select.ico"), QColor(40, 150, 60));

@@ -25,6 +25,7 @@
 
 namespace kelvo::ui::qt::test {
 
+using kelvo::test::ProcedureThread;
 using kelvo::test::spinUntil;
 
 // KELVO_QT_SCREENSHOTS=DIR saves pictures of the test windows there.
@@ -40,19 +41,6 @@ class EventLog {
  private:
   mutable std::mutex mutex_;
   std::vector<Event> events_;
-};
-
-// A window procedure on its own thread: `body` runs there and owns the window's modal loop.
-class ProcedureThread {
- public:
-  explicit ProcedureThread(std::function<void()> body);
-  ~ProcedureThread();  // joins, turning the GUI loop meanwhile
-  bool finished() const { return finished_; }
-  void join();
-
- private:
-  std::atomic<bool> finished_{ false };
-  std::thread thread_;
 };
 
 class QtTest : public ::testing::Test {
