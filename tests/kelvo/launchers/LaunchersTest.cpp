@@ -97,6 +97,15 @@ TEST_P(LaunchersTest, currentButtonOpensTheTypedEquipmentsPlan) {
   EXPECT_EQ(number(), "EQ-2");
 }
 
+// "Historico" opens the typed equipment's history.
+TEST_P(LaunchersTest, historyButtonOpensTheTypedEquipmentsHistory) {
+  data::GLO().NRO_MAQUINA.assign("");
+  ASSERT_TRUE(call("KEVLO:WNDSLCMAQ",
+                   "type ?GLO:NRO_MAQUINA EQ-2\npress ?Button2\nexpect Kevlo:SlcHMPMAQ\ndump\nclose\nclose\n"));
+  EXPECT_EQ(shown(lastDump("Kevlo:SlcHMPMAQ"), "?GLO:NRO_MAQUINA"), "EQ-2");
+  EXPECT_EQ(number(), "EQ-2");
+}
+
 KELVO_INSTANTIATE_ENGINES(LaunchersTest);
 
 }  // namespace
