@@ -1,8 +1,13 @@
 #include "platform/ui/qt/Metrics.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/runtime/Picture.h"
@@ -59,11 +64,12 @@ int numberWidth(const std::string& picture) {
   return p && p->kind() == rt::Picture::Kind::Number ? p->width() : 0;
 }
 
-DialogUnits::DialogUnits(const QFont& font) {
+DialogUnits::DialogUnits(const QFont& font, double widen) {
   const QFontMetricsF fm(font);
   const double w = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   if (w > 0) charWidth_ = w / 52.0;
   if (fm.height() > 0) charHeight_ = fm.height();
+  charWidth_ *= widen;
 }
 
 int DialogUnits::x(int du) const { return static_cast<int>(std::lround(du * charWidth_ / 4.0)); }
@@ -76,6 +82,31 @@ int DialogUnits::duY(int px) const { return static_cast<int>(std::lround(px * 8.
 
 Rect DialogUnits::toDu(const QRect& px) const {
   return { duX(px.x()), duY(px.y()), duX(px.width()), duY(px.height()) };
+}
+
+int buttonIconSide(int height) { return std::clamp((height > 0 ? height : 22) - 6, 8, 16); }
+
+QFont windowFont(const WindowResource& resource) { return qtFont(resource.font, Font{ "MS Sans Serif", 8 }); }
+
+DialogUnits windowUnits(const WindowResource& resource) {
+  const DialogUnits plain(windowFont(resource));
+  // What a push button keeps around its caption: the style's frame, and a little air.
+  QStyleOptionButton probe;
+  probe.rect = QRect(0, 0, 100, 20);
+  const QStyle* style = QApplication::style();
+  const int chrome = 100 - style->subElementRect(QStyle::SE_PushButtonContents, &probe, nullptr).width() + 4;
+  double widen = 1.0;
+  for (const ControlDef& d : resource.controls) {
+    if (d.kind != Kind::Button || d.at.w <= 0 || d.text.empty()) continue;
+    QFont font = qtFont(d.font, resource.font);
+    if (d.bold) font.setBold(true);
+    QString caption = QString::fromStdString(d.text);
+    caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    double needed = QFontMetricsF(font).horizontalAdvance(caption) + chrome;
+    if (!d.icon.empty()) needed += buttonIconSide(plain.y(d.at.h)) + 4;  // the style's icon spacing
+    widen = std::max(widen, std::ceil(needed) / (d.at.w * plain.charWidth() / 4.0));
+  }
+  return DialogUnits(windowFont(resource), std::min(widen, 1.25));
 }
 
 Qt::Alignment qtAlignment(Align a) {
