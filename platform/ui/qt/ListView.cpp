@@ -73,8 +73,8 @@ QVariant PageModel::data(const QModelIndex& index, int role) const {
       return QVariant::fromValue(qtAlignment(c.def.align));
     case kIndentRole:
       return c.def.indent;
-    case kBorderRole:
-      return c.def.rightBorder;
+    case kBorderRole:  // the last column ends on the list's own frame
+      return c.def.rightBorder && index.column() + 1 < columnCount();
     case kNumberRole:
       return c.numberWidth;
     default:

@@ -60,10 +60,12 @@ int buttonIconSide(int height);
 // The font a window's controls inherit: the resource's, else the platform's dialog font.
 QFont windowFont(const WindowResource& resource);
 
-// The dialog units a window is laid out in. A caption the designer saw whole in their face may
-// be wider in the face that stands in for it; then the window's horizontal unit grows, by at
-// most a quarter, until every button's caption fits its designed width, so every place and
-// size keeps its proportion to the others. A window whose captions fit keeps its font's units.
+// The dialog units a window is laid out in. A text the designer saw whole in their face may be
+// wider in the face that stands in for it; then the window's horizontal unit grows, by at most
+// kMostWiden, until every button's caption fits its designed width and every one-line label or
+// prompt ends before the control at its right on the same line, so every place and size keeps
+// its proportion to the others. A window whose texts fit keeps its font's units.
+inline constexpr double kMostWiden = 1.4;
 DialogUnits windowUnits(const WindowResource& resource);
 
 }  // namespace kelvo::ui::qt

@@ -7,6 +7,7 @@
 
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -87,6 +88,30 @@ TEST_P(QtLayout, everyButtonCaptionFitsItsButton) {
     double needed = QFontMetricsF(b->font()).horizontalAdvance(caption);
     if (!b->icon().isNull()) needed += b->iconSize().width() + 4;
     EXPECT_LE(needed, contents.width()) << window.def(n).use << " \"" << caption.toStdString() << "\"";
+  }
+}
+
+TEST_P(QtLayout, everyOneLineLabelEndsBeforeTheControlAtItsRight) {
+  auto behind = [](ui::Kind k) {
+    return k == ui::Kind::Sheet || k == ui::Kind::Tab || k == ui::Kind::Group || k == ui::Kind::Option ||
+           k == ui::Kind::Box || k == ui::Kind::Panel || k == ui::Kind::Line;
+  };
+  for (int n = 1; n <= window.controlCount(); ++n) {
+    auto* label = qobject_cast<QLabel*>(backend.controlWidget(window, n));
+    const ui::Kind kind = window.kind(n);
+    if (!label || (kind != ui::Kind::Label && kind != ui::Kind::Prompt) || label->wordWrap()) continue;
+    const QRect at = placeOf(n);
+    const double text = QFontMetricsF(label->font()).horizontalAdvance(label->text().remove('&').trimmed());
+    for (int m = 1; m <= window.controlCount(); ++m) {
+      const std::string& mine = window.def(n).parent;
+      const std::string& theirs = window.def(m).parent;
+      if (m == n || behind(window.kind(m)) || !backend.controlWidget(window, m)) continue;
+      if (!mine.empty() && !theirs.empty() && mine != theirs) continue;  // another tab
+      const QRect other = placeOf(m);
+      if (other.x() <= at.x() || other.top() > at.bottom() || at.top() > other.bottom()) continue;
+      EXPECT_LE(at.x() + text, other.x())
+          << window.def(n).use << " \"" << label->text().toStdString() << "\" runs into " << window.def(m).use;
+    }
   }
 }
 

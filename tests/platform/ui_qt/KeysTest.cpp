@@ -49,43 +49,45 @@ TEST(QtFonts, dialogUnitsRoundTripThroughPixels) {
   EXPECT_EQ(du.toDu(du.rect(Rect{ 40, 80, 200, 160 })), (Rect{ 40, 80, 200, 160 }));
 }
 
-TEST(QtFonts, aWindowIsLaidOutWiderOnlyAsFarAsItsButtonCaptionsNeed) {
-  const DialogUnits plain(qtFont(Font{ "MS Sans Serif", 8 }));
-  auto units = [](std::string caption, int width, std::string icon = {}) {
-    return windowUnits(WindowResource{
-        .at = { 0, 0, 200, 100 },
-        .font = { "MS Sans Serif", 8 },
-        .controls = {
-            { .kind = Kind::Button, .text = "Salir", .at = { 4, 4, 60, 14 } },
-            { .kind = Kind::Button, .text = std::move(caption), .at = { 4, 20, width, 14 }, .icon = icon },
-            { .kind = Kind::Label, .text = "Una etiqueta larga que no es un botón", .at = { 4, 40, 20, 10 } } } });
-  };
+TEST(QtFonts, aWindowIsLaidOutWiderOnlyAsFarAsItsTextsNeed) {
+  const QFont font = qtFont(Font{ "MS Sans Serif", 8 });
+  const DialogUnits plain(font);
   struct Case {
-    const char* caption;
-    int width;
+    Kind kind;
+    const char* text;
+    int room;    // a button's width; a label's distance to the entry at its right
+    int entryY;  // the entry's line (a label's case)
     const char* icon;
     double least, most;  // the horizontal unit, as a multiple of the font's
   };
   const Case cases[] = {
-    { "&Seleccionar", 80, "", 1.0, 1.0 },                                              // fits: the font's own units
-    { "", 4, "", 1.0, 1.0 },                                                           // nothing to fit
-    { "Preventivos Programados Entre ..", 90, "", 1.05, 1.25 },                        // wider, within the bound
-    { "&Seleccionar", 45, "select.ico", 1.0, 1.25 },                                   // the icon takes its room too
-    { "Un texto que ningún botón de este ancho podría mostrar", 30, "", 1.25, 1.25 },  // the bound
+    { Kind::Button, "&Seleccionar", 80, 0, "", 1.0, 1.0 },  // fits: the font's own units
+    { Kind::Button, "", 4, 0, "", 1.0, 1.0 },               // nothing to fit
+    { Kind::Button, "Preventivos Programados Entre ..", 90, 0, "", 1.05, kMostWiden },
+    { Kind::Button, "&Seleccionar", 45, 0, "select.ico", 1.0, kMostWiden },  // the icon takes its room too
+    { Kind::Button, "Un texto que ningún botón de este ancho podría mostrar", 30, 0, "", kMostWiden, kMostWiden },
+    { Kind::Label, "Indique Fecha Limite : ", 60, 20, "", 1.1, kMostWiden },  // the blanks at its end hide
+    { Kind::Prompt, "&Equipo : ", 60, 20, "", 1.0, 1.0 },
+    { Kind::Label, "Indique Fecha Limite : ", 10, 40, "", 1.0, 1.0 },  // the entry is on another line
   };
   for (const Case& c : cases) {
-    const DialogUnits du = units(c.caption, c.width, c.icon);
+    std::vector<ControlDef> controls{ { .kind = Kind::Button, .text = "Salir", .at = { 4, 4, 60, 14 } } };
+    if (c.kind == Kind::Button) {
+      controls.push_back({ .kind = Kind::Button, .text = c.text, .at = { 4, 20, c.room, 14 }, .icon = c.icon });
+    } else {
+      controls.push_back({ .kind = c.kind, .text = c.text, .at = { 4, 20, 0, 0 } });
+      controls.push_back({ .kind = Kind::Entry, .picture = "s10", .at = { 4 + c.room, c.entryY, 40, 10 } });
+    }
+    const DialogUnits du =
+        windowUnits({ .at = { 0, 0, 200, 100 }, .font = { "MS Sans Serif", 8 }, .controls = std::move(controls) });
     const double widen = du.charWidth() / plain.charWidth();
-    EXPECT_GE(widen, c.least - 1e-9) << c.caption;
-    EXPECT_LE(widen, c.most + 1e-9) << c.caption;
+    EXPECT_GE(widen, c.least - 1e-9) << c.text;
+    EXPECT_LE(widen, c.most + 1e-9) << c.text;
     EXPECT_EQ(du.charHeight(), plain.charHeight()) << "heights keep the font's units";
-    if (c.most < 1.25 || widen < 1.25 - 1e-9) {  // not bounded: the caption fits, and only just
-      QString caption = QString::fromUtf8(c.caption).remove('&');
-      const double text = QFontMetricsF(qtFont(Font{ "MS Sans Serif", 8 })).horizontalAdvance(caption);
-      EXPECT_LE(text, du.x(c.width)) << c.caption;
-      if (widen > 1.0) {
-        EXPECT_GT(text + 40, du.x(c.width)) << c.caption << ": no wider than it needs";
-      }
+    if (widen > 1.0 && widen < kMostWiden - 1e-9) {  // widened, not bounded: the text fits, and only just
+      const double text = QFontMetricsF(font).horizontalAdvance(QString::fromUtf8(c.text).remove('&').trimmed());
+      EXPECT_LE(text, du.x(c.room)) << c.text;
+      EXPECT_GT(text + 40, du.x(c.room)) << c.text << ": no wider than it needs";
     }
   }
 }
