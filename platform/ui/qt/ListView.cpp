@@ -347,8 +347,11 @@ void ListView::fitColumns() {
     header_->resizeSection(section, wanted_[static_cast<std::size_t>(section)]);
     used += wanted_[static_cast<std::size_t>(section)];
   }
-  const int rest = table_->viewport()->width() - used;
-  header_->resizeSection(last, std::max({ wanted_.back(), header_->headingWidth(last), rest }));
+  const int viewport = table_->viewport()->width();
+  int width = std::max(wanted_.back(), viewport - used);
+  // A list that scrolls sideways anyway shows its last heading whole at the end.
+  if (used + width > viewport) width = std::max(width, header_->headingWidth(last));
+  header_->resizeSection(last, width);
   applying_ = applying;
 }
 

@@ -100,8 +100,8 @@ class ListView : public QFrame {
   // what asked for it, else under the selected row. The click's place is used once.
   QPoint takePopupPosition();
   // Column widths the person set (dialog units per column of the format, 0: as designed).
-  // The last column takes whatever the list has left at its right, and never less than its
-  // heading needs: its designed width is only its least.
+  // The last column takes whatever the list has left at its right: its designed width is only
+  // its least. In a list that scrolls sideways anyway it is at least as wide as its heading.
   void setColumnWidths(const std::vector<int>& widths);
 
  signals:

@@ -1,8 +1,8 @@
 // Every window resource of the module and of its siblings, laid out by the Qt back end
 // offscreen with nothing bound: what the installed fonts make of the designed places. Each
-// button's caption fits it, each control stands inside its window, and each list's last
-// column reaches the list's right edge with its heading whole. KELVO_QT_SCREENSHOTS=DIR saves
-// a picture of each window there.
+// button's caption fits it, each one-line label ends before the control at its right, each
+// control stands inside its window, and each list's last column reaches the list's right edge.
+// KELVO_QT_SCREENSHOTS=DIR saves a picture of each window there.
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
@@ -127,7 +127,7 @@ TEST_P(QtLayout, everyControlStandsInsideItsWindow) {
   }
 }
 
-TEST_P(QtLayout, everyListsLastColumnReachesTheListsEdgeWithItsHeadingWhole) {
+TEST_P(QtLayout, everyListsLastColumnReachesTheListsEdgeAndShowsItsHeadingWholeWhenTheListScrollsSideways) {
   for (int n = 1; n <= window.controlCount(); ++n) {
     auto* list = qobject_cast<ui::qt::ListView*>(backend.controlWidget(window, n));
     if (!list || list->model()->columnCount() == 0) continue;
@@ -135,9 +135,8 @@ TEST_P(QtLayout, everyListsLastColumnReachesTheListsEdgeWithItsHeadingWhole) {
     const int last = header->count() - 1;
     const int right = header->sectionPosition(last) + header->sectionSize(last);
     const int viewport = list->table()->viewport()->width();
-    if (header->sectionPosition(last) < viewport) {
-      EXPECT_GE(right, viewport) << window.def(n).use;
-    }
+    EXPECT_GE(right, viewport) << window.def(n).use;
+    if (right == viewport) continue;
     const QString heading = list->model()->headerData(last, Qt::Horizontal, Qt::DisplayRole).toString();
     EXPECT_LE(QFontMetricsF(header->font()).horizontalAdvance(heading), header->sectionSize(last))
         << window.def(n).use << " \"" << heading.toStdString() << "\"";
