@@ -2,7 +2,8 @@
 // offscreen with nothing bound: what the installed fonts make of the designed places. Each
 // button's caption fits it, each one-line label ends before the control at its right, each
 // control stands inside its window, and each list's last column reaches the list's right edge.
-// KELVO_QT_SCREENSHOTS=DIR saves a picture of each window there.
+// KELVO_QT_SCREENSHOTS=DIR: the back end saves a picture of each window there, named after its
+// resource.
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
@@ -55,8 +56,6 @@ class QtLayout : public ::testing::TestWithParam<const ui::WindowResource*> {
     ASSERT_NE(top, nullptr);
     backend.flush();
     test::spinUntil([&] { return top->isVisible(); });
-    if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty())
-      backend.saveScreenshot(window, (dir + "/layout-").toStdString() + nameOf({ GetParam(), 0 }) + ".png");
   }
   void TearDown() override { window.close(); }
 
