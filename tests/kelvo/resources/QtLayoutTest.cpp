@@ -11,9 +11,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTableView>
+#include <cctype>
 #include <string>
 #include <vector>
 
