@@ -824,7 +824,7 @@ Rect QtBackend::desktop(const Window& window) const {
   Impl* impl = impl_.get();
   if (impl->gone()) return Backend::desktop(window);
   return impl->run([&] {
-    const DialogUnits du(qtFont(window.resource().font, Font{ "MS Sans Serif", 8 }));
+    const DialogUnits du = windowUnits(window.resource());
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return Backend::desktop(window);
     return du.toDu(screen->availableGeometry());

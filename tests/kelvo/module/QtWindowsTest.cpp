@@ -120,6 +120,10 @@ TEST(QtWindows, theRepairListShowsEveryExitAndMarksOnlyTheReturnedOne) {
         EXPECT_EQ(list->model()->index(row, 0).data().toString().trimmed(), "3") << "only the returned exit";
       }
   EXPECT_EQ(marked, 1);
+  // The state is the last column: it takes what the list has left, room for its heading.
+  const int last = list->model()->columnCount() - 1;
+  EXPECT_EQ(list->model()->headerData(last, Qt::Horizontal, Qt::DisplayRole).toString(), "Estado");
+  EXPECT_GE(list->header()->sectionSize(last), list->header()->headingWidth(last));
   window.save("repairs.png");
   EXPECT_TRUE(window.errors.messages.empty());
 }
