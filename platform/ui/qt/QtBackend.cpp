@@ -499,7 +499,9 @@ void QtBackend::waitCursor(Window* owner, bool on) {
   Impl* impl = impl_.get();
   const std::thread::id caller = std::this_thread::get_id();
   if (impl->gone()) return;
-  impl->run([&] {
+  // Not waited for: every page read of a list says so, and must not wait for the GUI thread.
+  // Queued after whatever this thread asked before, so the window is still there.
+  auto apply = [impl, owner, caller, on] {
     WindowView* v = owner ? impl->view(owner) : nullptr;
     if (!v) {
       auto it = impl->stacks.find(caller);
@@ -514,7 +516,11 @@ void QtBackend::waitCursor(Window* owner, bool on) {
       --impl->overrideCursor;
       QApplication::restoreOverrideCursor();
     }
-  });
+  };
+  if (impl->onGui())
+    apply();
+  else
+    QMetaObject::invokeMethod(impl, apply, Qt::QueuedConnection);
 }
 
 std::optional<std::size_t> QtBackend::popup(Window& owner, int control, const std::vector<PopupItem>& items) {
