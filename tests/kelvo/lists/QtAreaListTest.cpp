@@ -9,20 +9,29 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <atomic>
@@ -36,9 +45,11 @@
 #include "kelvo/frame/Current.h"
 #include "kelvo/module/Module.h"
 #include "kelvo/resources/Resources.h"
+#include "platform/classlib/INIClass.h"
 #include "platform/dt40/DT40.h"
 #include "platform/dt40/Records.h"
 #include "platform/dt40/Schema.h"
+#include "platform/ui/qt/Dialogs.h"
 #include "platform/ui/qt/HelpViewer.h"
 #include "platform/ui/qt/ListView.h"
 #include "platform/ui/qt/QtBackend.h"
@@ -341,6 +352,103 @@ TEST_F(QtOutput, printingTheDepartmentListShowsAPreviewPaintedFromItsRows) {
   preview->reject();
   // The window takes input again once the preview closed.
   ASSERT_TRUE(spinUntil([&] { return openMenu() == nullptr && !preview->isVisible(); }));
+}
+
+// Printing to a file from the printer dialog writes as every file of the program is written:
+// the open database and the settings file are refused, whatever the dialog was told, and left
+// byte for byte; any other file gets the whole report, and nothing is left beside it.
+TEST_F(QtOutput, printingToAFileFromThePrinterDialogRefusesTheDatabaseAndTheSettingsFile) {
+  QTemporaryDir where;
+  const QString settingsPath = where.filePath(QStringLiteral("Kelvo.INI"));
+  {
+    QFile f(settingsPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Kevlo:SlcDPT]\nX=10\n");
+  }
+  classlib::INIClass settings;
+  settings.Init(settingsPath.toStdString());
+  auto bytes = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  auto leftBeside = [](const QString& path) {
+    const QFileInfo info(path);
+    return QDir(info.absolutePath())
+        .entryList({ QStringLiteral(".") + info.fileName() + QStringLiteral(".tmp*") }, QDir::Files | QDir::Hidden);
+  };
+
+  open("KEVLO:SLCDPT", "Departamentos");
+  QString databasePath = QString::fromStdString(db.url());
+  databasePath.remove(QRegularExpression(QStringLiteral("^sqlite:")));
+  const QString newPath = where.filePath(QStringLiteral("departamentos.pdf"));
+  for (const QString& target : { databasePath, settingsPath, newPath }) {
+    SCOPED_TRACE(target.toStdString());
+    const QByteArray before = bytes(target);
+    choose(QStringLiteral("&Imprimir..."));
+    QPointer<QPrintPreviewDialog> preview;
+    ASSERT_TRUE(spinUntil([&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QPrintPreviewDialog*>(w); d && d->isVisible()) preview = d;
+      auto* pages = preview ? preview->findChild<QPrintPreviewWidget*>() : nullptr;
+      return pages && pages->pageCount() >= 1;
+    }));
+    // The person presses Print, chooses to print to a file in the printer dialog, names the
+    // target there and confirms Qt's own question about replacing it; then reads our answer.
+    QAction* print = nullptr;
+    for (QAction* a : preview->findChildren<QAction*>())
+      if (a->text() == QStringLiteral("Print") || a->text() == QStringLiteral("Imprimir")) print = a;
+    ASSERT_NE(print, nullptr);
+    preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+    preview->printer()->setOutputFileName(where.filePath(QStringLiteral("antes.pdf")));
+    QString told;
+    bool named = false;
+    // Each dialog is answered once, after the timer's turn: a timer does not fire again inside
+    // the dialog loop its own callback would start.
+    auto later = [](QObject* on, std::function<void()> f) { QTimer::singleShot(0, on, std::move(f)); };
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->property("answered").toBool()) continue;
+        if (auto* ours = qobject_cast<ui::qt::MessageDialog*>(w)) {
+          told = ours->text();
+          w->setProperty("answered", true);
+          later(ours, [ours] { ours->accept(); });
+        } else if (auto* qts = qobject_cast<QMessageBox*>(w); qts && qts->button(QMessageBox::Yes)) {
+          w->setProperty("answered", true);
+          later(qts, [qts] { qts->button(QMessageBox::Yes)->click(); });
+        } else if (auto* dialog = qobject_cast<QPrintDialog*>(w)) {
+          auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+          auto* buttons = dialog->findChild<QDialogButtonBox*>();
+          QAbstractButton* printIt = nullptr;
+          for (QAbstractButton* b : buttons ? buttons->buttons() : QList<QAbstractButton*>())
+            if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) printIt = b;
+          if (!name || !printIt) continue;
+          name->setText(target);
+          named = true;
+          w->setProperty("answered", true);
+          later(printIt, [printIt] { printIt->click(); });
+        }
+      }
+    });
+    answer.start(20);
+    QTimer::singleShot(0, print, &QAction::trigger);
+    ASSERT_TRUE(spinUntil([&] { return (!preview || !preview->isVisible()) && openMenu() == nullptr; }));
+    // A refusal is told once the preview has closed.
+    if (target != newPath) EXPECT_TRUE(spinUntil([&] { return !told.isEmpty(); }, std::chrono::seconds(10)));
+    answer.stop();
+    EXPECT_TRUE(named) << "the printer dialog was answered";
+    EXPECT_TRUE(leftBeside(target).isEmpty()) << leftBeside(target).join(' ').toStdString();
+    if (target == newPath) {
+      EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+      ASSERT_TRUE(spinUntil([&] { return bytes(target).startsWith("%PDF"); }));
+      continue;
+    }
+    EXPECT_EQ(bytes(target), before) << "left byte for byte as it was";
+    EXPECT_TRUE(told.contains(QStringLiteral("No se pudo guardar el archivo"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(target == databasePath ? QStringLiteral("la base de datos abierta")
+                                                     : QString::fromUtf8("el archivo de configuración")))
+        << told.toStdString();
+  }
 }
 
 TEST_F(QtOutput, theExportDialogOffersTheThreeFormatsAndWritesTheOneChosen) {
