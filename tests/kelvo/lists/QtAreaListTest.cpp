@@ -24,6 +24,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -40,15 +41,21 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "kelvo/frame/Codes.h"
 #include "kelvo/frame/Current.h"
 #include "kelvo/module/Module.h"
 #include "kelvo/resources/Resources.h"
+#include "platform/classlib/BrowseClass.h"
 #include "platform/classlib/INIClass.h"
+#include "platform/classlib/ViewManager.h"
+#include "platform/classlib/WindowManager.h"
 #include "platform/dt40/DT40.h"
+#include "platform/dt40/Managers.h"
 #include "platform/dt40/Records.h"
 #include "platform/dt40/Schema.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/qt/Dialogs.h"
 #include "platform/ui/qt/HelpViewer.h"
 #include "platform/ui/qt/ListView.h"
@@ -227,6 +234,103 @@ TEST(QtAreaList, aRightClickOpensTheListsPopupWhoseSelectItemChoosesTheRowClicke
 
   ui::setCurrentBackend(nullptr);
   frame::setCurrentErrors(nullptr);
+  dt40::setDatabase({});
+}
+
+// An area list whose check is its own code and, once `slow` is set, holds every row until the
+// read is cancelled (or 30 s): a check the database cannot apply, over a long range.
+struct SlowAreas : classlib::Browse<SlowAreas> {
+  int ValidateRecord() override {
+    if (slow) {
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!View().Interrupted() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return BrowseClass::ValidateRecord();
+  }
+  std::atomic<bool> slow{ false };
+};
+
+// A page read that runs long shows the progress dialog over the window; its Cancelar stops the
+// read, and the list shows the rows it showed before.
+TEST(QtAreaList, aLongPageReadShowsTheProgressDialogAndCancellingLeavesTheRowsShown) {
+  test::ScratchDatabase db(db::Engine::SQLite);
+  {
+    auto w = db.openWritable();
+    dt40::createSchema(*w);
+    for (int i = 1; i <= 40; ++i)
+      w->execute("INSERT INTO ARE (AREA, DESCRIPCION) VALUES ('A" + std::to_string(100 + i) + "', 'Área')");
+  }
+  dt40::setDatabase(db.url());
+  ui::qt::QtBackend backend({ .resourceDir = resources::filesDirectory() });
+  const ui::WindowResource r{
+    .name = "Kelvo$Lenta",
+    .title = "Áreas con comprobación lenta",
+    .at = { 0, 0, 160, 100 },
+    .controls = { { .use = "?BROWSE:1",
+                    .kind = ui::Kind::List,
+                    .at = { 4, 4, 150, 90 },
+                    .list = { .columns = { { .heading = "Área", .width = 40 } }, .queueFields = 1 } } }
+  };
+  std::atomic<int> step{ 0 };
+  std::atomic<bool> closing{ false };
+  std::vector<std::string> before, after;
+  std::thread procedure([&] {
+    ui::Window w(r, "Kelvo:Lenta");
+    w.setBackend(backend);
+    classlib::WindowManager manager;
+    manager.SetWindow(w);
+    classlib::ViewManager view(classlib::ViewDecl{ .primary = "ARE" }, dt40::Access);
+    SlowAreas list;
+    list.Init(1, view, list.Queue(), *dt40::Relate("ARE"), manager);
+    list.AddSortOrder(nullptr, "ARE:ARELLAVE");
+    list.AddField("ARE:AREA");
+    w.open();
+    list.Reset(true);
+    w.display(1);
+    for (const auto& row : list.page().rows) before.push_back(row.at(0));
+    step = 1;
+    list.slow = true;
+    list.TakePopup("pagedown");  // what the pop-up's page down does
+    list.slow = false;
+    for (const auto& row : list.page().rows) after.push_back(row.at(0));
+    step = 2;
+    while (!closing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    list.Kill();
+    w.close();
+    dt40::closeThreadTables();
+    step = 3;
+  });
+  QWidget* top = nullptr;
+  ui::qt::ListView* shown = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    top = topLevel(QString::fromUtf8("Áreas con comprobación lenta"));
+    shown = top ? top->findChild<ui::qt::ListView*>("?BROWSE:1") : nullptr;
+    return step.load() >= 1 && shown && shown->model()->rowCount() > 0;
+  }));
+  const QString firstShown = shown->model()->index(0, 0).data().toString();
+  QProgressDialog* progress = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    progress = top->findChild<QProgressDialog*>("progress");
+    return progress && progress->isVisible();
+  })) << "no progress dialog";
+  EXPECT_EQ(step.load(), 1) << "still reading";
+  if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty())
+    progress->grab().save(dir + "/progress-page-read.png", "PNG");
+  auto* cancel = progress->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  cancel->click();
+  ASSERT_TRUE(spinUntil([&] { return step.load() == 2; }));
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(after, before) << "the page stays where it was";
+  EXPECT_TRUE(spinUntil([&] {
+    QProgressDialog* p = top->findChild<QProgressDialog*>("progress");
+    return !p || !p->isVisible();
+  }));
+  EXPECT_EQ(shown->model()->index(0, 0).data().toString(), firstShown);
+  closing = true;
+  ASSERT_TRUE(spinUntil([&] { return step.load() == 3; }));
+  procedure.join();
   dt40::setDatabase({});
 }
 
