@@ -37,8 +37,8 @@ class BrowseTest : public PlantTest {
     }
     return a;
   }
-  void areaList(BrowseClass& list, ViewManager& view, std::size_t page = 5) {
-    bind(list, view, "ARE", kBrowse, page);
+  void areaList(BrowseClass& list, ViewManager& view, std::size_t page = 5, WindowManager* wm = nullptr) {
+    bind(list, view, "ARE", kBrowse, page, wm);
     list.AddSortOrder(nullptr, "ARE:ARELLAVE");
     list.AddField("ARE:AREA");
     list.AddField("ARE:DESCRIPCION");
@@ -933,13 +933,10 @@ TEST_P(BrowseTest, aLongPagingReadShowsItsProgressAndCancellingItLeavesTheListAs
     wm.SetWindow(*window);
     ViewManager view(ViewDecl{ .primary = "ARE" }, dt40::Access);
     SlowCheck list;
-    bind(list, view, "ARE", kBrowse, 5, &wm);
-    list.AddSortOrder(nullptr, "ARE:ARELLAVE");
+    areaList(list, view, 5, &wm);
     StepLocatorClass locator;
     list.AddLocator(locator);
     locator.Init(0, "ARE:AREA", false, list);
-    list.AddField("ARE:AREA");
-    list.AddField("ARE:DESCRIPCION");
     std::string filter;
     list.SetSqlFilterFrom(ValueSource::Function([&] { return rt::Value{ filter }; }));
     std::int64_t count = 0;
