@@ -727,7 +727,7 @@ namespace {
 // to tell (drawn, written, or the read stopped); else why the file was not written.
 std::optional<std::string> paintRequest(QPrinter& printer, const std::function<bool(QPrinter&)>& paint) {
   const QString chosen = printer.outputFileName();
-
+  // The preview paints on pictures of its own, whatever file the printer names.
   const QPaintEngine* engine = printer.paintEngine();
   if (chosen.isEmpty() || (engine && engine->type() == QPaintEngine::Picture)) {
     paint(printer);
