@@ -20,7 +20,13 @@ void SLCMSICUA();
 void SLCMAQA();
 // KEVLO:SLCMSIUBICACION: the preventives in the classification ranges of GLO:FILTRADO,
 // ordered by GLO:ORDEN (both from the classification filter; empty: every preventive in
-// department order), with the selected one's location (KEVLO:WNDVERUBC).
+// department order), with the selected one's detail panel and its location (KEVLO:WNDVERUBC).
 void SLCMSIUBICACION();
+// KEVLO:SLCHMP: the maintenance history with the selected row's detail panel.
+void SLCHMP();
+// KEVLO:SLCHMPFECH: the maintenance carried out from GLO:FECHA_D to GLO:FECHA_H.
+void SLCHMPFECH();
+// KEVLO:SLCHMPMAQ: the history of the equipment in GLO:NRO_MAQUINA.
+void SLCHMPMAQ();
 
 }  // namespace kelvo::consultations

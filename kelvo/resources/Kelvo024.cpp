@@ -1,6 +1,7 @@
 // The consultation of preventives by location ("Kevlo:SlcMSIubicacion"): the preventives in
 // the chosen ranges, and under them the selected one's instructions, crews with their hour
 // totals and materials; a button to see the selected preventive's location.
+#include "kelvo/resources/PanelFormats.h"
 #include "kelvo/resources/Resources.h"
 
 namespace kelvo::resources {
@@ -45,24 +46,13 @@ const ui::WindowResource& kelvo024() {
           .at = { 205, 121, 195, 60 },
           .tip = "Browsing Records",
           .status = "Browsing Records",
-          .list = { .groups = { { .heading = "Horas", .width = 71 } },
-                    .columns = { { .heading = "Cuadrilla", .width = 27, .picture = "S2" },
-                                 { .heading = "Descripción", .width = 80, .picture = "s20" },
-                                 { .heading = "Estimadas", .width = 35, .picture = "n6.1", .group = 1 },
-                                 { .heading = "Reales", .width = 24, .picture = "n6.1", .group = 1,
-                                   .resizable = false, .rightBorder = false },
-                                 { .heading = "Supervisor", .width = 48, .picture = "S12" } },
-                    .queueFields = 8 } },
+          .list = panelCrews() },
         { .use = "?LIST",
           .kind = Kind::List,
           .at = { 11, 121, 189, 61 },
           .tip = "Browsing Records",
           .status = "Browsing Records",
-          .list = { .columns = { { .heading = "Secuencia", .width = 37, .picture = "N05" },
-                                 { .heading = "Instrucción", .width = 36, .picture = "N05" },
-                                 { .heading = "Descripción", .width = 103, .picture = "s35" },
-                                 { .heading = "Fecha Cumplida", .width = 32, .picture = "D5." } },
-                    .queueFields = 6 } },
+          .list = panelInstructions() },
         { .use = "?LOC:H_ES", .kind = Kind::String, .picture = "n8.0", .at = { 317, 183, 34, 10 } },
         { .use = "?LOC:H_R", .kind = Kind::String, .picture = "n8.0", .at = { 351, 183, 0, 10 } },
         { .use = "?STRING6", .kind = Kind::Label, .text = "Materiales del Preventivo", .at = { 10, 185, 0, 0 },
@@ -72,12 +62,7 @@ const ui::WindowResource& kelvo024() {
           .at = { 10, 196, 393, 57 },
           .tip = "Browsing Records",
           .status = "Browsing Records",
-          .list = { .groups = { { .heading = "Cantidad", .width = 67 } },
-                    .columns = { { .heading = "Material", .width = 47, .picture = "S10" },
-                                 { .heading = "Descripción", .width = 160, .picture = "s40" },
-                                 { .heading = "Estimada", .width = 43, .picture = "n6.1", .group = 1 },
-                                 { .heading = "Real", .width = 24, .picture = "n6.1", .group = 1 } },
-                    .queueFields = 7 } },
+          .list = panelMaterials() },
         { .use = "?STRING5", .kind = Kind::Label, .text = "Total Horas . . .", .at = { 260, 183, 0, 0 } },
         { .use = "?STRING7", .kind = Kind::Label, .text = "PREVENTIVOS", .at = { 11, 11, 0, 0 }, .bold = true },
         { .use = "?CLOSE", .kind = Kind::Button, .text = "Salir", .at = { 157, 105, 45, 12 }, .icon = "Exits.ico" },

@@ -116,22 +116,29 @@ int BrowseClass::SetSort(int order, bool force) {
     }
   }
 
+  // A reset that fails or is stopped leaves the list as it was: its order, rows, totals and
+  // the view's SQL condition and order.
   const int previousOrder = order_;
   std::optional<Era> previousEra = era_;
-  order_ = order;
-  if (ApplyOrder() == Level::Fatal || ApplyFilter() == Level::Fatal) {
-    order_ = previousOrder;
-    keep_.reset();
-    return 0;
-  }
-  setEra(makeEra(order));
-  view_->ClearInterrupt();
-  if (ResetFromView() == Level::Fatal) {
+  const ViewManager::SqlState previousSql = view_->Sql();
+  const std::optional<std::string> filterApplied = sqlFilter_ ? sqlFilter_->applied : std::nullopt;
+  const std::optional<std::string> orderApplied = sqlOrder_ ? sqlOrder_->applied : std::nullopt;
+  const ListTotals::Held previousTotals = totals_.Hold();
+  auto undo = [&] {
     setEra(std::move(previousEra));
     order_ = previousOrder;
+    view_->RestoreSql(previousSql);
+    if (sqlFilter_) sqlFilter_->applied = filterApplied;
+    if (sqlOrder_) sqlOrder_->applied = orderApplied;
+    totals_.Restore(previousTotals);
     keep_.reset();
     return 0;
-  }
+  };
+  order_ = order;
+  if (ApplyOrder() == Level::Fatal || ApplyFilter() == Level::Fatal) return undo();
+  setEra(makeEra(order));
+  view_->ClearInterrupt();
+  if (ResetFromView() == Level::Fatal) return undo();
   keep_.reset();
   return 1;
 }
@@ -228,6 +235,9 @@ int BrowseClass::acceptRow(const std::vector<rt::Value>& row, BrowseQueue::Entry
 }
 
 int BrowseClass::paged(const std::function<int()>& operation) {
+  // However far the read has to go to fill the page (a check the database cannot apply), the
+  // person sees it and can stop it.
+  ui::WaitCursor wait(window_);
   const auto before = view_->Snapshot();
   const int r = operation();
   settle(before);
@@ -266,7 +276,7 @@ void BrowseClass::loadSelected() {
 
 int BrowseClass::TotalsPass(const std::function<void()>& row) {
   if (!era_ || !view_) return Level::Benign;
-  if (window_) window_->waitCursor(true);
+  ui::WaitCursor wait(window_);
   if (relate_) relate_->SetQuickScan(true);
   const auto before = view_->Snapshot();
   bool end = false;
@@ -279,7 +289,6 @@ int BrowseClass::TotalsPass(const std::function<void()>& row) {
       end);
   if (relate_) relate_->SetQuickScan(false);
   settle(before);
-  if (window_) window_->waitCursor(false);
   return r == Level::Fatal ? Level::Fatal : Level::Benign;
 }
 
@@ -373,9 +382,18 @@ void BrowseClass::locate(std::string_view text) {
   if (!era_ || order_ < 1) return;
   LocatorClass* l = orders_[static_cast<std::size_t>(order_ - 1)].locator;
   if (!l || l->Control() != 0) return;
+  const std::string typedBefore = l->Text();
   const std::string wanted = l->TakeTyped(text);
   // Backspacing all that was typed seeks nothing: the list stays where it is.
-  if (!wanted.empty() || text.find('\b') == std::string_view::npos) l->Seek(wanted);
+  if (wanted.empty() && text.find('\b') != std::string_view::npos) return;
+  // The spellings a locator tries move the list one after another: stopped half-way, it goes
+  // back to where it was, with the text typed before.
+  pager_.Hold();
+  const bool stopped = l->Seek(wanted) == Level::Fatal;
+  pager_.Release(stopped);
+  if (!stopped) return;
+  l->text_ = typedBefore;
+  loadSelected();
 }
 
 std::vector<ui::Row> BrowseClass::allRows() {

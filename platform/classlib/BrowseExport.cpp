@@ -78,17 +78,6 @@ std::string csvField(std::string_view cell, char separator) {
   return out + "\"";
 }
 
-// A reader's progress is shown by the wait cursor while the rows are read.
-struct WaitCursor {
-  explicit WaitCursor(ui::Window* w) : window(w) {
-    if (window) window->waitCursor(true);
-  }
-  ~WaitCursor() {
-    if (window) window->waitCursor(false);
-  }
-  ui::Window* window;
-};
-
 std::optional<double> numberOf(const rt::Value& v) {
   if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
   if (const auto* d = std::get_if<double>(&v)) return *d;
@@ -267,7 +256,7 @@ int TakeOutputItem(BrowseClass& list, std::string_view item) {
     using F = ui::FileFormat;
     done = window->deliverFile(
         { F::Csv, F::CsvSpanish, F::Xlsx }, [&](F format, const std::string& path) -> std::optional<std::string> {
-          WaitCursor wait(window);
+          ui::WaitCursor wait(window);
           if (format == F::Xlsx) return WriteXlsx(list, path);
           std::ofstream out(path, std::ios::binary | std::ios::trunc);
           if (!out) return "No se pudo guardar el archivo «" + path + "».";
@@ -282,7 +271,7 @@ int TakeOutputItem(BrowseClass& list, std::string_view item) {
   } else if (item == "pdf") {
     done = window->deliverFile({ ui::FileFormat::Pdf },
                                [&](ui::FileFormat, const std::string& path) -> std::optional<std::string> {
-                                 WaitCursor wait(window);
+                                 ui::WaitCursor wait(window);
                                  bool stopped = false;
                                  const ui::Report report = ListReport(list, stopped);
                                  std::string error = ui::writeReportPdf(report, path);

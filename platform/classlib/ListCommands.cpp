@@ -73,10 +73,9 @@ int BrowseClass::TakePopup(std::string_view item) {
     // The rows are read only once the back end knows where they go. A read stopped half-way
     // (the window closing) or failed gives no text: never half a list.
     const bool done = window->deliverText(ui::TextDelivery::Copy, [this, window]() -> std::optional<std::string> {
-      window->waitCursor(true);
+      ui::WaitCursor wait(window);
       std::ostringstream csv;
       const int level = ExportCsv(csv);
-      window->waitCursor(false);
       if (level != Level::Benign) return std::nullopt;
       return csv.str();
     });

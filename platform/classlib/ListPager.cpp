@@ -83,10 +83,35 @@ void ListPager::keepInView() {
   if (selected_ >= top_ + page_) top_ = selected_ - page_ + 1;
 }
 
+void ListPager::replacing() {
+  if (!holding_ || held_) return;
+  held_ = State{ std::move(rows()), top_, selected_, headKnown_, tailKnown_, filled_ };
+  rows().clear();
+}
+
+void ListPager::Hold() {
+  holding_ = true;
+  held_.reset();
+}
+
+void ListPager::Release(bool putBack) {
+  if (putBack && held_) {
+    rows() = std::move(held_->rows);
+    top_ = held_->top;
+    selected_ = held_->selected;
+    headKnown_ = held_->headKnown;
+    tailKnown_ = held_->tailKnown;
+    filled_ = held_->filled;
+  }
+  holding_ = false;
+  held_.reset();
+}
+
 int ListPager::FillAtEnd(Direction towards) {
   std::vector<Entry> got;
   bool end = false;
   if (reader_.read(opposite(towards), nullptr, false, page_, got, end) == Level::Fatal) return Level::Fatal;
+  replacing();
   Side s(*this, towards);
   s.assignFromFarEnd(got);
   s.select(s.size() ? s.size() - 1 : 0);
@@ -109,6 +134,7 @@ int ListPager::FillAround(const Position& at, std::size_t offset, bool inclusive
     const Position first = reader_.positionOf(ahead.front());
     if (reader_.read(Direction::Backward, &first, false, above, behind, behindEnd) == Level::Fatal) return Level::Fatal;
   }
+  replacing();
   auto& q = rows();
   q.clear();
   for (auto it = behind.rbegin(); it != behind.rend(); ++it) q.push_back(std::move(*it));
@@ -131,6 +157,7 @@ int ListPager::Refill(const Entry& kept, std::size_t offset) {
     bool end = false;
     if (reader_.read(Direction::Forward, nullptr, false, page_, got, end) == Level::Fatal) return Level::Fatal;
     if (offset < got.size() && got[offset].VIEWPOSITION == kept.VIEWPOSITION) {
+      replacing();
       rows().assign(std::make_move_iterator(got.begin()), std::make_move_iterator(got.end()));
       top_ = 0;
       selected_ = offset;
@@ -177,13 +204,14 @@ int ListPager::Move(ui::ScrollAction action) {
     case A::Up:
       if (Empty()) break;
       if (s.selected() + 1 >= s.size()) level = fetch(page_);
-      if (s.selected() + 1 < s.size()) s.select(s.selected() + 1);
+      if (level != Level::Fatal && s.selected() + 1 < s.size()) s.select(s.selected() + 1);
       keepInView();
       break;
     case A::PageDown:
     case A::PageUp: {
       if (Empty()) break;
       if (s.rowsAhead() < page_) level = fetch(page_ - s.rowsAhead());
+      if (level == Level::Fatal) break;  // stopped or failed: the page stays where it was
       const std::size_t next = std::min(s.lastTop(), s.top() + page_);
       s.select(std::min(s.size() - 1, s.selected() + page_));
       s.setTop(next);

@@ -7,7 +7,9 @@
 // the end a move goes towards, and every move is written once against it.
 
 #include <cstddef>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/classlib/BrowseQueue.h"
@@ -62,6 +64,11 @@ class ListPager {
   int Move(ui::ScrollAction action);
   // Row `row` (1-based) of the page selected; false when there is no such row.
   bool Select(std::size_t row);
+  // A move made of several fills (a locator trying spellings) is all or nothing: after Hold()
+  // the rows as they were before the first fill that replaces them are kept aside;
+  // Release(true) puts them back, Release(false) drops them. Nothing is copied.
+  void Hold();
+  void Release(bool putBack);
 
   bool Empty() const { return rows().empty(); }
   bool Filled() const { return filled_; }
@@ -81,6 +88,13 @@ class ListPager {
   const std::deque<Entry>& rows() const { return queue_->entries_; }
   void keepInView();
   void trimBehind(Side& side);
+  void replacing();  // the rows are about to be replaced whole
+
+  struct State {
+    std::deque<Entry> rows;
+    std::size_t top = 0, selected = 0;
+    bool headKnown = false, tailKnown = false, filled = false;
+  };
 
   RowReader& reader_;
   BrowseQueue* queue_ = nullptr;
@@ -90,6 +104,8 @@ class ListPager {
   bool headKnown_ = false;  // the queue's first row is the range's first
   bool tailKnown_ = false;  // the queue's last row is the range's last
   bool filled_ = false;     // filled from the reader at least once
+  bool holding_ = false;
+  std::optional<State> held_;  // the rows before the first fill since Hold()
 };
 
 }  // namespace kelvo::classlib

@@ -50,4 +50,15 @@ int ListTotals::Compute(ViewManager& view, const SqlFragment& conditions, bool i
   return Level::Benign;
 }
 
+ListTotals::Held ListTotals::Hold() const {
+  Held h{ {}, inDatabase_ };
+  for (const Spec& t : specs_) h.values.push_back(t.into.get());
+  return h;
+}
+
+void ListTotals::Restore(const Held& held) {
+  for (std::size_t i = 0; i < specs_.size() && i < held.values.size(); ++i) specs_[i].into.set(held.values[i]);
+  inDatabase_ = held.inDatabase;
+}
+
 }  // namespace kelvo::classlib

@@ -38,6 +38,14 @@ class ListTotals {
   int Compute(ViewManager& view, const SqlFragment& conditions, bool inDatabase, const RowPass& pass, const Busy& busy);
   bool InDatabase() const { return inDatabase_; }
 
+  // The totals as their variables hold them now, to put back when a refill is stopped.
+  struct Held {
+    std::vector<rt::Value> values;
+    bool inDatabase = false;
+  };
+  Held Hold() const;
+  void Restore(const Held& held);
+
  private:
   std::vector<Spec> specs_;
   bool inDatabase_ = false;

@@ -170,6 +170,13 @@ int ViewManager::SetSqlOrder(std::string_view order) {
   return Level::Benign;
 }
 
+void ViewManager::RestoreSql(const SqlState& state) {
+  if (state.filter == filter_ && state.order == sqlOrder_) return;
+  filter_ = state.filter;
+  sqlOrder_ = state.order;
+  plans_.clear();
+}
+
 // ---- reading
 
 std::string ViewManager::innerWhere(const SqlFragment& where) const {

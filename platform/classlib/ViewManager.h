@@ -118,6 +118,13 @@ class ViewManager {
   int SetSqlOrder(std::string_view order);
   const std::vector<std::size_t>& SqlOrder() const { return sqlOrder_; }
   const std::string& ErrorText() const { return errorText_; }
+  // The condition and order as set now, to put back as they were (they were accepted then).
+  struct SqlState {
+    std::string filter;
+    std::vector<std::size_t> order;
+  };
+  SqlState Sql() const { return { filter_, sqlOrder_ }; }
+  void RestoreSql(const SqlState& state);
 
   // ---- reading (the lists call these)
   struct Query {

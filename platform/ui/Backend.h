@@ -113,6 +113,10 @@ class Backend {
   virtual void stop(Window* owner, std::string_view text) = 0;
   // Date picker: the chosen date, or nullopt when the person cancelled.
   virtual std::optional<rt::Date> pickDate(Window* owner, rt::Date current) = 0;
+  // A read is running (calls nest, each on answered by an off): the wait cursor, and on a
+  // desktop a progress dialog once it runs past half a second, whose cancel is
+  // Window::cancelReads(). Called around every read a list makes, so it must not wait for a
+  // display.
   virtual void waitCursor(Window* owner, bool on) = 0;
   // A pop-up menu over control `control` of `owner` (a list: at the mouse, or at its selected
   // row when asked for from the keyboard): the index of the chosen item in `items`, or nullopt

@@ -223,4 +223,20 @@ class Window {
   InputQueue inputs_;
 };
 
+// The wait cursor of `window` (none for nullptr) while the guard lives: the span of a read.
+class WaitCursor {
+ public:
+  explicit WaitCursor(Window* window) : window_(window) {
+    if (window_) window_->waitCursor(true);
+  }
+  ~WaitCursor() {
+    if (window_) window_->waitCursor(false);
+  }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  Window* window_;
+};
+
 }  // namespace kelvo::ui

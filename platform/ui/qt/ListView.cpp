@@ -73,8 +73,8 @@ QVariant PageModel::data(const QModelIndex& index, int role) const {
       return QVariant::fromValue(qtAlignment(c.def.align));
     case kIndentRole:
       return c.def.indent;
-    case kBorderRole:
-      return c.def.rightBorder;
+    case kBorderRole:  // the last column ends on the list's own frame
+      return c.def.rightBorder && index.column() + 1 < columnCount();
     case kNumberRole:
       return c.numberWidth;
     default:
@@ -120,10 +120,38 @@ QSize GroupHeader::sectionSizeFromContents(int logicalIndex) const {
   return s;
 }
 
+void GroupHeader::paintCell(QPainter* painter, QStyleOptionHeader opt, const QRect& clip) const {
+  const QString text = opt.text;
+  opt.text.clear();
+  painter->save();
+  painter->setClipRect(clip);
+  // The section alone: CE_Header would clip to the whole cell, over a group's other slices.
+  style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+  // The style's margins where the heading has room for them, less where it has not: a heading
+  // the column was made wide enough for shows whole.
+  const int room = opt.rect.width() - static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text)));
+  const int margin = std::clamp(room / 2, 0, style()->pixelMetric(QStyle::PM_HeaderMargin, &opt, this));
+  style()->drawItemText(painter, opt.rect.adjusted(margin, 0, -margin, 0), static_cast<int>(opt.textAlignment),
+                        opt.palette, isEnabled(), text, QPalette::ButtonText);
+  painter->restore();
+}
+
+int GroupHeader::headingWidth(int section) const {
+  const QString text = model() ? model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+  return static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text))) +
+         2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+}
+
 void GroupHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+  if (!rect.isValid()) return;
+  QStyleOptionHeader opt;
+  initStyleOption(&opt);
+  initStyleOptionForIndex(&opt, logicalIndex);
+  opt.rect = rect;
+  opt.textAlignment |= Qt::AlignVCenter;
   const ColumnGroup* g = groupOf(logicalIndex);
   if (!twoRows_ || !g || g->heading.empty()) {
-    QHeaderView::paintSection(painter, rect, logicalIndex);
+    paintCell(painter, opt, rect);
     return;
   }
   // The group's cell spans its adjacent members; each member paints its own slice of it.
@@ -138,19 +166,15 @@ void GroupHeader::paintSection(QPainter* painter, const QRect& rect, int logical
   const int x1 = sectionViewportPosition(last) + sectionSize(last);
   const int half = rect.height() / 2;
 
-  QStyleOptionHeader opt;
-  initStyleOption(&opt);
-  opt.rect = QRect(x0, rect.top(), x1 - x0, half);
-  opt.section = logicalIndex;
-  opt.text = QString::fromStdString(g->heading);
-  opt.textAlignment = qtAlignment(g->headingAlign);
-  opt.position = QStyleOptionHeader::Middle;
-  opt.sortIndicator = QStyleOptionHeader::None;
-  painter->save();
-  painter->setClipRect(QRect(rect.left(), rect.top(), rect.width(), half));
-  style()->drawControl(QStyle::CE_Header, &opt, painter, this);
-  painter->restore();
-  QHeaderView::paintSection(painter, rect.adjusted(0, half, 0, 0), logicalIndex);
+  QStyleOptionHeader top = opt;
+  top.rect = QRect(x0, rect.top(), x1 - x0, half);
+  top.text = QString::fromStdString(g->heading);
+  top.textAlignment = qtAlignment(g->headingAlign);
+  top.position = QStyleOptionHeader::Middle;
+  top.sortIndicator = QStyleOptionHeader::None;
+  paintCell(painter, top, QRect(rect.left(), rect.top(), rect.width(), half));
+  opt.rect = rect.adjusted(0, half, 0, 0);
+  paintCell(painter, opt, opt.rect);
 }
 
 // ---- BorderDelegate
@@ -233,8 +257,9 @@ ListView::ListView(int control, const ListFormat& format, const QFont& font, con
   for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
     const ColumnDef& d = columns[static_cast<std::size_t>(i)].def;
     header_->setSectionResizeMode(i, d.resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
-    header_->resizeSection(i, du.x(d.width));
+    wanted_.push_back(du.x(d.width));
   }
+  fitColumns();
 
   bar_ = new QScrollBar(Qt::Vertical, this);
   bar_->setRange(0, 100);
@@ -265,8 +290,11 @@ ListView::ListView(int control, const ListFormat& format, const QFont& font, con
   widthsTimer_->setSingleShot(true);
   widthsTimer_->setInterval(300);
   connect(widthsTimer_, &QTimer::timeout, this, [this] { postWidths(); });
-  connect(header_, &QHeaderView::sectionResized, this, [this](int, int, int) {
-    if (!applying_) widthsTimer_->start();
+  connect(header_, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    if (applying_ || section < 0 || section >= static_cast<int>(wanted_.size())) return;
+    wanted_[static_cast<std::size_t>(section)] = size;
+    fitColumns();
+    widthsTimer_->start();
   });
   connect(bar_, &QScrollBar::actionTriggered, this, [this](int action) { barAction(action); });
   connect(bar_, &QScrollBar::sliderReleased, this, [this] {
@@ -301,19 +329,36 @@ void ListView::setPage(const ListPage& page) {
 }
 
 void ListView::setColumnWidths(const std::vector<int>& widths) {
-  applying_ = true;
   for (std::size_t section = 0; section < columns_.size(); ++section) {
     const auto i = static_cast<std::size_t>(columns_[section].index);
     const int w = i < widths.size() && widths[i] > 0 ? widths[i] : columns_[section].def.width;
-    header_->resizeSection(static_cast<int>(section), du_.x(w));
+    wanted_[section] = du_.x(w);
   }
-  applying_ = false;
+  fitColumns();
+}
+
+void ListView::fitColumns() {
+  if (wanted_.empty()) return;
+  const bool applying = applying_;
+  applying_ = true;
+  const int last = static_cast<int>(wanted_.size()) - 1;
+  int used = 0;
+  for (int section = 0; section < last; ++section) {
+    header_->resizeSection(section, wanted_[static_cast<std::size_t>(section)]);
+    used += wanted_[static_cast<std::size_t>(section)];
+  }
+  const int viewport = table_->viewport()->width();
+  int width = std::max(wanted_.back(), viewport - used);
+  // A list that scrolls sideways anyway shows its last heading whole at the end.
+  if (used + width > viewport) width = std::max(width, header_->headingWidth(last));
+  header_->resizeSection(last, width);
+  applying_ = applying;
 }
 
 void ListView::postWidths() {
   std::vector<int> widths(formatColumns_, 0);
   for (std::size_t section = 0; section < columns_.size(); ++section) {
-    const int w = du_.duX(header_->sectionSize(static_cast<int>(section)));
+    const int w = du_.duX(wanted_[section]);
     if (w != columns_[section].def.width) widths[static_cast<std::size_t>(columns_[section].index)] = w;
   }
   post_(Input::columns(control_, std::move(widths)));
@@ -440,6 +485,7 @@ bool ListView::eventFilter(QObject* watched, QEvent* event) {
     }
     return true;
   }
+  if (watched == table_->viewport() && event->type() == QEvent::Resize) fitColumns();
   if (watched == table_ && event->type() == QEvent::KeyPress) {
     if (handleKey(static_cast<QKeyEvent*>(event))) return true;
   } else if (watched == table_->viewport() && event->type() == QEvent::Wheel && !complete()) {

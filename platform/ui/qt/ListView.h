@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QFrame>
 #include <QHeaderView>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <functional>
 #include <optional>
@@ -59,6 +60,8 @@ class GroupHeader : public QHeaderView {
   bool twoRows() const { return twoRows_; }
   // The heading over `section`, or "" when it is in no headed group.
   QString groupHeading(int section) const;
+  // How wide `section` must be for its own heading to show whole, with the style's margins.
+  int headingWidth(int section) const;
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -66,6 +69,8 @@ class GroupHeader : public QHeaderView {
 
  private:
   const ColumnGroup* groupOf(int section) const;
+  // A header cell, its text drawn over the style's bevel and clipped to `clip`.
+  void paintCell(QPainter* painter, QStyleOptionHeader opt, const QRect& clip) const;
   std::vector<ColumnGroup> groups_;
   std::vector<int> groupOfSection_;  // 1-based group per section, 0: none
   bool twoRows_ = false;
@@ -95,6 +100,8 @@ class ListView : public QFrame {
   // what asked for it, else under the selected row. The click's place is used once.
   QPoint takePopupPosition();
   // Column widths the person set (dialog units per column of the format, 0: as designed).
+  // The last column takes whatever the list has left at its right: its designed width is only
+  // its least. In a list that scrolls sideways anyway it is at least as wide as its heading.
   void setColumnWidths(const std::vector<int>& widths);
 
  signals:
@@ -114,12 +121,14 @@ class ListView : public QFrame {
   void askPopup(std::optional<QPoint> at);
 
   void postWidths();
+  void fitColumns();  // the sections as wanted_, the last one stretched (setColumnWidths)
 
   int control_;
   Post post_;
   DialogUnits du_;
   std::vector<ShownColumn> columns_;
   std::size_t formatColumns_ = 0;
+  std::vector<int> wanted_;              // pixels per section: as designed or as the person set them
   class QTimer* widthsTimer_ = nullptr;  // a drag posts its widths once it rests
   PageModel* model_;
   GroupHeader* header_;

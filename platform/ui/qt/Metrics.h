@@ -32,10 +32,11 @@ Qt::Alignment qtAlignment(Align align);
 int numberWidth(const std::string& picture);
 
 // Dialog units of one font: x * averageCharWidth / 4, y * height / 8, where the average char
-// width is the width of "A..Za..z" / 52 and the height the font's line height.
+// width is the width of "A..Za..z" / 52 and the height the font's line height. `widen` > 1
+// makes the horizontal unit that much wider (see windowUnits).
 class DialogUnits {
  public:
-  explicit DialogUnits(const QFont& font);
+  explicit DialogUnits(const QFont& font, double widen = 1.0);
   double charWidth() const { return charWidth_; }
   double charHeight() const { return charHeight_; }
 
@@ -52,5 +53,19 @@ class DialogUnits {
   double charWidth_ = 6;
   double charHeight_ = 13;
 };
+
+// The side of a button's icon in a button `height` pixels high (0: as high as it needs).
+int buttonIconSide(int height);
+
+// The font a window's controls inherit: the resource's, else the platform's dialog font.
+QFont windowFont(const WindowResource& resource);
+
+// The dialog units a window is laid out in. A text the designer saw whole in their face may be
+// wider in the face that stands in for it; then the window's horizontal unit grows, by at most
+// kMostWiden, until every button's caption fits its designed width and every one-line label or
+// prompt ends before the control at its right on the same line, so every place and size keeps
+// its proportion to the others. A window whose texts fit keeps its font's units.
+inline constexpr double kMostWiden = 1.4;
+DialogUnits windowUnits(const WindowResource& resource);
 
 }  // namespace kelvo::ui::qt

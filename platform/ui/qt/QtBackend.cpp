@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPaintEngine>
 #include <QPixmap>
 #include <QPointer>
 #include <QPrintDialog>
@@ -26,10 +27,13 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <type_traits>
 #include <unordered_map>
@@ -499,7 +503,9 @@ void QtBackend::waitCursor(Window* owner, bool on) {
   Impl* impl = impl_.get();
   const std::thread::id caller = std::this_thread::get_id();
   if (impl->gone()) return;
-  impl->run([&] {
+  // Not waited for: every page read of a list says so, and must not wait for the GUI thread.
+  // Queued after whatever this thread asked before, so the window is still there.
+  auto apply = [impl, owner, caller, on] {
     WindowView* v = owner ? impl->view(owner) : nullptr;
     if (!v) {
       auto it = impl->stacks.find(caller);
@@ -514,7 +520,11 @@ void QtBackend::waitCursor(Window* owner, bool on) {
       --impl->overrideCursor;
       QApplication::restoreOverrideCursor();
     }
-  });
+  };
+  if (impl->onGui())
+    apply();
+  else
+    QMetaObject::invokeMethod(impl, apply, Qt::QueuedConnection);
 }
 
 std::optional<std::size_t> QtBackend::popup(Window& owner, int control, const std::vector<PopupItem>& items) {
@@ -707,6 +717,36 @@ bool QtBackend::deliverFile(Window& owner, const std::vector<FileFormat>& format
   return false;
 }
 
+namespace {
+
+// One page request of a print preview, painted by `paint` (true when the report was whole).
+// Printing to a file (the printer dialog's print to file, or the printer set-up's) writes the
+// file as every file of the program is written: the chosen name is checked (never the open
+// database, the settings file, a device), the printer writes a temporary file beside it, and
+// only a whole report takes the name. The preview's own passes write no file. nullopt: nothing
+// to tell (drawn, written, or the read stopped); else why the file was not written.
+std::optional<std::string> paintRequest(QPrinter& printer, const std::function<bool(QPrinter&)>& paint) {
+  const QString chosen = printer.outputFileName();
+  // The preview paints on pictures of its own, whatever file the printer names.
+  const QPaintEngine* engine = printer.paintEngine();
+  if (chosen.isEmpty() || (engine && engine->type() == QPaintEngine::Picture)) {
+    paint(printer);
+    return std::nullopt;
+  }
+  bool stopped = false;
+  const std::string error =
+      rt::writeFileSafely(QFile::encodeName(chosen).toStdString(), [&](const std::string& temporary) {
+        printer.setOutputFileName(QFile::decodeName(temporary.c_str()));
+        stopped = !paint(printer);
+        printer.setOutputFileName(chosen);
+        return stopped ? std::string("-") : std::string();
+      });
+  if (stopped || error.empty()) return std::nullopt;
+  return error;
+}
+
+}  // namespace
+
 bool QtBackend::print(Window& owner, const Report& report) {
   Impl* impl = impl_.get();
   if (impl->gone()) return false;
@@ -718,8 +758,14 @@ bool QtBackend::print(Window& owner, const Report& report) {
     Impl::printer().setDocName(title);
     Impl::printer().setPageOrientation(orientation);
     d.setWindowTitle(QStringLiteral("Vista previa: ") + title);
-    QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d, [&](QPrinter* p) { paintReport(report, *p); });
-    return d.exec() == QDialog::Accepted;
+    std::optional<std::string> refused;
+    QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d, [&](QPrinter* p) {
+      if (auto why = paintRequest(*p, [&](QPrinter& to) { return paintReport(report, to); })) refused = why;
+    });
+    const bool accepted = d.exec() == QDialog::Accepted;
+    if (!refused) return accepted;
+    tell(owner, *refused);
+    return false;
   }
   // The preview asks for its pages on the GUI thread; they are painted here, on the window's
   // thread, whose record buffers the rows are read through, while the GUI thread turns its
@@ -727,8 +773,9 @@ bool QtBackend::print(Window& owner, const Report& report) {
   struct Shared {
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<std::pair<QPrinter*, std::shared_ptr<std::promise<void>>>> jobs;
+    std::deque<std::pair<QPrinter*, std::shared_ptr<std::promise<bool>>>> jobs;  // answered whole or not
     std::optional<bool> accepted;
+    std::optional<std::string> refused;  // a print to a file that was not written, and why
   };
   auto shared = std::make_shared<Shared>();
   const auto finish = [shared](bool accepted) {
@@ -748,18 +795,25 @@ bool QtBackend::print(Window& owner, const Report& report) {
         d->setWindowModality(Qt::WindowModal);
         d->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(d, &QPrintPreviewDialog::paintRequested, d, [shared](QPrinter* p) {
-          auto done = std::make_shared<std::promise<void>>();
-          std::future<void> painted = done->get_future();
-          {
+          auto onWindowThread = [shared](QPrinter& to) {
+            auto done = std::make_shared<std::promise<bool>>();
+            std::future<bool> painted = done->get_future();
+            {
+              std::lock_guard lock(shared->mutex);
+              if (shared->accepted) return false;
+              shared->jobs.emplace_back(&to, done);
+              shared->wake.notify_all();
+            }
+            QEventLoop loop;
+            while (painted.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+              loop.processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+              painted.wait_for(std::chrono::milliseconds(5));
+            }
+            return painted.get();
+          };
+          if (auto why = paintRequest(*p, onWindowThread)) {
             std::lock_guard lock(shared->mutex);
-            if (shared->accepted) return;
-            shared->jobs.emplace_back(p, done);
-            shared->wake.notify_all();
-          }
-          QEventLoop loop;
-          while (painted.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
-            loop.processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-            painted.wait_for(std::chrono::milliseconds(5));
+            shared->refused = why;
           }
         });
         QObject::connect(d, &QDialog::finished, d, [finish](int result) { finish(result == QDialog::Accepted); });
@@ -777,15 +831,19 @@ bool QtBackend::print(Window& owner, const Report& report) {
       auto [printer, done] = shared->jobs.front();
       shared->jobs.pop_front();
       lock.unlock();
-      paintReport(report, *printer);
-      done->set_value();
+      done->set_value(paintReport(report, *printer));
       continue;
     }
     if (shared->accepted || impl->quitting) {
       // Nothing more is painted: a page asked for meanwhile is answered empty.
-      for (auto& job : shared->jobs) job.second->set_value();
+      for (auto& job : shared->jobs) job.second->set_value(false);
       shared->jobs.clear();
-      return shared->accepted.value_or(false);
+      const std::optional<std::string> refused = shared->refused;
+      const bool accepted = shared->accepted.value_or(false);
+      lock.unlock();
+      if (!refused) return accepted;
+      tell(owner, *refused);
+      return false;
     }
   }
 }
@@ -824,7 +882,7 @@ Rect QtBackend::desktop(const Window& window) const {
   Impl* impl = impl_.get();
   if (impl->gone()) return Backend::desktop(window);
   return impl->run([&] {
-    const DialogUnits du(qtFont(window.resource().font, Font{ "MS Sans Serif", 8 }));
+    const DialogUnits du = windowUnits(window.resource());
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return Backend::desktop(window);
     return du.toDu(screen->availableGeometry());

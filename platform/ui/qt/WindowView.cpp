@@ -26,6 +26,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStylePainter>
 #include <QTabWidget>
 #include <QTimer>
@@ -104,6 +105,28 @@ class CaptionButton : public QPushButton {
       focus.rect = contents;
       p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
+  }
+};
+
+// An entry designed lower than the style's frame leaves room for its text draws a frame of one
+// pixel instead, so the text keeps the height.
+class Entry : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+  void fitFrame(int height) {
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, this);
+    setFrame(height <= 0 || height - 2 * frame >= fontMetrics().height());
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QLineEdit::paintEvent(event);
+    if (hasFrame()) return;
+    QPainter p(this);
+    p.setPen(palette().color(hasFocus() ? QPalette::Highlight : QPalette::Mid));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
   }
 };
 
@@ -211,10 +234,7 @@ struct WindowView::ControlView {
 };
 
 WindowView::WindowView(Window& window, ResourceFiles& files, QWidget* owner)
-    : window_(&window),
-      files_(files),
-      font_(qtFont(window.resource().font, Font{ "MS Sans Serif", 8 })),
-      units_(font_) {
+    : window_(&window), files_(files), font_(windowFont(window.resource())), units_(windowUnits(window.resource())) {
   const WindowResource& r = window.resource();
   if (r.frame) {
     auto* frame = new TopFrame(owner, owner ? Qt::Window : Qt::WindowFlags());
@@ -406,7 +426,7 @@ void WindowView::buildControl(int n) {
         const QIcon icon = files_.icon(d.icon);
         if (!icon.isNull()) {
           b->setIcon(icon);
-          const int side = std::max(8, std::min(16, (c.at.height() > 0 ? c.at.height() : 22) - 6));
+          const int side = buttonIconSide(c.at.height());
           b->setIconSize(QSize(side, side));
         }
       }
@@ -426,7 +446,10 @@ void WindowView::buildControl(int n) {
         edit = combo->lineEdit();
         w = combo;
       } else {
-        edit = new QLineEdit(parent);
+        auto* entry = new Entry(parent);
+        entry->setFont(font);
+        entry->fitFrame(c.at.height());
+        edit = entry;
         w = edit;
       }
       if (const int len = maxLength(d.picture); len > 0) edit->setMaxLength(len);

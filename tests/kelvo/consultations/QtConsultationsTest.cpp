@@ -1,6 +1,7 @@
-// The preventive consultation and the associated equipment on the Qt back end, offscreen:
-// the panel's three lists with their group headings, the totals, the equipment entry and its
-// lookup button. KELVO_QT_SCREENSHOTS=DIR saves a picture of each there.
+// The preventive consultation, the consultation by location and the associated equipment on
+// the Qt back end, offscreen: the panel's three lists with their group headings, the totals,
+// the equipment entry and its lookup button. KELVO_QT_SCREENSHOTS=DIR saves a picture of
+// each there.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -114,6 +115,29 @@ TEST_F(QtConsultations, theAssociatedEquipmentShowsTheEntryItsLookupButtonAndThe
     EXPECT_TRUE(b->isVisible()) << name;
   }
   w.screenshot("SlcMAQA");
+}
+
+TEST_F(QtConsultations, theConsultationByLocationShowsThePanelOfTheSelectedPreventive) {
+  QtWindow w("KEVLO:SLCMSIUBICACION", QString::fromUtf8("Consulta de Preventivos por Localización"));
+  ASSERT_TRUE(spinUntil([&] {
+    auto* plan = w.list("?BROWSE:1");
+    return plan && plan->model()->rowCount() >= 5;
+  })) << "the window did not show the plan";
+  w.list("?BROWSE:1")->table()->selectRow(3);  // EQ-1 M: no department, so in key order
+  ui::qt::ListView* crews = w.list("?LIST:2");
+  ASSERT_NE(crews, nullptr);
+  ASSERT_TRUE(spinUntil([&] { return crews->model()->rowCount() == 2; }));
+  EXPECT_EQ(crews->header()->groupHeading(3), "Horas");
+  EXPECT_EQ(w.list("?LIST")->model()->rowCount(), 2);
+  EXPECT_EQ(w.list("?LIST:3")->model()->rowCount(), 1);
+  auto* estimated = qobject_cast<QLabel*>(w.top()->findChild<QWidget*>("?LOC:H_ES"));
+  ASSERT_NE(estimated, nullptr);
+  EXPECT_EQ(estimated->text().trimmed(), "3");
+  EXPECT_EQ(w.top()->findChild<QPushButton*>("?BUTTON4"), nullptr) << "no workers button";
+  auto* location = w.top()->findChild<QPushButton*>("?BUTTON3");
+  ASSERT_NE(location, nullptr);
+  EXPECT_EQ(location->text(), "Consultar Ubicacion");
+  w.screenshot("SlcMSIubicacion");
 }
 
 }  // namespace

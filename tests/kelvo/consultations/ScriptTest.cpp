@@ -90,6 +90,16 @@ TEST_P(ConsultationsScriptTest, everyPlanWindowOpensAndDumpsItsTitleHeadingsAndF
       "",
       "Máquina",
       { "ASO-1", "A", "Anual", "Overhaul anual", "01.06.26", "A", "N", "100" } },
+    // No classification chosen: every preventive in department order (none has one here).
+    { "KEVLO:SLCMSIUBICACION",
+      "Kevlo:SlcMSIubicacion",
+      "",
+      "Consulta de Preventivos por Localización",
+      "?BROWSE:1",
+      "Preventivo",
+      "",
+      { "ASO-1", "Bomba auxiliar", "A", "Anual", "Overhaul anual", "01.06.2026", "A", "N", "100", "P",
+        "Periodicidad" } },
     { "KEVLO:SLCUOM",
       "Kevlo:SlcUOM",
       "set GLO:NRO_MAQUINA EQ-1\n",
@@ -116,8 +126,6 @@ TEST_P(ConsultationsScriptTest, everyPlanWindowOpensAndDumpsItsTitleHeadingsAndF
 }
 
 TEST_P(ConsultationsScriptTest, aScriptTypesAnEquipmentMovesToAPreventiveAndOpensItsCrews) {
-  const module::Export* crews = module::findExport("KEVLO:SLCCUA");
-  if (!crews || !crews->built) GTEST_SKIP() << "Kevlo:SlcCUA todavía no está en esta versión";
   const auto lines =
       run("set GLO:NRO_MAQUINA \"\"\n"
           "call KEVLO:SLCMAQA\n"

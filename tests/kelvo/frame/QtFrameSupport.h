@@ -33,8 +33,9 @@ inline QWidget* topLevel(const QString& title) {
 
 // With KELVO_QT_SCREENSHOTS=DIR, a picture of `w` saved as DIR/`file`.
 inline void screenshot(QWidget* w, const QString& file) {
-  if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty())
+  if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty()) {
     EXPECT_TRUE(w->grab().save(dir + "/" + file, "PNG")) << file.toStdString();
+  }
 }
 
 // While it lives: a SQLite database with the data module's schema and the rows `fill` writes,

@@ -9,35 +9,55 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "kelvo/frame/Codes.h"
 #include "kelvo/frame/Current.h"
 #include "kelvo/module/Module.h"
 #include "kelvo/resources/Resources.h"
+#include "platform/classlib/BrowseClass.h"
+#include "platform/classlib/INIClass.h"
+#include "platform/classlib/ViewManager.h"
+#include "platform/classlib/WindowManager.h"
 #include "platform/dt40/DT40.h"
+#include "platform/dt40/Managers.h"
 #include "platform/dt40/Records.h"
 #include "platform/dt40/Schema.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/qt/Dialogs.h"
 #include "platform/ui/qt/HelpViewer.h"
 #include "platform/ui/qt/ListView.h"
 #include "platform/ui/qt/QtBackend.h"
@@ -170,6 +190,103 @@ TEST(QtAreaList, aRightClickOpensTheListsPopupWhoseSelectItemChoosesTheRowClicke
   EXPECT_TRUE(area.qt.errors.messages.empty());
 }
 
+// An area list whose check is its own code and, once `slow` is set, holds every row until the
+// read is cancelled (or 30 s): a check the database cannot apply, over a long range.
+struct SlowAreas : classlib::Browse<SlowAreas> {
+  int ValidateRecord() override {
+    if (slow) {
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!View().Interrupted() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return BrowseClass::ValidateRecord();
+  }
+  std::atomic<bool> slow{ false };
+};
+
+// A page read that runs long shows the progress dialog over the window; its Cancelar stops the
+// read, and the list shows the rows it showed before.
+TEST(QtAreaList, aLongPageReadShowsTheProgressDialogAndCancellingLeavesTheRowsShown) {
+  test::ScratchDatabase db(db::Engine::SQLite);
+  {
+    auto w = db.openWritable();
+    dt40::createSchema(*w);
+    for (int i = 1; i <= 40; ++i)
+      w->execute("INSERT INTO ARE (AREA, DESCRIPCION) VALUES ('A" + std::to_string(100 + i) + "', 'Área')");
+  }
+  dt40::setDatabase(db.url());
+  ui::qt::QtBackend backend({ .resourceDir = resources::filesDirectory() });
+  const ui::WindowResource r{
+    .name = "Kelvo$Lenta",
+    .title = "Áreas con comprobación lenta",
+    .at = { 0, 0, 160, 100 },
+    .controls = { { .use = "?BROWSE:1",
+                    .kind = ui::Kind::List,
+                    .at = { 4, 4, 150, 90 },
+                    .list = { .columns = { { .heading = "Área", .width = 40 } }, .queueFields = 1 } } }
+  };
+  std::atomic<int> step{ 0 };
+  std::atomic<bool> closing{ false };
+  std::vector<std::string> before, after;
+  std::thread procedure([&] {
+    ui::Window w(r, "Kelvo:Lenta");
+    w.setBackend(backend);
+    classlib::WindowManager manager;
+    manager.SetWindow(w);
+    classlib::ViewManager view(classlib::ViewDecl{ .primary = "ARE" }, dt40::Access);
+    SlowAreas list;
+    list.Init(1, view, list.Queue(), *dt40::Relate("ARE"), manager);
+    list.AddSortOrder(nullptr, "ARE:ARELLAVE");
+    list.AddField("ARE:AREA");
+    w.open();
+    list.Reset(true);
+    w.display(1);
+    for (const auto& row : list.page().rows) before.push_back(row.at(0));
+    step = 1;
+    list.slow = true;
+    list.TakePopup("pagedown");  // what the pop-up's page down does
+    list.slow = false;
+    for (const auto& row : list.page().rows) after.push_back(row.at(0));
+    step = 2;
+    while (!closing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    list.Kill();
+    w.close();
+    dt40::closeThreadTables();
+    step = 3;
+  });
+  QWidget* top = nullptr;
+  ui::qt::ListView* shown = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    top = topLevel(QString::fromUtf8("Áreas con comprobación lenta"));
+    shown = top ? top->findChild<ui::qt::ListView*>("?BROWSE:1") : nullptr;
+    return step.load() >= 1 && shown && shown->model()->rowCount() > 0;
+  }));
+  const QString firstShown = shown->model()->index(0, 0).data().toString();
+  QProgressDialog* progress = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    progress = top->findChild<QProgressDialog*>("progress");
+    return progress && progress->isVisible();
+  })) << "no progress dialog";
+  EXPECT_EQ(step.load(), 1) << "still reading";
+  if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty())
+    progress->grab().save(dir + "/progress-page-read.png", "PNG");
+  auto* cancel = progress->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  cancel->click();
+  ASSERT_TRUE(spinUntil([&] { return step.load() == 2; }));
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(after, before) << "the page stays where it was";
+  EXPECT_TRUE(spinUntil([&] {
+    QProgressDialog* p = top->findChild<QProgressDialog*>("progress");
+    return !p || !p->isVisible();
+  }));
+  EXPECT_EQ(shown->model()->index(0, 0).data().toString(), firstShown);
+  closing = true;
+  ASSERT_TRUE(spinUntil([&] { return step.load() == 3; }));
+  procedure.join();
+  dt40::setDatabase({});
+}
+
 // A reference list on the Qt back end with its database, for the help, print and export
 // tests: the window open on its own thread, found by its title.
 class QtOutput : public ::testing::Test {
@@ -269,6 +386,103 @@ TEST_F(QtOutput, printingTheDepartmentListShowsAPreviewPaintedFromItsRows) {
   preview->reject();
   // The window takes input again once the preview closed.
   ASSERT_TRUE(spinUntil([&] { return openMenu() == nullptr && !preview->isVisible(); }));
+}
+
+// Printing to a file from the printer dialog writes as every file of the program is written:
+// the open database and the settings file are refused, whatever the dialog was told, and left
+// byte for byte; any other file gets the whole report, and nothing is left beside it.
+TEST_F(QtOutput, printingToAFileFromThePrinterDialogRefusesTheDatabaseAndTheSettingsFile) {
+  QTemporaryDir where;
+  const QString settingsPath = where.filePath(QStringLiteral("Kelvo.INI"));
+  {
+    QFile f(settingsPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Kevlo:SlcDPT]\nX=10\n");
+  }
+  classlib::INIClass settings;
+  settings.Init(settingsPath.toStdString());
+  auto bytes = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  auto leftBeside = [](const QString& path) {
+    const QFileInfo info(path);
+    return QDir(info.absolutePath())
+        .entryList({ QStringLiteral(".") + info.fileName() + QStringLiteral(".tmp*") }, QDir::Files | QDir::Hidden);
+  };
+
+  open("KEVLO:SLCDPT", "Departamentos");
+  QString databasePath = QString::fromStdString(qt.db.url());
+  databasePath.remove(QRegularExpression(QStringLiteral("^sqlite:")));
+  const QString newPath = where.filePath(QStringLiteral("departamentos.pdf"));
+  for (const QString& target : { databasePath, settingsPath, newPath }) {
+    SCOPED_TRACE(target.toStdString());
+    const QByteArray before = bytes(target);
+    choose(QStringLiteral("&Imprimir..."));
+    QPointer<QPrintPreviewDialog> preview;
+    ASSERT_TRUE(spinUntil([&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QPrintPreviewDialog*>(w); d && d->isVisible()) preview = d;
+      auto* pages = preview ? preview->findChild<QPrintPreviewWidget*>() : nullptr;
+      return pages && pages->pageCount() >= 1;
+    }));
+    // The person presses Print, chooses to print to a file in the printer dialog, names the
+    // target there and confirms Qt's own question about replacing it; then reads our answer.
+    QAction* print = nullptr;
+    for (QAction* a : preview->findChildren<QAction*>())
+      if (a->text() == QStringLiteral("Print") || a->text() == QStringLiteral("Imprimir")) print = a;
+    ASSERT_NE(print, nullptr);
+    preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+    preview->printer()->setOutputFileName(where.filePath(QStringLiteral("antes.pdf")));
+    QString told;
+    bool named = false;
+    // Each dialog is answered once, after the timer's turn: a timer does not fire again inside
+    // the dialog loop its own callback would start.
+    auto later = [](QObject* on, std::function<void()> f) { QTimer::singleShot(0, on, std::move(f)); };
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->property("answered").toBool()) continue;
+        if (auto* ours = qobject_cast<ui::qt::MessageDialog*>(w)) {
+          told = ours->text();
+          w->setProperty("answered", true);
+          later(ours, [ours] { ours->accept(); });
+        } else if (auto* qts = qobject_cast<QMessageBox*>(w); qts && qts->button(QMessageBox::Yes)) {
+          w->setProperty("answered", true);
+          later(qts, [qts] { qts->button(QMessageBox::Yes)->click(); });
+        } else if (auto* dialog = qobject_cast<QPrintDialog*>(w)) {
+          auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+          auto* buttons = dialog->findChild<QDialogButtonBox*>();
+          QAbstractButton* printIt = nullptr;
+          for (QAbstractButton* b : buttons ? buttons->buttons() : QList<QAbstractButton*>())
+            if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) printIt = b;
+          if (!name || !printIt) continue;
+          name->setText(target);
+          named = true;
+          w->setProperty("answered", true);
+          later(printIt, [printIt] { printIt->click(); });
+        }
+      }
+    });
+    answer.start(20);
+    QTimer::singleShot(0, print, &QAction::trigger);
+    ASSERT_TRUE(spinUntil([&] { return (!preview || !preview->isVisible()) && openMenu() == nullptr; }));
+    // A refusal is told once the preview has closed.
+    if (target != newPath) EXPECT_TRUE(spinUntil([&] { return !told.isEmpty(); }, std::chrono::seconds(10)));
+    answer.stop();
+    EXPECT_TRUE(named) << "the printer dialog was answered";
+    EXPECT_TRUE(leftBeside(target).isEmpty()) << leftBeside(target).join(' ').toStdString();
+    if (target == newPath) {
+      EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+      ASSERT_TRUE(spinUntil([&] { return bytes(target).startsWith("%PDF"); }));
+      continue;
+    }
+    EXPECT_EQ(bytes(target), before) << "left byte for byte as it was";
+    EXPECT_TRUE(told.contains(QStringLiteral("No se pudo guardar el archivo"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(target == databasePath ? QStringLiteral("la base de datos abierta")
+                                                     : QString::fromUtf8("el archivo de configuración")))
+        << told.toStdString();
+  }
 }
 
 TEST_F(QtOutput, theExportDialogOffersTheThreeFormatsAndWritesTheOneChosen) {

@@ -1,9 +1,12 @@
 // Lists driven directly, on both engines: paging, ranges, record checks, totals, locators,
 // resets.
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -34,8 +37,8 @@ class BrowseTest : public PlantTest {
     }
     return a;
   }
-  void areaList(BrowseClass& list, ViewManager& view, std::size_t page = 5) {
-    bind(list, view, "ARE", kBrowse, page);
+  void areaList(BrowseClass& list, ViewManager& view, std::size_t page = 5, WindowManager* wm = nullptr) {
+    bind(list, view, "ARE", kBrowse, page, wm);
     list.AddSortOrder(nullptr, "ARE:ARELLAVE");
     list.AddField("ARE:AREA");
     list.AddField("ARE:DESCRIPCION");
@@ -852,6 +855,132 @@ TEST_P(BrowseTest, aListMayStartAtTheRowInItsRecordBuffer) {
   EXPECT_FALSE(counted.TotalsInDatabase());
   EXPECT_EQ(n, 58);
   EXPECT_EQ(selected(counted, 1), "A20");
+}
+
+// A back end that counts the wait cursors reads turn on (on a desktop each shows a progress
+// dialog once it lasts).
+class WatchingBackend : public ui::HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+  void waitCursor(ui::Window*, bool on) override {
+    depth += on ? 1 : -1;
+    reads += on ? 1 : 0;
+  }
+  int depth = 0, reads = 0;
+};
+
+// An area list whose check is its own code: on the rows `slow` names it takes until the read
+// is cancelled (or ten seconds), as a check the database cannot apply takes over a long range.
+// The totals pass (quick scan) is never slow.
+struct SlowCheck : Browse<SlowCheck> {
+  int ValidateRecord() override {
+    const std::string code(rt::clip(dt40::ARE().AREA.view()));
+    if (slow && !dt40::Relate("ARE")->QuickScan() && slow(code)) {
+      stuck = true;
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!View().Interrupted() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (generation == 2 && code < "A30") return Level::Notify;
+    return BrowseClass::ValidateRecord();
+  }
+  std::function<bool(const std::string&)> slow;
+  std::atomic<bool> stuck{ false };
+  int generation = 1;
+};
+
+TEST_P(BrowseTest, aLongPagingReadShowsItsProgressAndCancellingItLeavesTheListAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string&)> slow;
+    std::function<void(SlowCheck&, std::string& filter)> act;
+    std::vector<std::string> afterRetry;  // the rows shown once the same is done again, not stopped
+  };
+  const std::vector<Case> cases = {
+    { "a page down past the rows held",
+      [](const std::string& c) { return c >= "A06"; },
+      [](SlowCheck& l, std::string&) { l.scroll(ScrollAction::PageDown); },
+      { "A05 ", "A06", "A07", "A08", "A09" } },
+    { "a jump to the end",
+      [](const std::string& c) { return c >= "A50"; },
+      [](SlowCheck& l, std::string&) { l.scroll(ScrollAction::Bottom); },
+      { "A53", "A54", "A55", "A56", "A57" } },
+    // "a3" lands past every code (lower case sorts after upper case), then "A3" reads A30...
+    { "a locator's second spelling",
+      [](const std::string& c) { return c.starts_with("A3"); },
+      [](SlowCheck& l, std::string&) { l.locate("a3"); },
+      { "A30", "A31", "A32", "A33", "A34" } },
+    { "a reset to rows the check keeps further on",
+      [](const std::string&) { return true; },
+      [](SlowCheck& l, std::string&) {
+        l.generation = 2;
+        l.Reset(false);
+      },
+      { "A30", "A31", "A32", "A33", "A34" } },
+    { "a new SQL condition",
+      [](const std::string&) { return true; },
+      [](SlowCheck& l, std::string& filter) {
+        filter = "A.AREA >= 'A40'";
+        l.Reset(false);
+      },
+      { "A40", "A41", "A42", "A43", "A44" } },
+  };
+  WatchingBackend watching{ [](const std::string&) {} };
+  window->setBackend(watching);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowManager wm;
+    wm.SetWindow(*window);
+    ViewManager view(ViewDecl{ .primary = "ARE" }, dt40::Access);
+    SlowCheck list;
+    areaList(list, view, 5, &wm);
+    StepLocatorClass locator;
+    list.AddLocator(locator);
+    locator.Init(0, "ARE:AREA", false, list);
+    std::string filter;
+    list.SetSqlFilterFrom(ValueSource::Function([&] { return rt::Value{ filter }; }));
+    std::int64_t count = 0;
+    list.AddTotal(Total::Count, "", &count);
+    list.AddResetField(ValueSource::Function([&] { return rt::Value{ std::int64_t{ list.generation } }; }));
+    list.Reset(true);
+    list.scroll(ScrollAction::Down);
+    const auto page = shown(list, 1);
+    ASSERT_EQ(page, (std::vector<std::string>{ "A01", "A02", "A03", "A04", "A05" }));
+    ASSERT_EQ(selected(list, 1), "A02");
+    ASSERT_EQ(count, 58);
+
+    // Stopped from another thread, as the progress dialog's Cancelar does, once the read is
+    // stuck in the slow rows: the read was shown (the wait cursor), and the list, its row in
+    // the buffers, its totals and its SQL condition are as they were.
+    watching.reads = 0;
+    list.slow = c.slow;
+    std::thread canceller([&] {
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!list.stuck && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      window->cancelReads();
+    });
+    c.act(list, filter);
+    canceller.join();
+    EXPECT_TRUE(list.stuck);
+    EXPECT_GE(watching.reads, 1);
+    EXPECT_EQ(watching.depth, 0) << "every wait cursor turned off again";
+    EXPECT_EQ(shown(list, 1), page);
+    EXPECT_EQ(selected(list, 1), "A02");
+    EXPECT_EQ(rt::clip(dt40::ARE().AREA.view()), "A02");
+    EXPECT_EQ(list.page().typed, "");
+    EXPECT_EQ(count, 58);
+    EXPECT_EQ(view.SqlFilter(), "");
+    EXPECT_TRUE(errors.reports.empty()) << "a cancel is no error";
+
+    // The list goes on from there, and doing the same again, not stopped, does it.
+    list.slow = {};
+    list.scroll(ScrollAction::Down);
+    EXPECT_EQ(selected(list, 1), "A03");
+    c.act(list, filter);
+    EXPECT_EQ(shown(list, 1), c.afterRetry);
+  }
+  window->setBackend(backend);
 }
 
 KELVO_INSTANTIATE_ENGINES(BrowseTest);

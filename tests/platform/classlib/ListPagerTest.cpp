@@ -166,11 +166,33 @@ TEST_F(PagerTest, aFailedReadLeavesTheRowsAsTheyWere) {
   EXPECT_EQ(pager.Move(ScrollAction::Top), Level::Fatal);
   EXPECT_EQ(pager.Move(ScrollAction::Bottom), Level::Fatal);
   EXPECT_EQ(pager.FillAround({ std::int64_t{ 100 } }, 0, true), Level::Fatal);
+  EXPECT_EQ(pager.Move(ScrollAction::PageDown), Level::Fatal);  // past the rows held
+  EXPECT_EQ(pager.Move(ScrollAction::Down), Level::Benign);     // within them: no read
+  EXPECT_EQ(keyOf(pager.SelectedEntry()), 210);
+  EXPECT_EQ(pager.Move(ScrollAction::Up), Level::Benign);
   EXPECT_EQ(shown(pager), before);
   EXPECT_EQ(keyOf(pager.SelectedEntry()), 200);
   reader.fail = false;
   ASSERT_EQ(pager.Move(ScrollAction::Top), Level::Benign);
   EXPECT_EQ(shown(pager), (std::vector<std::int64_t>{ 10, 20, 30, 40, 50 }));
+}
+
+// Several fills as one move: put back together, or kept.
+TEST_F(PagerTest, theFillsAfterHoldArePutBackTogetherOrKept) {
+  make(30, 5);
+  ASSERT_EQ(pager.FillAround({ std::int64_t{ 200 } }, 0, true), Level::Benign);
+  const auto before = shown(pager);
+  for (bool putBack : { true, false }) {
+    SCOPED_TRACE(putBack ? "put back" : "kept");
+    pager.Hold();
+    ASSERT_EQ(pager.FillAround({ std::int64_t{ 100 } }, 0, true), Level::Benign);
+    ASSERT_EQ(pager.Move(ScrollAction::Bottom), Level::Benign);
+    pager.Release(putBack);
+    EXPECT_EQ(shown(pager), putBack ? before : (std::vector<std::int64_t>{ 260, 270, 280, 290, 300 }));
+    EXPECT_EQ(keyOf(pager.SelectedEntry()), putBack ? 200 : 300);
+  }
+  pager.Release(true);  // nothing held: nothing changes
+  EXPECT_EQ(keyOf(pager.SelectedEntry()), 300);
 }
 
 TEST_F(PagerTest, aRowFoundByPositionIsShownAtItsOffsetWithThePageAroundIt) {

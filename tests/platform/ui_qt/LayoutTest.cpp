@@ -202,7 +202,12 @@ TEST_F(QtTest, launcherEntriesAndButtonsTakeTheirPlacesInArial) {
     w.close();
   });
   ASSERT_TRUE(spinUntil([&] { return backend().widget(w) != nullptr; }));
-  const DialogUnits du(qtFont(Font{ "Arial", 8 }));
+  // The captions are wider in the stand-in face than the buttons were made for: the whole
+  // window is laid out wider, every place in proportion.
+  const DialogUnits plain(qtFont(Font{ "Arial", 8 }));
+  const DialogUnits du = windowUnits(r);
+  EXPECT_GT(du.charWidth(), plain.charWidth());
+  EXPECT_EQ(du.charHeight(), plain.charHeight());
   EXPECT_EQ(child(w, "?GLO:FECHA_D")->geometry(), du.rect(Rect{ 29, 20, 36, 8 }));
   EXPECT_EQ(child(w, "?BUTTON2")->geometry(), du.rect(Rect{ 28, 34, 90, 12 }));
   EXPECT_EQ(child<QPushButton>(w, "?BUTTON3")->text(), "Preventivos Realizados    Entre ..") << "runs of blanks kept";

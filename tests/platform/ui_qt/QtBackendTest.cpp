@@ -209,7 +209,9 @@ TEST_F(QtTest, mirrorsEveryControlByUseLabelWithGeometryFromDialogUnits) {
   EXPECT_EQ(list->header()->groupHeading(2), "");
   EXPECT_EQ(model->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "Descripción");
   EXPECT_EQ(list->header()->sectionSize(0), u.x(30));
-  EXPECT_EQ(list->header()->sectionSize(2), u.x(120));
+  EXPECT_GE(list->header()->sectionSize(2), u.x(120)) << "the last column: at least as designed";
+  EXPECT_EQ(list->header()->sectionPosition(2) + list->header()->sectionSize(2), list->table()->viewport()->width())
+      << "and to the list's right edge";
   ASSERT_EQ(model->rowCount(), 4);
   EXPECT_EQ(model->index(1, 2).data().toString(), "Producción");
   EXPECT_EQ(list->table()->currentIndex().row(), 0);
