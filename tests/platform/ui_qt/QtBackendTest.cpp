@@ -299,15 +299,7 @@ TEST_F(QtTest, windowProcedureOnTheGuiThreadKeepsQtTurningWhileItWaits) {
 }
 
 TEST_F(QtTest, listShowsOnlyItsPageAndAsksTheWindowForMoreAtItsEnds) {
-  WindowResource r{ .name = "Kelvo$Test03",
-                    .title = "Lista larga",
-                    .at = { 0, 0, 160, 100 },
-                    .controls = { { .use = "?BROWSE:1",
-                                    .kind = Kind::List,
-                                    .at = { 4, 4, 150, 90 },
-                                    .list = { .columns = { { .heading = "Código", .width = 40 },
-                                                           { .heading = "Nombre", .width = 100 } },
-                                              .queueFields = 2 } } } };
+  const WindowResource r = codeNameList("Kelvo$Test03", "Lista larga", 160);
   Window w(r, "Kevlo:Larga");
   w.setBackend(backend());
   EventLog log;
@@ -320,13 +312,7 @@ TEST_F(QtTest, listShowsOnlyItsPageAndAsksTheWindowForMoreAtItsEnds) {
     }
     MemoryListSource rows(all, 6);
     w.bindList(1, &rows);
-    w.open();
-    for (;;) {
-      const Event e = w.waitEvent();
-      log.add(e);
-      if (e.kind == Event::Kind::CloseWindow) break;
-    }
-    w.close();
+    runUntilClosed(w, log);
   });
   ASSERT_TRUE(spinUntil([&] { return backend().widget(w) != nullptr; }));
   auto* list = child<ListView>(w, "?BROWSE:1");
@@ -419,13 +405,7 @@ TEST_F(QtTest, frameWindowHasItsMenusStatusTextsAndBackgroundPicture) {
   EventLog log;
   ProcedureThread proc([&] {
     w.alert(kAltF11);
-    w.open();
-    for (;;) {
-      const Event e = w.waitEvent();
-      log.add(e);
-      if (e.kind == Event::Kind::CloseWindow) break;
-    }
-    w.close();
+    runUntilClosed(w, log);
   });
   ASSERT_TRUE(spinUntil([&] { return backend().widget(w) != nullptr; }));
   auto* frame = qobject_cast<QMainWindow*>(backend().widget(w));
@@ -633,28 +613,14 @@ TEST_F(QtTest, aLongReadShowsAProgressDialogThatCancelsIt) {
 // A column the person drags to another width reaches the window (to be kept in its settings);
 // widths the window sets (restored from them) are shown.
 TEST_F(QtTest, columnWidthsGoBothWaysBetweenThePersonAndTheWindow) {
-  WindowResource r{ .name = "Kelvo$Test10",
-                    .title = "Anchos",
-                    .at = { 0, 0, 200, 100 },
-                    .controls = { { .use = "?BROWSE:1",
-                                    .kind = Kind::List,
-                                    .at = { 4, 4, 190, 90 },
-                                    .list = { .columns = { { .heading = "Código", .width = 40 },
-                                                           { .heading = "Nombre", .width = 100 } },
-                                              .queueFields = 2 } } } };
+  const WindowResource r = codeNameList("Kelvo$Test10", "Anchos", 200);
   Window w(r, "Kevlo:Anchos");
   w.setBackend(backend());
   EventLog log;
   ProcedureThread proc([&] {
     MemoryListSource rows(std::vector<Row>{ { "A", "Uno" } });
     w.bindList(1, &rows);
-    w.open();
-    for (;;) {
-      const Event e = w.waitEvent();
-      log.add(e);
-      if (e.kind == Event::Kind::CloseWindow) break;
-    }
-    w.close();
+    runUntilClosed(w, log);
   });
   ASSERT_TRUE(spinUntil([&] { return backend().widget(w) != nullptr; }));
   auto* list = child<ListView>(w, "?BROWSE:1");

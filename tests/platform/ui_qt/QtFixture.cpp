@@ -48,6 +48,28 @@ bool EventLog::has(Event::Kind kind, int control, int key) const {
   return false;
 }
 
+void runUntilClosed(Window& window, EventLog& log) {
+  window.open();
+  for (;;) {
+    const Event e = window.waitEvent();
+    log.add(e);
+    if (e.kind == Event::Kind::CloseWindow) break;
+  }
+  window.close();
+}
+
+WindowResource codeNameList(std::string name, std::string title, int width) {
+  return { .name = std::move(name),
+           .title = std::move(title),
+           .at = { 0, 0, width, 100 },
+           .controls = {
+               { .use = "?BROWSE:1",
+                 .kind = Kind::List,
+                 .at = { 4, 4, width - 10, 90 },
+                 .list = { .columns = { { .heading = "Código", .width = 40 }, { .heading = "Nombre", .width = 100 } },
+                           .queueFields = 2 } } } };
+}
+
 void QtTest::SetUp() {
   ASSERT_TRUE(dir_.isValid());
   drawIcon(dir_.filePath("select.ico"), QColor(40, 150, 60));

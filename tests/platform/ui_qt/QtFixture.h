@@ -43,6 +43,13 @@ class EventLog {
   std::vector<Event> events_;
 };
 
+// Opens `window` and runs its modal loop as a window procedure does, every event into `log`,
+// until the window is closed; then closes it.
+void runUntilClosed(Window& window, EventLog& log);
+
+// A window `width` dialog units wide holding one list "?BROWSE:1" of a code and a name.
+WindowResource codeNameList(std::string name, std::string title, int width);
+
 class QtTest : public ::testing::Test {
  protected:
   void SetUp() override;
