@@ -170,13 +170,13 @@ Verdict judge(const Figure& f, double firstPage) {
     case Target::Raw15:
       verdict(f.t.list / f.t.raw, 1.5, "SQL");
       break;
-    case Target::FirstPage12:
-      if (firstPage > 0) verdict(f.t.list / firstPage, 1.2, "1ª página");
+    case Target::FirstPage12: {
+      const double base = f.base > 0 ? f.base : firstPage;
+      if (base > 0) verdict(f.t.list / base, 1.2, "1ª página");
       break;
+    }
     case Target::Base15:
       if (f.base > 0) verdict(f.t.list / f.base, 1.5, "1ª página");
-    case Target::FirstPage12:
-      if (f.base > 0) verdict(f.t.list / f.base, 1.2, "1ª página");
       break;
     case Target::None:
       break;
@@ -333,16 +333,17 @@ PageSql fastestShapes(RawDb& raw, const Positions& at, const std::vector<std::st
 // every statement the raw side needs for what they show (the master's page, the panel's three
 // child pages and the crews' sum).
 
-const std::string kSqlPlanDue =
-    msiPage(" WHERE A.TIPO_MP = 'P' AND A.F_MP BETWEEN ? AND ?", " ORDER BY A.F_MP, A.NRO_MAQUINA, A.PERIOD");
-const std::string kSqlPlanOf = msiPage(" WHERE A.NRO_MAQUINA = ?", kMsiAsc);
+const std::string kSqlPlanDue = msiPage(Shape::Paged, " WHERE A.TIPO_MP = 'P' AND A.F_MP BETWEEN ? AND ?",
+                                        " ORDER BY A.F_MP, A.NRO_MAQUINA, A.PERIOD");
+const std::string kSqlPlanOf = msiPage(Shape::Paged, " WHERE A.NRO_MAQUINA = ?", kMsiAsc);
 const std::string kSqlWorkers =
     "SELECT A.*, T.APPELLIDO, T.NOMBRE FROM (SELECT * FROM TCT A WHERE A.NMB_CUAD = ? ORDER BY A.EMPLEADO" +
     kChildLimit + ") A LEFT JOIN TTR T ON T.EMPLEADO = A.EMPLEADO ORDER BY A.EMPLEADO";
 
-void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, int runs, std::vector<Figure>& out) {
+void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, const PageSql& sql, int runs,
+                    std::vector<Figure>& out) {
   WindowSide w(d);
-  const auto ins = raw.prepare(kSqlIns), cua = raw.prepare(kSqlCua), mat = raw.prepare(kSqlMat),
+  const auto ins = raw.prepare(sql.ins), cua = raw.prepare(sql.cua), mat = raw.prepare(sql.mat),
              sum = raw.prepare(kSqlCrewSum);
   auto panel = [&](const std::vector<std::string>& preventive) {
     raw.run(ins, preventive);
@@ -353,16 +354,16 @@ void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, int runs,
   const int windowRuns = std::max(5, runs / 3);
 
   // The plan: opened, and the selection moved between its first two rows.
-  const auto first = raw.firstRow(kSqlFirst, {});
+  const auto first = raw.firstRow(sql.first, {});
   const std::vector<std::string> p1{ first.at(0), first.at(1) };
-  const auto second = raw.firstRow(msiPage(" WHERE (A.NRO_MAQUINA, A.PERIOD) > (?, ?)", kMsiAsc, " LIMIT 1"), p1);
+  const auto second = raw.firstRow(sql.msiNext, p1);
   const std::vector<std::string> p2{ second.at(0), second.at(1) };
   w.run("KEVLO:SLCMSIUOP", "dump\nclose\n");
   expect(w.firstCell("?BROWSE:1") == rt::clip(first.at(0)), "Consulta de Preventivos: primera fila");
   const PairTimes open = sideBySide(
       windowRuns, [&] { w.run("KEVLO:SLCMSIUOP", "close\n"); },
       [&] {
-        raw.once(kSqlFirst, {});
+        raw.once(sql.first, {});
         panel(p1);
       });
   out.push_back({ "Consulta de Preventivos: abrir → 1ª página con el panel", open, Target::Raw15 });
@@ -690,7 +691,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
       expect(!list.locationShownFirstMachine().empty(), "consulta por localización al final");
     }
   }
-  if (o.wants("windows")) measureWindows(d, *raw, at, runs, out);
+  if (o.wants("windows")) measureWindows(d, *raw, at, sql, runs, out);
 
   for (auto& r : reference) out.push_back(std::move(r));
   return out;
