@@ -2,11 +2,14 @@
 // What the benchmark prints: each figure with the target it is held to, and the two shapes
 // the raw side writes a page in.
 
+#include <functional>
 #include <iomanip>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench/Harness.h"
+#include "bench/Raw.h"
 
 namespace kelvo::bench {
 
@@ -34,6 +37,14 @@ inline std::string pageSql(Shape shape, const std::string& table, const std::str
   return "SELECT A.*" + columns + " FROM (SELECT * FROM " + table + " A" + where + order + limit + ") A" + joins +
          order;
 }
+
+// The faster of a page's two shapes on this engine (`page` writes each), both checked to
+// read the same rows with `params`; which one and both times go into `notes` under `name`.
+std::string fasterShape(RawDb& raw, const std::string& name, const std::function<std::string(Shape)>& page,
+                        const std::vector<std::string>& params, std::vector<std::string>& notes);
+
+// Throws when a window and the raw side did not read the same rows (`what` says where).
+void expectSameRows(bool same, const std::string& what);
 
 // `value` with `places` decimals and a decimal comma.
 inline std::string decimal(double value, int places) {

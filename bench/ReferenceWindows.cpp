@@ -13,8 +13,6 @@
 namespace kelvo::bench {
 namespace {
 
-// Rows on view in both lists of the fuel-by-equipment window (their height).
-constexpr std::size_t kEqcPage = 6;
 // Selection moves in one window call: enough that the call's own cost, taken off, leaves
 // the moves' clear of its noise.
 constexpr int kMoves = 100;
@@ -35,15 +33,15 @@ std::string nocByDatePage(Shape shape, std::size_t rows) {
                  kNocByDate, limit(rows));
 }
 // The fuels by equipment, with the fuel's and the equipment's descriptions.
-std::string eqcPage(Shape shape) {
+std::string eqcPage(Shape shape, std::size_t rows) {
   return pageSql(shape, "EQC", ", T.DESCRIP, M.DESCRIPCION",
                  " LEFT JOIN TCO T ON T.COMB = A.COMB LEFT JOIN MAQ M ON M.NRO_MAQUINA = A.NRO_MAQUINA", "",
-                 " ORDER BY A.NRO_MAQUINA, A.COMB", limit(kEqcPage));
+                 " ORDER BY A.NRO_MAQUINA, A.COMB", limit(rows));
 }
 // One equipment's consumption, with the fuel's description.
-std::string nocOfPage(Shape shape) {
+std::string nocOfPage(Shape shape, std::size_t rows) {
   return pageSql(shape, "NOC", ", T.DESCRIP", " LEFT JOIN TCO T ON T.COMB = A.COMB", kNocOf, kNocByMachine,
-                 limit(kEqcPage));
+                 limit(rows));
 }
 // The repairs out (not returned) expected back by a date, a missing date counting as day 0,
 // in NRPLLAVE1 (by equipment) order.
@@ -51,26 +49,7 @@ const std::string kNrpOverdue =
     "SELECT * FROM NRP A WHERE A.ESTADO <> 'R' AND (A.F_ESTIMADA IS NULL OR A.F_ESTIMADA <= ?)";
 const std::string kNrpByMachine = " ORDER BY A.NRO_MAQUINA, A.N_SALIDA";
 
-void expect(bool ok, const std::string& what) {
-  if (!ok) throw std::runtime_error("La ventana y el SQL directo no leen las mismas filas: " + what);
-}
-
 std::string iso(rt::Date d) { return rt::isoFromDate(d); }
-
-// The faster of a page's two shapes on this engine, on the same rows; said in `notes`.
-std::string faster(RawDb& raw, const std::string& name, const std::function<std::string(Shape)>& page,
-                   const std::vector<std::string>& params, std::vector<std::string>& notes) {
-  const std::string paged = page(Shape::Paged), joined = page(Shape::Joined);
-  const auto a = raw.prepare(paged), b = raw.prepare(joined);
-  std::vector<std::string> lastA, lastB;
-  expect(raw.run(a, params, &lastA) == raw.run(b, params, &lastB) && lastA == lastB, "las dos formas de " + name);
-  const PairTimes t = sideBySide(
-      15, [&] { raw.run(a, params); }, [&] { raw.run(b, params); });
-  const bool join = t.raw < t.list;
-  notes.push_back(name + ": " + (join ? "unión simple" : "subconsulta paginada") + " (" + ms(join ? t.raw : t.list) +
-                  " ms; la otra " + ms(join ? t.list : t.raw) + " ms)");
-  return join ? joined : paged;
-}
 
 std::string rowsLabel(const std::string& count) { return tools::groupedNumber(std::stoll(count)); }
 
@@ -84,14 +63,14 @@ void measureReferenceWindows(const Dataset& d, RawDb& raw, ListSide& list, int r
   // Fuel consumption over one year, both days included: the list alone (first page; totals
   // with the first page), then the window.
   const std::vector<std::string> year{ iso(today - 364), iso(today) };
-  const std::string nocPage = faster(
+  const std::string nocPage = fasterShape(
       raw, "consumos de un año, 1ª página", [](Shape s) { return nocByDatePage(s, kFuelPage); }, year, notes);
   const auto page = raw.prepare(nocPage), sum = raw.prepare(kNocSum + kNocDates);
   const auto rawSum = raw.firstRow(kNocSum + kNocDates, year);
   const std::string consumptions = rowsLabel(rawSum.at(2));
   const std::string firstMachine(rt::clip(raw.firstRow(nocPage, year).at(0)));
   list.fuelOpen(today - 364, today);
-  expect(list.fuelOpenedFirstMachine() == firstMachine, "consumos de un año");
+  expectSameRows(list.fuelOpenedFirstMachine() == firstMachine, "consumos de un año");
   list.fuelCloseOpened();
   out.push_back({ "consumos (lista sola), 1 año, " + consumptions + " filas: 1ª página",
                   sideBySide(
@@ -100,10 +79,10 @@ void measureReferenceWindows(const Dataset& d, RawDb& raw, ListSide& list, int r
                   Target::Raw15 });
   list.fuelCloseOpened();
   list.fuelTotals(today - 364, today);
-  expect(std::fabs(list.fuelGallons() - std::stod(rawSum.at(0))) <= 1e-6 * std::max(1.0, list.fuelGallons()) &&
-             std::fabs(list.fuelCost() - std::stod(rawSum.at(1))) <= 1e-6 * std::max(1.0, list.fuelCost()),
-         "totales de los consumos");
-  expect(list.fuelTotalsInDatabase(), "los totales de los consumos no se sumaron en la base");
+  expectSameRows(std::fabs(list.fuelGallons() - std::stod(rawSum.at(0))) <= 1e-6 * std::max(1.0, list.fuelGallons()) &&
+                     std::fabs(list.fuelCost() - std::stod(rawSum.at(1))) <= 1e-6 * std::max(1.0, list.fuelCost()),
+                 "totales de los consumos");
+  expectSameRows(list.fuelTotalsInDatabase(), "los totales de los consumos no se sumaron en la base");
   auto pageAndSum = [&] {
     raw.run(sum, year);
     raw.run(page, year);
@@ -117,8 +96,8 @@ void measureReferenceWindows(const Dataset& d, RawDb& raw, ListSide& list, int r
   w.set("GLO:FECHA_D", year[0]);
   w.set("GLO:FECHA_H", year[1]);
   w.run("KEVLO:SLCNOC", "dump\nclose\n");
-  expect(w.rowsShown("?BROWSE:1") == kFuelPage && w.firstCell("?BROWSE:1") == firstMachine,
-         "Consumos de Combustible: primera página");
+  expectSameRows(w.rowsShown("?BROWSE:1") == kFuelPage && w.firstCell("?BROWSE:1") == firstMachine,
+                 "Consumos de Combustible: primera página");
   out.push_back({ "Consumos de Combustible (1 año): abrir → 1ª página y totales",
                   sideBySide(
                       windowRuns, [&] { w.run("KEVLO:SLCNOC", "close\n"); }, pageAndSum),
@@ -126,18 +105,22 @@ void measureReferenceWindows(const Dataset& d, RawDb& raw, ListSide& list, int r
 
   // Fuel by equipment: opened on the first equipment, then the selection moved to the next
   // equipment on view and back, each move re-reading the consumption list and its totals.
-  const std::string eqc = faster(raw, "combustible por equipo", eqcPage, {}, notes);
+  const std::size_t eqcRows = WindowSide::pageRows("Kelvo$Kelvo001", "?BROWSE:1"),
+                    nocRows = WindowSide::pageRows("Kelvo$Kelvo001", "?LIST");
+  const std::string eqc = fasterShape(
+      raw, "combustible por equipo", [&](Shape s) { return eqcPage(s, eqcRows); }, {}, notes);
   std::vector<std::string> machines;  // of the rows on view (set-up, not measured)
-  for (std::size_t row = 0; row < kEqcPage; ++row)
+  for (std::size_t row = 0; row < eqcRows; ++row)
     machines.push_back(raw.firstRow("SELECT A.NRO_MAQUINA FROM EQC A ORDER BY A.NRO_MAQUINA, A.COMB LIMIT 1 OFFSET " +
                                         std::to_string(row),
                                     {})
                            .at(0));
   const auto other = std::find_if(machines.begin(), machines.end(), [&](const auto& m) { return m != machines[0]; });
-  expect(other != machines.end(), "dos equipos en la primera página de Combustible por Equipo");
+  expectSameRows(other != machines.end(), "dos equipos en la primera página de Combustible por Equipo");
   const std::string otherRow = std::to_string(other - machines.begin() + 1);
   const std::vector<std::string> m1{ machines[0] }, m2{ *other };
-  const std::string nocOf = faster(raw, "consumos de un equipo", nocOfPage, m1, notes);
+  const std::string nocOf = fasterShape(
+      raw, "consumos de un equipo", [&](Shape s) { return nocOfPage(s, nocRows); }, m1, notes);
   const auto eqcStatement = raw.prepare(eqc), nocOfStatement = raw.prepare(nocOf),
              sumOf = raw.prepare(kNocSum + kNocOf);
   auto consumptionOf = [&](const std::vector<std::string>& machine) {
@@ -145,12 +128,12 @@ void measureReferenceWindows(const Dataset& d, RawDb& raw, ListSide& list, int r
     raw.run(sumOf, machine);
   };
   auto shownOf = [&](const std::vector<std::string>& machine) {
-    return std::min<std::size_t>(kEqcPage, std::stoull(raw.firstRow(kNocSum + kNocOf, machine).at(2)));
+    return std::min<std::size_t>(nocRows, std::stoull(raw.firstRow(kNocSum + kNocOf, machine).at(2)));
   };
   w.run("KEVLO:SLCEQC", "dump\nselect ?BROWSE:1 " + otherRow + "\ndump\nclose\n");
-  expect(w.firstCell("?BROWSE:1") == rt::clip(machines[0]) && w.rowsShown("?BROWSE:1") == kEqcPage &&
-             w.rowsShown("?LIST") == shownOf(m2),
-         "Combustible por Equipo: consumos del equipo " + *other);
+  expectSameRows(w.firstCell("?BROWSE:1") == rt::clip(machines[0]) && w.rowsShown("?BROWSE:1") == eqcRows &&
+                     w.rowsShown("?LIST") == shownOf(m2),
+                 "Combustible por Equipo: consumos del equipo " + *other);
   const PairTimes open = sideBySide(
       windowRuns, [&] { w.run("KEVLO:SLCEQC", "close\n"); },
       [&] {
@@ -180,8 +163,8 @@ void measureReferenceWindows(const Dataset& d, RawDb& raw, ListSide& list, int r
   const std::size_t repairRows = w.rowsShown("?BROWSE:1");
   const std::string nrpPage = kNrpOverdue + kNrpByMachine + limit(std::max<std::size_t>(repairRows, 1));
   const auto firstRepair = raw.firstRow(nrpPage, limitDay);
-  expect(repairRows > 0 && w.firstCell("?BROWSE:1") == rt::clip(firstRepair.at(1)),
-         "Reparaciones Pendientes de Llegar: primera fila");
+  expectSameRows(repairRows > 0 && w.firstCell("?BROWSE:1") == rt::clip(firstRepair.at(1)),
+                 "Reparaciones Pendientes de Llegar: primera fila");
   const auto nrp = raw.prepare(nrpPage);
   out.push_back({ "Reparaciones vencidas (" + overdue + " filas): abrir → 1ª página",
                   sideBySide(

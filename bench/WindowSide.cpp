@@ -8,6 +8,7 @@
 #include "kelvo/frame/Current.h"
 #include "kelvo/frame/Security.h"
 #include "kelvo/module/Module.h"
+#include "kelvo/resources/Resources.h"
 #include "platform/classlib/ErrorClass.h"
 #include "platform/dt40/DT40.h"
 #include "platform/dt40/Variables.h"
@@ -100,6 +101,13 @@ void WindowSide::set(const std::string& variable, const std::string& value) {
   auto ref = dt40::variable(variable);
   std::string error;
   if (!ref || !ref->setText(value, &error)) throw std::runtime_error(variable + ": " + error);
+}
+
+std::size_t WindowSide::pageRows(const std::string& resource, const std::string& list) {
+  if (const ui::WindowResource* r = resources::find(resource))
+    for (const ui::ControlDef& c : r->controls)
+      if (c.use == list && c.at.h > 10) return static_cast<std::size_t>((c.at.h - 10) / 10);
+  throw std::runtime_error("No hay lista " + list + " en " + resource);
 }
 
 }  // namespace kelvo::bench

@@ -30,6 +30,10 @@ class WindowSide {
   std::size_t rowsShown(const std::string& list) const;
   void set(const std::string& variable, const std::string& value);
 
+  // Rows on view in list `list` of the module's window resource `resource` (its height, as
+  // the list takes its page from it).
+  static std::size_t pageRows(const std::string& resource, const std::string& list);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
