@@ -10,8 +10,8 @@ namespace kelvo::host {
 const std::vector<module::Export>& entries() {
   static const std::vector<module::Export> all = [] {
     std::vector<module::Export> e = module::exports();
-    e.push_back({ "TEBO9:SLCMAQ", tebo9::kSlcMAQProcedure, "Selección de Equipos", module::kReferenceLists,
-                  &tebo9::SLCMAQ, true });
+    e.push_back(
+        { "TEBO9:SLCMAQ", tebo9::kSlcMAQProcedure, "Selección de Equipos", module::kReferenceLists, &tebo9::SLCMAQ });
     return e;
   }();
   return all;
@@ -72,7 +72,6 @@ std::string entryDescription(const module::Export& entry) {
   };
   std::string text(entry.title);
   if (auto it = shows.find(entry.entry); it != shows.end()) text += ": " + std::string(it->second);
-  if (!entry.built) text += " (aún no disponible)";
   return text;
 }
 

@@ -22,5 +22,11 @@ void SLCMAQA();
 // ordered by GLO:ORDEN (both from the classification filter; empty: every preventive in
 // department order), with the selected one's location (KEVLO:WNDVERUBC).
 void SLCMSIUBICACION();
+// KEVLO:SLCHMP: the maintenance history with the selected row's detail panel.
+void SLCHMP();
+// KEVLO:SLCHMPFECH: the maintenance carried out from GLO:FECHA_D to GLO:FECHA_H.
+void SLCHMPFECH();
+// KEVLO:SLCHMPMAQ: the history of the equipment in GLO:NRO_MAQUINA.
+void SLCHMPMAQ();
 
 }  // namespace kelvo::consultations

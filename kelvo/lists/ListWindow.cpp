@@ -106,7 +106,7 @@ struct ListWindow::Variable {
 };
 
 ListWindow::ListWindow(const WindowDecl& decl) : frame::Procedure(decl.frame), decl_(decl) {
-  for (const classlib::ListDecl& l : decl.lists) {
+  for (std::size_t i = 0; i < decl.lists.size(); ++i) {
     auto own = std::make_unique<classlib::BrowseClass>();
     classlib::BrowseClass* p = own.get();
     lists_.push_back({ p, std::move(own) });

@@ -62,12 +62,12 @@
 //
 // and its row in the export table:
 //   {"KEVLO:SLCMSIMAQ", "Kevlo:SlcMSIMAQ", "Consulta de Preventivos del Equipo",
-//    kPreventiveQueries, &consultations::SLCMSIMAQ, true},
+//    kPreventiveQueries, &consultations::SLCMSIMAQ},
 //
 // Adding a window: its procedure file (named in its folder's CMakeLists.txt), its resource
 // file kelvo/resources/KelvoNNN.cpp (named in that folder's CMakeLists.txt and in
 // Resources.cpp's list; NNN is the row's place in the export table, from 001), and its row
-// of the export table: the run function in place of &notBuilt, built = true. A resource
+// of the export table with its run function. A resource
 // states no title: the window shows the export table's.
 //
 // What the declaration gives, with nothing more written:

@@ -7,29 +7,13 @@
 #include "kelvo/frame/Call.h"
 
 #include "kelvo/consultations/Consultations.h"
-#include "kelvo/frame/Codes.h"
 #include "kelvo/launchers/Launchers.h"
 #include "kelvo/lists/Lists.h"
 #include "kelvo/module/Module.h"
 #include "kelvo/repairs/Repairs.h"
-#include "platform/classlib/ErrorClass.h"
-#include "platform/dt40/Variables.h"
 #include "platform/runtime/Text.h"
 
 namespace kelvo::module {
-
-namespace {
-
-// An entry whose window is not in this version yet: it says so and ends as cancelled.
-void notBuilt() {
-  const frame::Identity* call = frame::currentCall();
-  kelvo::dt40::GlobalRequest() = 0;
-  kelvo::dt40::GlobalResponse() = kResponseCancelled;
-  CurrentErrors().ThrowMessage("La ventana \"" + call->title + "\" (" + call->procedure +
-                               ") todavía no está disponible en esta versión de Kelvo.");
-}
-
-}  // namespace
 
 std::string_view subsystemName(int subsystem) {
   switch (subsystem) {
@@ -50,50 +34,49 @@ std::string_view subsystemName(int subsystem) {
 
 const std::vector<Export>& exports() {
   static const std::vector<Export> table{
-    { "KEVLO:SLCEQC", "Kevlo:SlcEQC", "Combustible por Equipo", kReferenceLists, &lists::SLCEQC, true },
-    { "MCONSULTA", "mconsulta", "Kelvo", kLaunchers, &launchers::MCONSULTA, true },
-    { "KEVLO:SLCTCTHMP", "Kevlo:SlcTCTHMP", "Trabajadores de Cuadrilla", kReferenceLists, &lists::SLCTCTHMP, true },
-    { "KEVLO:SLCHMP", "Kevlo:SlcHMP", "Consulta Historico de Mantenimiento", kPreventiveQueries, &notBuilt, false },
-    { "KEVLO:SLCHMPMAQ", "Kevlo:SlcHMPMAQ", "Consulta Historia del Equipo", kPreventiveQueries, &notBuilt, false },
-    { "KEVLO:SLCINS", "Kevlo:SlcINS", "Instrucciones del preventivo", kReferenceLists, &lists::SLCINS, true },
-    { "KEVLO:SLCMAQA", "Kevlo:SlcMAQA", "Relación de Equipos Asociados", kPreventiveQueries, &consultations::SLCMAQA,
-      true },
-    { "KEVLO:SLCCUA", "Kevlo:SlcCUA", "Cuadrillas de Preventivo", kReferenceLists, &lists::SLCCUA, true },
-    { "KEVLO:SLCMAT", "Kevlo:SlcMAT", "Materiales de Preventivo", kReferenceLists, &lists::SLCMAT, true },
-    { "KEVLO:SLCTCU", "Kevlo:SlcTCU", "Cuadrillas", kReferenceLists, &lists::SLCTCU, true },
+    { "KEVLO:SLCEQC", "Kevlo:SlcEQC", "Combustible por Equipo", kReferenceLists, &lists::SLCEQC },
+    { "MCONSULTA", "mconsulta", "Kelvo", kLaunchers, &launchers::MCONSULTA },
+    { "KEVLO:SLCTCTHMP", "Kevlo:SlcTCTHMP", "Trabajadores de Cuadrilla", kReferenceLists, &lists::SLCTCTHMP },
+    { "KEVLO:SLCHMP", "Kevlo:SlcHMP", "Consulta Historico de Mantenimiento", kPreventiveQueries,
+      &consultations::SLCHMP },
+    { "KEVLO:SLCHMPMAQ", "Kevlo:SlcHMPMAQ", "Consulta Historia del Equipo", kPreventiveQueries,
+      &consultations::SLCHMPMAQ },
+    { "KEVLO:SLCINS", "Kevlo:SlcINS", "Instrucciones del preventivo", kReferenceLists, &lists::SLCINS },
+    { "KEVLO:SLCMAQA", "Kevlo:SlcMAQA", "Relación de Equipos Asociados", kPreventiveQueries, &consultations::SLCMAQA },
+    { "KEVLO:SLCCUA", "Kevlo:SlcCUA", "Cuadrillas de Preventivo", kReferenceLists, &lists::SLCCUA },
+    { "KEVLO:SLCMAT", "Kevlo:SlcMAT", "Materiales de Preventivo", kReferenceLists, &lists::SLCMAT },
+    { "KEVLO:SLCTCU", "Kevlo:SlcTCU", "Cuadrillas", kReferenceLists, &lists::SLCTCU },
     { "KEVLO:SLCMSICUA", "Kevlo:SlcMSICUA", "Relación de Preventivos por Cuadrilla", kPreventiveQueries,
-      &consultations::SLCMSICUA, true },
-    { "KEVLO:SLCTCT", "Kevlo:SlcTCT", "Trabajadores por Cuadrilla", kReferenceLists, &lists::SLCTCT, true },
+      &consultations::SLCMSICUA },
+    { "KEVLO:SLCTCT", "Kevlo:SlcTCT", "Trabajadores por Cuadrilla", kReferenceLists, &lists::SLCTCT },
     { "KEVLO:SLCMSIMAQ", "Kevlo:SlcMSIMAQ", "Consulta de Preventivos del Equipo", kPreventiveQueries,
-      &consultations::SLCMSIMAQ, true },
-    { "KEVLO:SLCMSIUOP", "Kevlo:SlcMSIUOP", "Consulta de Preventivos", kPreventiveQueries, &consultations::SLCMSIUOP,
-      true },
-    { "KEVLO:WNDSLCMAQ", "Kevlo:WndSlcMAQ", "Preventivos Por Equipo", kLaunchers, &launchers::WNDSLCMAQ, true },
+      &consultations::SLCMSIMAQ },
+    { "KEVLO:SLCMSIUOP", "Kevlo:SlcMSIUOP", "Consulta de Preventivos", kPreventiveQueries, &consultations::SLCMSIUOP },
+    { "KEVLO:WNDSLCMAQ", "Kevlo:WndSlcMAQ", "Preventivos Por Equipo", kLaunchers, &launchers::WNDSLCMAQ },
     { "KELVO:SLCMSIPRGFECH", "Kelvo:SlcMSIprgfech", "Preventivos Programados", kPreventiveQueries,
-      &consultations::SLCMSIPRGFECH, true },
+      &consultations::SLCMSIPRGFECH },
     { "KELVO:WNDENTREFECHA", "Kelvo:WndEntreFecha", "Consultas por Rango de Fechas", kLaunchers,
-      &launchers::WNDENTREFECHA, true },
-    { "KEVLO:SLCHMPFECH", "Kevlo:SlcHMPfech", "Preventivos Realizados", kPreventiveQueries, &notBuilt, false },
-    { "KEVLO:SLCNAC", "Kevlo:SlcNAC", "Accidentes de Máquinaria", kReferenceLists, &lists::SLCNAC, true },
-    { "KEVLO:SLCNOC", "Kevlo:SlcNOC", "Consumos de Combustible", kReferenceLists, &lists::SLCNOC, true },
-    { "KELVO:FRMCLAMSI", "Kelvo:FrmClaMSI", "Asignar Clasificacion", kLaunchers, &launchers::FRMCLAMSI, true },
-    { "KELVO:WINCLAMSI", "Kelvo:WinClaMSI", "Seleccion de Campos de Clasificacion", kLaunchers, &launchers::WINCLAMSI,
-      true },
-    { "KEVLO:WNDVERUBC", "Kevlo:WndVerUBC", "Ver Localizacion de Preventivos", kLaunchers, &launchers::WNDVERUBC,
-      true },
+      &launchers::WNDENTREFECHA },
+    { "KEVLO:SLCHMPFECH", "Kevlo:SlcHMPfech", "Preventivos Realizados", kPreventiveQueries,
+      &consultations::SLCHMPFECH },
+    { "KEVLO:SLCNAC", "Kevlo:SlcNAC", "Accidentes de Máquinaria", kReferenceLists, &lists::SLCNAC },
+    { "KEVLO:SLCNOC", "Kevlo:SlcNOC", "Consumos de Combustible", kReferenceLists, &lists::SLCNOC },
+    { "KELVO:FRMCLAMSI", "Kelvo:FrmClaMSI", "Asignar Clasificacion", kLaunchers, &launchers::FRMCLAMSI },
+    { "KELVO:WINCLAMSI", "Kelvo:WinClaMSI", "Seleccion de Campos de Clasificacion", kLaunchers, &launchers::WINCLAMSI },
+    { "KEVLO:WNDVERUBC", "Kevlo:WndVerUBC", "Ver Localizacion de Preventivos", kLaunchers, &launchers::WNDVERUBC },
     { "KEVLO:SLCMSIUBICACION", "Kevlo:SlcMSIubicacion", "Consulta de Preventivos por Localización", kPreventiveQueries,
-      &consultations::SLCMSIUBICACION, true },
-    { "KEVLO:SLCARE", "Kevlo:SlcARE", "Areas ó Secciones", kReferenceLists, &lists::SLCARE, true },
-    { "KEVLO:SLCDPT", "Kevlo:SlcDPT", "Departamentos", kReferenceLists, &lists::SLCDPT, true },
-    { "KEVLO:SLCUOM", "Kevlo:SlcUOM", "Unidades Operativas Por Equipo", kReferenceLists, &lists::SLCUOM, true },
+      &consultations::SLCMSIUBICACION },
+    { "KEVLO:SLCARE", "Kevlo:SlcARE", "Areas ó Secciones", kReferenceLists, &lists::SLCARE },
+    { "KEVLO:SLCDPT", "Kevlo:SlcDPT", "Departamentos", kReferenceLists, &lists::SLCDPT },
+    { "KEVLO:SLCUOM", "Kevlo:SlcUOM", "Unidades Operativas Por Equipo", kReferenceLists, &lists::SLCUOM },
     { "KEVLO:SLCNRPPEND", "Kevlo:SlcNRPpend", "Reparaciones Externas pendientes de Llegar", kRepairs,
-      &repairs::SLCNRPPEND, true },
+      &repairs::SLCNRPPEND },
     { "KEVLO:WNDSLCNRPPEND", "Kevlo:WndSlcNRPpend", "Pendientes de Llegar Entre Fechas", kRepairs,
-      &repairs::WNDSLCNRPPEND, true },
-    { "KEVLO:SLCNRP", "Kevlo:SlcNRP", "Reparaciones Externas", kRepairs, &repairs::SLCNRP, true },
+      &repairs::WNDSLCNRPPEND },
+    { "KEVLO:SLCNRP", "Kevlo:SlcNRP", "Reparaciones Externas", kRepairs, &repairs::SLCNRP },
     { "KEVLO:SLCNRPVENC", "Kevlo:SlcNRPvenc", "Reparaciones Externas Pendientes de Llegar", kRepairs,
-      &repairs::SLCNRPVENC, true },
-    { "KEVLO:WNDSLCNRPVENC", "Kevlo:WndSlcNRPvenc", "Vencidas a Una Fecha", kRepairs, &repairs::WNDSLCNRPVENC, true },
+      &repairs::SLCNRPVENC },
+    { "KEVLO:WNDSLCNRPVENC", "Kevlo:WndSlcNRPvenc", "Vencidas a Una Fecha", kRepairs, &repairs::WNDSLCNRPVENC },
   };
   return table;
 }

@@ -55,7 +55,6 @@ struct Export {
   std::string_view title;      // window title, for menus
   int subsystem;               // Subsystem
   void (*run)();               // the window procedure
-  bool built;                  // false: calling it says so (a Spanish message, GlobalResponse 2)
 };
 
 // The 32 window procedures, in the module's export order (the n-th uses resource

@@ -122,8 +122,6 @@ TEST_P(EntriesTest, theDetailButtonsActOnThePreventiveHighlightedBelowAndOnNoneW
 }
 
 TEST_P(EntriesTest, theCrewsButtonOpensThatPreventivesCrews) {
-  const module::Export* crews = module::findExport("KEVLO:SLCCUA");
-  if (!crews || !crews->built) GTEST_SKIP() << "Kevlo:SlcCUA todavía no está en esta versión";
   data::GLO().NRO_MAQUINA.assign("EQ-1");
   call("KEVLO:SLCMAQA", "select ?LIST 2\npress ?BUTTON7\ndump\nclose\nclose\n");
   const auto d = dumpOf("Kevlo:SlcCUA");

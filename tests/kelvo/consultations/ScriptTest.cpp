@@ -164,8 +164,6 @@ TEST_P(ConsultationsScriptTest, everyPlanWindowOpensAndDumpsItsTitleHeadingsAndF
 }
 
 TEST_P(ConsultationsScriptTest, aScriptTypesAnEquipmentMovesToAPreventiveAndOpensItsCrews) {
-  const module::Export* crews = module::findExport("KEVLO:SLCCUA");
-  if (!crews || !crews->built) GTEST_SKIP() << "Kevlo:SlcCUA todavía no está en esta versión";
   const auto lines =
       run("set GLO:NRO_MAQUINA \"\"\n"
           "call KEVLO:SLCMAQA\n"

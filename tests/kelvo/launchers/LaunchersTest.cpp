@@ -87,14 +87,20 @@ TEST_P(LaunchersTest, theCalendarReplacesATypedDateAndTheDialogShowsTheDatesAgai
   EXPECT_EQ(shown(dumps().at(0), "?GLO:FECHA_H"), "20.03.26") << "reopened, the dialog shows the dates again";
 }
 
-// "Actuales" opens the typed equipment's plan; what a consultation reads is what the
-// module's variables hold when it is called.
-TEST_P(LaunchersTest, currentButtonOpensTheTypedEquipmentsPlan) {
-  data::GLO().NRO_MAQUINA.assign("");
-  ASSERT_TRUE(call("KEVLO:WNDSLCMAQ",
-                   "type ?GLO:NRO_MAQUINA EQ-2\npress ?Button1\nexpect Kevlo:SlcMSIMAQ\ndump\nclose\nclose\n"));
-  EXPECT_EQ(shown(lastDump("Kevlo:SlcMSIMAQ"), "?GLO:NRO_MAQUINA"), "EQ-2");
-  EXPECT_EQ(number(), "EQ-2");
+// "Actuales" opens the typed equipment's plan, "Historico" its history; what a consultation
+// reads is what the module's variables hold when it is called.
+TEST_P(LaunchersTest, eachButtonOpensTheTypedEquipmentsWindow) {
+  struct Case {
+    std::string button, opened;
+  };
+  for (const Case& c : std::vector<Case>{ { "?Button1", "Kevlo:SlcMSIMAQ" }, { "?Button2", "Kevlo:SlcHMPMAQ" } }) {
+    SCOPED_TRACE(c.button);
+    data::GLO().NRO_MAQUINA.assign("");
+    ASSERT_TRUE(call("KEVLO:WNDSLCMAQ", "type ?GLO:NRO_MAQUINA EQ-2\npress " + c.button + "\nexpect " + c.opened +
+                                            "\ndump\nclose\nclose\n"));
+    EXPECT_EQ(shown(lastDump(c.opened), "?GLO:NRO_MAQUINA"), "EQ-2");
+    EXPECT_EQ(number(), "EQ-2");
+  }
 }
 
 KELVO_INSTANTIATE_ENGINES(LaunchersTest);

@@ -291,18 +291,18 @@ TEST_P(ListsScriptTest, theDateDialogsOpenTheirListsOnTheTypedDates) {
   }
 }
 
-// The date-range dialog's four consultations, called on the dates typed: each opens on them
-// (a consultation not in this version yet says so by its procedure's name instead).
+// The date-range dialog's four consultations, called on the dates typed: each opens on them.
 TEST_P(ListsScriptTest, theDateRangeDialogsButtonsCallTheirConsultationsOnTheTypedDates) {
   struct ButtonCase {
     std::string button, steps;
-    std::string opened;  // the window dumped, or the procedure the message names
+    std::string opened;  // the window dumped
+    std::string shown;   // the first date as that window's picture shows it
   };
   const std::vector<ButtonCase> buttons{
-    { "?BUTTON2", "  expect Kelvo:SlcMSIprgfech\n  dump\n  close\n", "Kelvo:SlcMSIprgfech" },
-    { "?BUTTON3", "  answer ok\n", "(Kevlo:SlcHMPfech)" },
-    { "?BUTTON4", "  expect Kevlo:SlcNAC\n  dump\n  close\n", "Kevlo:SlcNAC" },
-    { "?BUTTON5", "  expect Kevlo:SlcNOC\n  dump\n  close\n", "Kevlo:SlcNOC" },
+    { "?BUTTON2", "  expect Kelvo:SlcMSIprgfech\n  dump\n  close\n", "Kelvo:SlcMSIprgfech", "10.03.26" },
+    { "?BUTTON3", "  expect Kevlo:SlcHMPfech\n  dump\n  close\n", "Kevlo:SlcHMPfech", "10.03.2026" },
+    { "?BUTTON4", "  expect Kevlo:SlcNAC\n  dump\n  close\n", "Kevlo:SlcNAC", "10.03.26" },
+    { "?BUTTON5", "  expect Kevlo:SlcNOC\n  dump\n  close\n", "Kevlo:SlcNOC", "10.03.26" },
   };
   for (const ButtonCase& c : buttons) {
     SCOPED_TRACE(c.button);
@@ -311,15 +311,11 @@ TEST_P(ListsScriptTest, theDateRangeDialogsButtonsCallTheirConsultationsOnTheTyp
                             "  press " +
                                 c.button + "\n" + c.steps + "  close\nend\nprint GLO:FECHA_D\nprint GLO:FECHA_H\n");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    const auto messages = r.with("message");
-    if (c.opened.front() == '(') {
-      ASSERT_EQ(messages.size(), 1u) << r.out;
-      EXPECT_NE(messages[0]["message"]["text"].get<std::string>().find(c.opened), std::string::npos) << r.out;
-    } else {
-      EXPECT_TRUE(messages.empty()) << r.out;
-      const json opened = r.with("window").at(0);
-      EXPECT_EQ(opened["window"], c.opened);
-      if (const json from = control(opened, "?GLO:FECHA_D"); !from.is_null()) EXPECT_EQ(from["text"], "10.03.26");
+    EXPECT_TRUE(r.with("message").empty()) << r.out;
+    const json opened = r.with("window").at(0);
+    EXPECT_EQ(opened["window"], c.opened);
+    if (const json from = control(opened, "?GLO:FECHA_D"); !from.is_null()) {
+      EXPECT_EQ(from["text"], c.shown);
     }
     const auto prints = r.with("print");
     ASSERT_EQ(prints.size(), 2u) << r.out;

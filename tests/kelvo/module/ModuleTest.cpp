@@ -183,15 +183,13 @@ TEST(ModuleExports, tableHoldsTheThirtyTwoWindowProceduresUnderTheirUpperCaseNam
   EXPECT_EQ(entries.size(), 32u);
   EXPECT_EQ(table[1].entry, "MCONSULTA") << "the query frame is the second window (Kelvo$Kelvo002)";
   EXPECT_EQ(table[1].procedure, "mconsulta");
-  EXPECT_TRUE(table[1].built);
 }
 
-TEST(ModuleExports, everyBuiltWindowHasTheResourceOfItsPlaceInTheTable) {
+TEST(ModuleExports, everyWindowHasTheResourceOfItsPlaceInTheTable) {
   const auto& table = module::exports();
   EXPECT_EQ(module::resourceName(table[1]), "Kelvo$Kelvo002");
   EXPECT_EQ(module::resourceName(table[24]), "Kelvo$Kelvo025");
-  for (const auto& e : table)
-    if (e.built) EXPECT_NE(resources::find(module::resourceName(e)), nullptr) << e.entry;
+  for (const auto& e : table) EXPECT_NE(resources::find(module::resourceName(e)), nullptr) << e.entry;
 }
 
 struct GroupCase {
@@ -220,27 +218,6 @@ TEST(ModuleExports, entriesAreFoundWithoutRegardToCaseAndUnknownOnesAreNotCalled
   EXPECT_EQ(e->title, "Areas ó Secciones");
   EXPECT_EQ(module::findExport("KEVLO:NADA"), nullptr);
   EXPECT_FALSE(module::call("KEVLO:NADA"));
-}
-
-TEST(ModuleExports, entryNotYetBuiltSaysSoThroughTheErrorManagerAndEndsCancelled) {
-  // Any entry whose window is not built yet.
-  const module::Export* unbuilt = nullptr;
-  for (const auto& e : module::exports())
-    if (!e.built) {
-      unbuilt = &e;
-      break;
-    }
-  if (!unbuilt) GTEST_SKIP() << "every window is built";
-  test::RecordingErrors errors;
-  frame::setCurrentErrors(&errors);
-  dt40::GlobalRequest() = kRequestSelect;
-  EXPECT_TRUE(module::call(unbuilt->entry));
-  frame::setCurrentErrors(&module::OwnErrors());
-  EXPECT_EQ(dt40::GlobalResponse(), kResponseCancelled);
-  EXPECT_EQ(dt40::GlobalRequest(), 0);
-  ASSERT_EQ(errors.messages.size(), 1u);
-  EXPECT_NE(errors.messages[0].find(std::string(unbuilt->title)), std::string::npos);
-  EXPECT_NE(errors.messages[0].find("todavía no está disponible"), std::string::npos);
 }
 
 // ---- the query frame window through its entry, on a real database

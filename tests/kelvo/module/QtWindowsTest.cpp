@@ -124,5 +124,25 @@ TEST(QtWindows, theRepairListShowsEveryExitAndMarksOnlyTheReturnedOne) {
   EXPECT_TRUE(window.errors.messages.empty());
 }
 
+// The history consultation with its detail panel under the selected row.
+TEST(QtWindows, theHistoryShowsTheSelectedRowsCrewsAndTheirHours) {
+  QtWindow window("KEVLO:SLCHMP", "Kevlo:SlcHMP",
+                  "INSERT INTO HMP (NRO_MAQUINA, PERIOD, F_MP, DESCRIPCION, CLASE, TIPO_MP) VALUES "
+                  "('EQ-1', 'MEN', '2026-03-10', 'Mensual de marzo', 'P', 'U'), "
+                  "('EQ-1', 'SEM', '2026-03-09', 'Semanal', 'P', 'X'); "
+                  "INSERT INTO HCD (NRO_MAQUINA, PERIOD, F_MP, NMB_CUAD, HORAS_EST, HORAS_REAL) VALUES "
+                  "('EQ-1', 'MEN', '2026-03-10', 'AA', 1.5, 1), ('EQ-1', 'MEN', '2026-03-10', 'BB', 2, 2.5); "
+                  "INSERT INTO TCU (NMB_CUAD, DESCRIP, SUPERVISOR) VALUES ('AA', 'Mecánica', 'Pérez'), "
+                  "('BB', 'Eléctrica', 'Gómez')");
+  ui::qt::ListView* crews = nullptr;
+  ASSERT_TRUE(window.shown(QString::fromUtf8("Consulta Historico de Mantenimiento"), [&](QWidget* top) {
+    crews = top->findChild<ui::qt::ListView*>("?LIST:2");
+    return crews && crews->model()->rowCount() == 2;
+  }));
+  EXPECT_EQ(crews->model()->index(1, 1).data().toString().trimmed(), QString::fromUtf8("Eléctrica"));
+  window.save("history.png");
+  EXPECT_TRUE(window.errors.messages.empty());
+}
+
 }  // namespace
 }  // namespace kelvo
