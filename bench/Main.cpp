@@ -9,7 +9,8 @@
 // /proc/self/status, so nothing the parent read counts.
 //
 //   kelvo_bench [--data DIR] [--runs N] [--engine sqlite|postgresql|all] [--size small|large|all]
-//               [--only open,depth,locator,children,filter,totals,rowbyrow,location,offset,memory,windows,reference]
+//               [--only open,depth,locator,children,filter,totals,rowbyrow,location,offset,memory,windows,reference,
+//                      history]
 //
 // PostgreSQL: KELVO_BENCH_PG_URL (or KELVO_TEST_PG_URL), an admin URL of a server where the
 // databases kelvo_bench_small / kelvo_bench_large are made once and kept.
@@ -35,6 +36,7 @@
 #include "bench/Data.h"
 #include "bench/Figures.h"
 #include "bench/Harness.h"
+#include "bench/HistoryWindows.h"
 #include "bench/ListSide.h"
 #include "bench/Raw.h"
 #include "bench/ReferenceWindows.h"
@@ -210,8 +212,8 @@ struct Options {
 
 // Groups of figures (--only): rowbyrow is the reference of the filter and totals checked row
 // by row, the slowest figures by far.
-const std::vector<std::string> kGroups{ "open",     "depth",    "locator", "children", "filter",  "totals",
-                                        "rowbyrow", "location", "offset",  "memory",   "windows", "reference" };
+const std::vector<std::string> kGroups{ "open",     "depth",  "locator", "children", "filter",    "totals", "rowbyrow",
+                                        "location", "offset", "memory",  "windows",  "reference", "history" };
 
 std::string iso(rt::Date d) { return rt::isoFromDate(d); }
 
@@ -660,6 +662,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
     }
   }
   if (o.wants("reference")) measureReferenceWindows(d, *raw, list, runs, out, notes);
+  if (o.wants("history")) measureHistoryWindows(d, *raw, runs, out, notes);
   if (o.wants("windows")) measureWindows(d, *raw, at, sql, runs, out);
 
   for (auto& r : reference) out.push_back(std::move(r));
@@ -827,7 +830,7 @@ Options parse(int argc, char** argv) {
           << "Uso: kelvo_bench [--data CARPETA] [--runs N] [--engine sqlite|postgresql|all] "
              "[--size small|large|all] [--only GRUPO,...]\n"
              "Grupos: open, depth, locator, children, filter, totals, rowbyrow, location, offset, memory, windows,\n"
-             "reference.\n"
+             "reference, history.\n"
              "PostgreSQL cuando KELVO_BENCH_PG_URL (o KELVO_TEST_PG_URL) nombra un servidor.\n";
       std::exit(0);
     } else {
