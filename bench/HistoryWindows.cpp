@@ -11,7 +11,7 @@
 namespace kelvo::bench {
 namespace {
 
-constexpr int kPages = 10;  // pages back from the end in one window call
+constexpr int kPages = 50;  // pages back from the end in one window call
 
 std::string limit(std::size_t rows) { return " LIMIT " + std::to_string(rows); }
 
@@ -108,7 +108,7 @@ void measureCase(const HistoryCase& c, WindowSide& w, RawDb& raw, int windowRuns
         raw.run(firstStatement, c.params);
         panel.run(panelKey(top));
       });
-  out.push_back({ c.label + ": abrir → 1ª página con el panel", open, Target::Raw15 });
+  out.push_back({ c.label + ": abrir → 1ª página y panel", open, Target::Raw15 });
 
   // Backwards from the last page: the raw side seeks each page before the last row read.
   const std::string last = c.lastPage(Shape::Paged, rows);
@@ -134,18 +134,16 @@ void measureCase(const HistoryCase& c, WindowSide& w, RawDb& raw, int windowRuns
       panel.run(row);
     }
   };
-  std::string back = "popup ?BROWSE:1 Último\n";
-  const double atEnd = timed(windowRuns, [&] { w.run(c.entry, back + "close\n"); });
+  const std::string end = "popup ?BROWSE:1 Último\n";
+  std::string back = end;
   for (int i = 0; i < kPages; ++i) back += "popup ?BROWSE:1 \"Página anterior\"\n";
-  const double paged = timed(windowRuns, [&] { w.run(c.entry, back + "close\n"); });
-  const double rawLast = timed(windowRuns, [&] {
+  const double listPage = perAction(
+      windowRuns, kPages, [&] { w.run(c.entry, back + "close\n"); }, [&] { w.run(c.entry, end + "close\n"); });
+  const double rawPage = perAction(windowRuns, kPages, walkBack, [&] {
     std::vector<std::string> row;
     raw.run(lastStatement, c.params, &row);
   });
-  const double rawWalk = timed(windowRuns, walkBack);
-  Figure depth{ c.label + ": página anterior desde el final (con el panel)",
-                { (paged - atEnd) / kPages, (rawWalk - rawLast) / kPages },
-                Target::FirstPage12 };
+  Figure depth{ c.label + ": página anterior al final", { listPage, rawPage }, Target::FirstPage12 };
   depth.base = open.list;
   out.push_back(depth);
 }
@@ -161,11 +159,12 @@ void measureHistoryWindows(const Dataset& d, RawDb& raw, int runs, std::vector<F
   const std::vector<std::string> year{ iso(today - 364), iso(today) };
   w.set("GLO:FECHA_D", year[0]);
   w.set("GLO:FECHA_H", year[1]);
-  const std::string done =
-      tools::groupedNumber(std::stoll(raw.firstRow("SELECT COUNT(*) FROM HMP A" + kYear, year).at(0)));
+  notes.push_back("Preventivos Realizados (1 año): " +
+                  tools::groupedNumber(std::stoll(raw.firstRow("SELECT COUNT(*) FROM HMP A" + kYear, year).at(0))) +
+                  " mantenimientos en el rango");
   measureCase({ .entry = "KEVLO:SLCHMPFECH",
                 .resource = "Kelvo$Kelvo018",
-                .label = "Preventivos Realizados (1 año, " + done + " filas)",
+                .label = "Preventivos Realizados (1 año)",
                 .params = year,
                 .firstPage = [](Shape s, std::size_t rows) { return historyPage(s, kYear, kByDate, rows); },
                 .lastPage = [](Shape s, std::size_t rows) { return historyPage(s, kYear, kByDateBack, rows); },

@@ -143,17 +143,19 @@ void measureReferenceWindows(const Dataset& d, RawDb& raw, ListSide& list, int r
   out.push_back({ "Combustible por Equipo: abrir → equipos, consumos y totales", open, Target::Raw15 });
   std::string moves;
   for (int i = 0; i < kMoves; ++i) moves += "select ?BROWSE:1 " + otherRow + "\nselect ?BROWSE:1 1\n";
-  const PairTimes moved = sideBySide(
-      windowRuns, [&] { w.run("KEVLO:SLCEQC", moves + "close\n"); },
-      [&] {
-        for (int i = 0; i < kMoves; ++i) {
-          consumptionOf(m2);
-          consumptionOf(m1);
-        }
-      });
-  out.push_back({ "Combustible por Equipo: otra selección → consumos y totales releídos",
-                  { (moved.list - open.list) / (2 * kMoves), moved.raw / (2 * kMoves) },
-                  Target::Raw15 });
+  const double listMove = perAction(
+      windowRuns, 2 * kMoves, [&] { w.run("KEVLO:SLCEQC", moves + "close\n"); },
+      [&] { w.run("KEVLO:SLCEQC", "close\n"); });
+  const double rawMove = timed(windowRuns,
+                               [&] {
+                                 for (int i = 0; i < kMoves; ++i) {
+                                   consumptionOf(m2);
+                                   consumptionOf(m1);
+                                 }
+                               }) /
+                         (2 * kMoves);
+  out.push_back(
+      { "Combustible por Equipo: otra selección → consumos y totales", { listMove, rawMove }, Target::Raw15 });
 
   // The repairs overdue on the reference day.
   const std::vector<std::string> limitDay{ iso(today) };
