@@ -162,11 +162,12 @@ void measureReferenceWindows(const Dataset& d, RawDb& raw, ListSide& list, int r
   const std::string overdue = rowsLabel(raw.firstRow("SELECT COUNT(*) FROM (" + kNrpOverdue + ") A", limitDay).at(0));
   w.set("GLO:FECHA_H", limitDay[0]);
   w.run("KEVLO:SLCNRPVENC", "dump\nclose\n");
-  const std::size_t repairRows = w.rowsShown("?BROWSE:1");
-  const std::string nrpPage = kNrpOverdue + kNrpByMachine + limit(std::max<std::size_t>(repairRows, 1));
+  const std::size_t repairRows = WindowSide::pageRows("Kelvo$Kelvo031", "?BROWSE:1");
+  const std::string nrpPage = kNrpOverdue + kNrpByMachine + limit(repairRows);
   const auto firstRepair = raw.firstRow(nrpPage, limitDay);
-  expectSameRows(repairRows > 0 && w.firstCell("?BROWSE:1") == rt::clip(firstRepair.at(1)),
-                 "Reparaciones Pendientes de Llegar: primera fila");
+  expectSameRows(!firstRepair.empty() && w.rowsShown("?BROWSE:1") == raw.once(nrpPage, limitDay) &&
+                     w.firstCell("?BROWSE:1") == rt::clip(firstRepair.at(1)),
+                 "Reparaciones Pendientes de Llegar: primera página");
   const auto nrp = raw.prepare(nrpPage);
   out.push_back({ "Reparaciones vencidas (" + overdue + " filas): abrir → 1ª página",
                   sideBySide(
