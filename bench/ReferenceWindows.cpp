@@ -103,6 +103,22 @@ void measureReferenceWindows(const Dataset& d, RawDb& raw, ListSide& list, int r
                       windowRuns, [&] { w.run("KEVLO:SLCNOC", "close\n"); }, pageAndSum),
                   Target::Raw15 });
 
+  // The same window on reversed dates, nothing to list or sum, both reads a seek each: what
+  // opening a window costs besides its reads.
+  const std::vector<std::string> reversed{ year[1], year[0] };
+  w.set("GLO:FECHA_D", reversed[0]);
+  w.set("GLO:FECHA_H", reversed[1]);
+  w.run("KEVLO:SLCNOC", "dump\nclose\n");
+  expectSameRows(w.rowsShown("?BROWSE:1") == 0 && raw.run(page, reversed) == 0, "Consumos de Combustible al revés");
+  out.push_back({ "ref.: Consumos de Combustible, fechas al revés: abrir (vacía)",
+                  sideBySide(
+                      windowRuns, [&] { w.run("KEVLO:SLCNOC", "close\n"); },
+                      [&] {
+                        raw.run(sum, reversed);
+                        raw.run(page, reversed);
+                      }),
+                  Target::None });
+
   // Fuel by equipment: opened on the first equipment, then the selection moved to the next
   // equipment on view and back, each move re-reading the consumption list and its totals.
   const std::size_t eqcRows = WindowSide::pageRows("Kelvo$Kelvo001", "?BROWSE:1"),
