@@ -38,6 +38,9 @@ inline std::string pageSql(Shape shape, const std::string& table, const std::str
          order;
 }
 
+// " LIMIT rows".
+inline std::string limit(std::size_t rows) { return " LIMIT " + std::to_string(rows); }
+
 // The faster of a page's two shapes on this engine (`page` writes each), both checked to
 // read the same rows with `params`; which one and both times go into `notes` under `name`.
 std::string fasterShape(RawDb& raw, const std::string& name, const std::function<std::string(Shape)>& page,

@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kPages = 50;  // pages back from the end in one window call
 
-std::string limit(std::size_t rows) { return " LIMIT " + std::to_string(rows); }
-
 // HMPLLAVE4 (by date) and HMPLLAVE (by equipment), forwards and backwards; PostgreSQL's keys
 // hold a missing date first.
 const std::string kByDate = " ORDER BY A.F_MP NULLS FIRST, A.NRO_MAQUINA, A.PERIOD";
@@ -51,21 +49,18 @@ struct Panel {
                       hcdRows = WindowSide::pageRows(resource, "?LIST:2"),
                       hmtRows = WindowSide::pageRows(resource, "?LIST:3");
     instructions = raw.prepare("SELECT * FROM HIN A" + kOfOne + childOrder("SEC") + limit(hinRows));
-    crews = raw.prepare(fasterShape(
-        raw, "cuadrillas de un mantenimiento",
-        [&](Shape s) {
-          return pageSql(s, "HCD", ", T.DESCRIP, T.SUPERVISOR", " LEFT JOIN TCU T ON T.NMB_CUAD = A.NMB_CUAD", kOfOne,
-                         childOrder("NMB_CUAD"), limit(hcdRows));
-        },
-        key, notes));
+    // A child page of the maintenance joined to its catalogue, in the faster shape.
+    auto child = [&](const char* name, const char* table, const char* columns, const char* join, const char* last,
+                     std::size_t rows) {
+      return raw.prepare(fasterShape(
+          raw, name, [&](Shape s) { return pageSql(s, table, columns, join, kOfOne, childOrder(last), limit(rows)); },
+          key, notes));
+    };
+    crews = child("cuadrillas de un mantenimiento", "HCD", ", T.DESCRIP, T.SUPERVISOR",
+                  " LEFT JOIN TCU T ON T.NMB_CUAD = A.NMB_CUAD", "NMB_CUAD", hcdRows);
     hours = raw.prepare("SELECT SUM(A.HORAS_EST), SUM(A.HORAS_REAL), COUNT(*) FROM HCD A" + kOfOne);
-    materials = raw.prepare(fasterShape(
-        raw, "materiales de un mantenimiento",
-        [&](Shape s) {
-          return pageSql(s, "HMT", ", T.DESCRIPCION", " LEFT JOIN TMA T ON T.MATERIAL = A.MATERIAL", kOfOne,
-                         childOrder("MATERIAL"), limit(hmtRows));
-        },
-        key, notes));
+    materials = child("materiales de un mantenimiento", "HMT", ", T.DESCRIPCION",
+                      " LEFT JOIN TMA T ON T.MATERIAL = A.MATERIAL", "MATERIAL", hmtRows);
   }
 
   void run(const std::vector<std::string>& key) {

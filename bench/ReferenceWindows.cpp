@@ -17,8 +17,6 @@ namespace {
 // the moves' clear of its noise.
 constexpr int kMoves = 100;
 
-std::string limit(std::size_t rows) { return " LIMIT " + std::to_string(rows); }
-
 // The consumption in NOCLLAVE2 (by date) and NOCLLAVE (by equipment) order; PostgreSQL's
 // keys hold a missing date first.
 const std::string kNocByDate = " ORDER BY A.FECHA NULLS FIRST, A.NRO_MAQUINA, A.COMB, A.N_CONSUMO";
