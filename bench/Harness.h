@@ -61,6 +61,15 @@ inline PairTimes sideBySide(int runs, const std::function<void()>& list, const s
   return { median(l), median(r) };
 }
 
+// What each of `actions` repeated actions costs inside a larger piece of work: `with` (the
+// work with them) and `without` (the same work without them) timed in alternation, the
+// difference of their medians shared out.
+inline double perAction(int runs, int actions, const std::function<void()>& with,
+                        const std::function<void()>& without) {
+  const PairTimes t = sideBySide(runs, with, without);
+  return (t.list - t.raw) / actions;
+}
+
 inline double timed(int runs, const std::function<void()>& work) {
   std::vector<double> t;
   for (int i = 0; i < runs; ++i) t.push_back(millisecondsOf(work));

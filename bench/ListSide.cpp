@@ -177,6 +177,29 @@ classlib::ListDecl locationList(rt::CString<10040>* filter, rt::CString<10040>* 
            .sqlOrder = order };
 }
 
+const classlib::ViewDecl kNocView{
+  .primary = "NOC",
+  .joins = { { .key = "MAQ:MAQLLAVE", .from = { "NOC:NRO_MAQUINA" }, .fields = { "MAQ:DESCRIPCION" } } }
+};
+const ui::WindowResource kFuelWindow{ .name = "Bench$Fuel",
+                                      .title = "Consumos",
+                                      .at = { 0, 0, 570, 160 },
+                                      .controls = { listControl(
+                                          "?BROWSE:1", 4, kFuelPage,
+                                          { { .heading = "Equipo", .width = 50, .picture = "s12" },
+                                            { .heading = "Descripción", .width = 120, .picture = "s40" },
+                                            { .heading = "Combustible", .width = 20, .picture = "s2" },
+                                            { .heading = "Fecha", .width = 40, .picture = "d5." },
+                                            { .heading = "Galones", .width = 40, .picture = "n8.2" },
+                                            { .heading = "Valor Costo", .width = 40, .picture = "n10" } }) } };
+
+classlib::ListDecl fuelList(rt::Date* low, rt::Date* high) {
+  return { .list = "?BROWSE:1",
+           .orders = { { .key = "NOC:NOCLLAVE2", .locator = { .kind = Locator::Step, .field = "NOC:FECHA" } } },
+           .fields = { "NOC:NRO_MAQUINA", "MAQ:DESCRIPCION", "NOC:COMB", "NOC:FECHA", "NOC:Q_GALONES", "NOC:VALOR" },
+           .checks = { { .op = Check::Between, .field = "NOC:FECHA", .value = low, .upper = high } } };
+}
+
 // One window model with its lists, driven without a back end.
 struct ListWindow {
   explicit ListWindow(const ui::WindowResource& resource) : window(resource, "BENCH") { manager.SetWindow(window); }
@@ -240,12 +263,15 @@ std::string isoFromShown(const std::string& shown) {
 
 struct ListSide::Impl {
   Positions at;
-  std::unique_ptr<ListWindow> opened, msi, hmp, family, dateOpened, dateTotalsWindow[2], crew, location, locationKept;
+  std::unique_ptr<ListWindow> opened, msi, hmp, family, dateOpened, dateTotalsWindow[2], crew, location, locationKept,
+      fuelOpened, fuelTotalsWindow;
   rt::CString<10040> filter, order;
   rt::Date low = 0, high = 0;
   double sum = 0;
   std::int64_t count = 0;
   double hoursEst = 0, hoursReal = 0;
+  rt::Date fuelLow = 0, fuelHigh = 0;
+  double gallons = 0, cost = 0;
 
   std::unique_ptr<ListWindow> makeMsi() {
     auto w = std::make_unique<ListWindow>(kMsiWindow);
@@ -271,7 +297,7 @@ ListSide::ListSide(const Dataset& dataset, const Positions& positions) : impl_(s
   impl_->at = positions;
   impl_->low = positions.dateLow;
   impl_->high = positions.dateHigh;
-  for (const char* table : { "MSI", "TPE", "MAQ", "HMP", "CUA", "TCU", "INS", "TIN", "MAT", "TMA" }) {
+  for (const char* table : { "MSI", "TPE", "MAQ", "HMP", "CUA", "TCU", "INS", "TIN", "MAT", "TMA", "NOC" }) {
     if (dt40::Relate(table)->Open() != classlib::Level::Benign) checkErrors();
   }
   checkErrors();
@@ -428,6 +454,39 @@ void ListSide::locationBottom(const std::string& filter, const std::string& orde
 }
 void ListSide::locationPageUp() { impl_->locationKept->scroll(0, ScrollAction::PageUp); }
 std::string ListSide::locationShownFirstMachine() { return impl_->locationKept->firstCell(0); }
+
+// ---- the consumption list
+
+void ListSide::fuelOpen(rt::Date low, rt::Date high) {
+  impl_->fuelLow = low;
+  impl_->fuelHigh = high;
+  impl_->fuelOpened = std::make_unique<ListWindow>(kFuelWindow);
+  impl_->fuelOpened->add(kNocView, fuelList(&impl_->fuelLow, &impl_->fuelHigh));
+  impl_->fuelOpened->start();
+}
+void ListSide::fuelCloseOpened() { impl_->fuelOpened.reset(); }
+std::string ListSide::fuelOpenedFirstMachine() { return impl_->fuelOpened->firstCell(0); }
+
+void ListSide::fuelTotals(rt::Date low, rt::Date high) {
+  impl_->fuelLow = low;
+  impl_->fuelHigh = high;
+  auto& w = impl_->fuelTotalsWindow;
+  if (!w) {
+    w = std::make_unique<ListWindow>(kFuelWindow);
+    classlib::ListDecl d = fuelList(&impl_->fuelLow, &impl_->fuelHigh);
+    d.totals = { { .kind = Total::Sum, .field = "NOC:Q_GALONES", .into = &impl_->gallons },
+                 { .kind = Total::Sum, .field = "NOC:VALOR", .into = &impl_->cost } };
+    w->add(kNocView, d);
+  }
+  w->lists[0]->SetSort(1, true);
+  w->show();
+  checkErrors();
+}
+double ListSide::fuelGallons() const { return impl_->gallons; }
+double ListSide::fuelCost() const { return impl_->cost; }
+bool ListSide::fuelTotalsInDatabase() const {
+  return impl_->fuelTotalsWindow && impl_->fuelTotalsWindow->lists[0]->TotalsInDatabase();
+}
 
 // ---- memory
 

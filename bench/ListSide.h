@@ -16,6 +16,7 @@ namespace kelvo::bench {
 
 inline constexpr std::size_t kPage = 20;       // rows on view in the main lists
 inline constexpr std::size_t kChildPage = 10;  // rows on view in the child lists
+inline constexpr std::size_t kFuelPage = 13;   // rows on view in the consumption list (its height)
 
 // Where the measurements happen, found by the raw side before anything is measured.
 struct Positions {
@@ -93,6 +94,18 @@ class ListSide {
   void locationBottom(const std::string& filter, const std::string& order);
   void locationPageUp();
   std::string locationShownFirstMachine();  // for checking
+
+  // The consumption list alone, as the fuel consumption window declares it but without the
+  // window: NOC dated between two dates (a record check, pushed down) with the equipment's
+  // description, NOCLLAVE2 (by date) order, kFuelPage rows on view. Opened to its first page;
+  // and its gallons and cost totals with the first page, by a forced reset.
+  void fuelOpen(rt::Date low, rt::Date high);
+  void fuelCloseOpened();
+  std::string fuelOpenedFirstMachine();  // for checking
+  void fuelTotals(rt::Date low, rt::Date high);
+  double fuelGallons() const;
+  double fuelCost() const;
+  bool fuelTotalsInDatabase() const;
 
   // Browsing for the memory figure: every kind of move above, many times, on one list
   // after another (never a whole row set held).

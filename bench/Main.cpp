@@ -9,7 +9,8 @@
 // /proc/self/status, so nothing the parent read counts.
 //
 //   kelvo_bench [--data DIR] [--runs N] [--engine sqlite|postgresql|all] [--size small|large|all]
-//               [--only open,depth,locator,children,filter,totals,rowbyrow,location,offset,memory]
+//               [--only open,depth,locator,children,filter,totals,rowbyrow,location,offset,memory,windows,reference,
+//                      history]
 //
 // PostgreSQL: KELVO_BENCH_PG_URL (or KELVO_TEST_PG_URL), an admin URL of a server where the
 // databases kelvo_bench_small / kelvo_bench_large are made once and kept.
@@ -33,9 +34,12 @@
 #include <vector>
 
 #include "bench/Data.h"
+#include "bench/Figures.h"
 #include "bench/Harness.h"
+#include "bench/HistoryWindows.h"
 #include "bench/ListSide.h"
 #include "bench/Raw.h"
+#include "bench/ReferenceWindows.h"
 #include "bench/WindowSide.h"
 #include "kelvo/data/Classifications.h"
 #include "kelvo/launchers/ClassificationTexts.h"
@@ -61,16 +65,6 @@ const std::string kMsiDesc = " ORDER BY A.NRO_MAQUINA DESC, A.PERIOD DESC";
 const std::string kHmpAsc = " ORDER BY A.F_MP NULLS FIRST, A.NRO_MAQUINA, A.PERIOD";
 const std::string kHmpDesc = " ORDER BY A.F_MP DESC NULLS LAST, A.NRO_MAQUINA DESC, A.PERIOD DESC";
 const std::string kDates = " WHERE A.F_MP BETWEEN ? AND ?";
-
-enum class Shape { Paged, Joined };
-
-// `table` as A with `joins`, the rows of `where` in `order`, `limit` of them.
-std::string pageSql(Shape shape, const std::string& table, const std::string& columns, const std::string& joins,
-                    const std::string& where, const std::string& order, const std::string& limit) {
-  if (shape == Shape::Joined) return "SELECT A.*" + columns + " FROM " + table + " A" + joins + where + order + limit;
-  return "SELECT A.*" + columns + " FROM (SELECT * FROM " + table + " A" + where + order + limit + ") A" + joins +
-         order;
-}
 
 // A page of preventives (MSI as A), then their period's and equipment's descriptions.
 std::string msiPage(Shape shape, const std::string& where, const std::string& order) {
@@ -124,32 +118,8 @@ std::string offsetSql(const std::string& select, std::int64_t row) {
 
 // ---- output
 
-std::string decimal(double value, int places) {
-  std::ostringstream out;
-  out << std::fixed << std::setprecision(places) << value;
-  std::string s = out.str();
-  for (char& c : s)
-    if (c == '.') c = ',';
-  return s;
-}
-
-std::string ms(double value) { return decimal(value, value < 10 ? 3 : (value < 1000 ? 1 : 0)); }
-
 std::string engineLabel(db::Engine e) { return e == db::Engine::SQLite ? "SQLite" : "PostgreSQL"; }
 std::string sizeLabel(Size s) { return s == Size::Small ? "pequeña" : "grande"; }
-
-// Open15: the list's first page, ≤ 1.5× SQL (and what paging is held to); FirstPage12: ≤ 1.2×
-// that first page; Raw15: ≤ 1.5× SQL; Base15: ≤ 1.5× the
-// list figure in `base`.
-enum class Target { None, Open15, FirstPage12, Raw15, Base15 };
-
-struct Figure {
-  std::string name;
-  PairTimes t;
-  Target target = Target::None;
-  bool listOnlyInfo = false;  // no list figure (a raw-only reference)
-  double base = 0;            // Base15, FirstPage12: the list's own figure it is held to (its first page)
-};
 
 struct Verdict {
   std::string target, measured, result;
@@ -170,9 +140,11 @@ Verdict judge(const Figure& f, double firstPage) {
     case Target::Raw15:
       verdict(f.t.list / f.t.raw, 1.5, "SQL");
       break;
-    case Target::FirstPage12:
-      if (const double base = f.base > 0 ? f.base : firstPage; base > 0) verdict(f.t.list / base, 1.2, "1ª página");
+    case Target::FirstPage12: {
+      const double base = f.base > 0 ? f.base : firstPage;
+      if (base > 0) verdict(f.t.list / base, 1.2, "1ª página");
       break;
+    }
     case Target::Base15:
       if (f.base > 0) verdict(f.t.list / f.base, 1.5, "1ª página");
       break;
@@ -240,8 +212,8 @@ struct Options {
 
 // Groups of figures (--only): rowbyrow is the reference of the filter and totals checked row
 // by row, the slowest figures by far.
-const std::vector<std::string> kGroups{ "open",     "depth",    "locator", "children", "filter", "totals",
-                                        "rowbyrow", "location", "offset",  "memory",   "windows" };
+const std::vector<std::string> kGroups{ "open",     "depth",  "locator", "children", "filter",    "totals", "rowbyrow",
+                                        "location", "offset", "memory",  "windows",  "reference", "history" };
 
 std::string iso(rt::Date d) { return rt::isoFromDate(d); }
 
@@ -356,8 +328,7 @@ void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, const Pag
   // The plan: opened, and the selection moved between its first two rows.
   const auto first = raw.firstRow(sql.first, {});
   const std::vector<std::string> p1{ first.at(0), first.at(1) };
-  const auto second = raw.firstRow(
-      "SELECT A.NRO_MAQUINA, A.PERIOD FROM MSI A WHERE (A.NRO_MAQUINA, A.PERIOD) > (?, ?)" + kMsiAsc + " LIMIT 1", p1);
+  const auto second = raw.firstRow(sql.msiNext, p1);
   const std::vector<std::string> p2{ second.at(0), second.at(1) };
   w.run("KEVLO:SLCMSIUOP", "dump\nclose\n");
   expect(w.firstCell("?BROWSE:1") == rt::clip(first.at(0)), "Consulta de Preventivos: primera fila");
@@ -692,6 +663,8 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
       expect(!list.locationShownFirstMachine().empty(), "consulta por localización al final");
     }
   }
+  if (o.wants("reference")) measureReferenceWindows(d, *raw, list, runs, out, notes);
+  if (o.wants("history")) measureHistoryWindows(d, *raw, runs, out, notes);
   if (o.wants("windows")) measureWindows(d, *raw, at, sql, runs, out);
 
   for (auto& r : reference) out.push_back(std::move(r));
@@ -855,10 +828,12 @@ Options parse(int argc, char** argv) {
         o.only.push_back(group);
       }
     } else if (a == "--help" || a == "-h") {
-      std::cout << "Uso: kelvo_bench [--data CARPETA] [--runs N] [--engine sqlite|postgresql|all] "
-                   "[--size small|large|all] [--only GRUPO,...]\n"
-                   "Grupos: open, depth, locator, children, filter, totals, rowbyrow, offset, memory.\n"
-                   "PostgreSQL cuando KELVO_BENCH_PG_URL (o KELVO_TEST_PG_URL) nombra un servidor.\n";
+      std::cout
+          << "Uso: kelvo_bench [--data CARPETA] [--runs N] [--engine sqlite|postgresql|all] "
+             "[--size small|large|all] [--only GRUPO,...]\n"
+             "Grupos: open, depth, locator, children, filter, totals, rowbyrow, location, offset, memory, windows,\n"
+             "reference, history.\n"
+             "PostgreSQL cuando KELVO_BENCH_PG_URL (o KELVO_TEST_PG_URL) nombra un servidor.\n";
       std::exit(0);
     } else {
       throw std::invalid_argument("Opción desconocida: " + a);

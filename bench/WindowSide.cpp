@@ -8,6 +8,7 @@
 #include "kelvo/frame/Current.h"
 #include "kelvo/frame/Security.h"
 #include "kelvo/module/Module.h"
+#include "kelvo/resources/Resources.h"
 #include "platform/classlib/ErrorClass.h"
 #include "platform/dt40/DT40.h"
 #include "platform/dt40/Variables.h"
@@ -77,20 +78,36 @@ void WindowSide::run(const std::string& entry, const std::string& script) {
   if (!impl_->errors.reports.empty()) throw std::runtime_error(entry + ": " + impl_->errors.reports.front());
 }
 
-std::string WindowSide::firstCell(const std::string& list) const {
-  if (impl_->dumps.empty()) return "";
-  for (const auto& c : impl_->dumps.back().at("controls"))
-    if (c.at("use") == list) {
-      const auto& rows = c.at("rows");
-      return rows.empty() ? std::string() : rows.at(0).at(0).get<std::string>();
-    }
-  return "";
+namespace {
+
+// The rows a list of the last dump showed; empty when it showed none or there is no dump.
+nlohmann::json rowsOf(const std::vector<nlohmann::json>& dumps, const std::string& list) {
+  if (!dumps.empty())
+    for (const auto& c : dumps.back().at("controls"))
+      if (c.at("use") == list) return c.at("rows");
+  return nlohmann::json::array();
 }
+
+}  // namespace
+
+std::string WindowSide::firstCell(const std::string& list) const {
+  const auto rows = rowsOf(impl_->dumps, list);
+  return rows.empty() ? std::string() : rows.at(0).at(0).get<std::string>();
+}
+
+std::size_t WindowSide::rowsShown(const std::string& list) const { return rowsOf(impl_->dumps, list).size(); }
 
 void WindowSide::set(const std::string& variable, const std::string& value) {
   auto ref = dt40::variable(variable);
   std::string error;
   if (!ref || !ref->setText(value, &error)) throw std::runtime_error(variable + ": " + error);
+}
+
+std::size_t WindowSide::pageRows(const std::string& resource, const std::string& list) {
+  if (const ui::WindowResource* r = resources::find(resource))
+    for (const ui::ControlDef& c : r->controls)
+      if (c.use == list && c.at.h > 10) return static_cast<std::size_t>((c.at.h - 10) / 10);
+  throw std::runtime_error("No hay lista " + list + " en " + resource);
 }
 
 }  // namespace kelvo::bench

@@ -4,6 +4,7 @@
 // each figure one or more whole calls. The security service answers yes without asking the
 // database, so only the window's own reads count.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -25,7 +26,13 @@ class WindowSide {
   // What the last call's dump (if its script had one) showed: the first row's first cell of
   // a list, "" when empty.
   std::string firstCell(const std::string& list) const;
+  // And how many rows that list showed.
+  std::size_t rowsShown(const std::string& list) const;
   void set(const std::string& variable, const std::string& value);
+
+  // Rows on view in list `list` of the module's window resource `resource` (its height, as
+  // the list takes its page from it).
+  static std::size_t pageRows(const std::string& resource, const std::string& list);
 
  private:
   struct Impl;

@@ -30,9 +30,11 @@ struct Guarded {
 };
 
 std::mutex guardMutex;
+// Never destroyed: guards held until the process ends (the open database's, by objects of
+// static storage) are released at exit, after this registry would otherwise be gone.
 std::vector<Guarded>& guards() {
-  static std::vector<Guarded> g;
-  return g;
+  static auto* g = new std::vector<Guarded>;
+  return *g;
 }
 unsigned long nextGuard = 0;
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "platform/runtime/SafeFile.h"
 
@@ -187,6 +188,22 @@ TEST_F(SafeFileTest, aFileAbandonedBeforeCommitLeavesNothing) {
     out.write("a medias");
   }
   EXPECT_EQ(entries(), 0u);
+}
+
+// Guards held until the process ends, as the open database's are: by an object of static
+// storage, made before the first guard.
+std::vector<FileGuard> heldToTheEnd;
+
+TEST(SafeFileExitTest, guardsHeldUntilTheProcessEndsAreReleasedCleanlyAtExit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const fs::path db = fs::temp_directory_path() / "kelvo-exit-test.db";
+        for (const char* suffix : { "", "-journal", "-wal", "-shm" })
+          heldToTheEnd.emplace_back(db.string() + suffix, "la base de datos abierta");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
