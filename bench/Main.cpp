@@ -171,12 +171,11 @@ Verdict judge(const Figure& f, double firstPage) {
       verdict(f.t.list / f.t.raw, 1.5, "SQL");
       break;
     case Target::FirstPage12:
-      if (firstPage > 0) verdict(f.t.list / firstPage, 1.2, "1ª página");
+      // Held to its own window's first page when it names one, else to the list's.
+      if (f.base > 0 || firstPage > 0) verdict(f.t.list / (f.base > 0 ? f.base : firstPage), 1.2, "1ª página");
       break;
     case Target::Base15:
       if (f.base > 0) verdict(f.t.list / f.base, 1.5, "1ª página");
-    case Target::FirstPage12:
-      if (f.base > 0) verdict(f.t.list / f.base, 1.2, "1ª página");
       break;
     case Target::None:
       break;
@@ -333,16 +332,26 @@ PageSql fastestShapes(RawDb& raw, const Positions& at, const std::vector<std::st
 // every statement the raw side needs for what they show (the master's page, the panel's three
 // child pages and the crews' sum).
 
-const std::string kSqlPlanDue =
-    msiPage(" WHERE A.TIPO_MP = 'P' AND A.F_MP BETWEEN ? AND ?", " ORDER BY A.F_MP, A.NRO_MAQUINA, A.PERIOD");
-const std::string kSqlPlanOf = msiPage(" WHERE A.NRO_MAQUINA = ?", kMsiAsc);
+// A page of preventives in the shape this engine runs faster on these rows.
+std::string fasterMsiPage(RawDb& raw, const std::string& where, const std::string& order,
+                          const std::vector<std::string>& params) {
+  const std::string paged = msiPage(Shape::Paged, where, order), joined = msiPage(Shape::Joined, where, order);
+  const auto a = raw.prepare(paged), b = raw.prepare(joined);
+  const PairTimes t = sideBySide(
+      5, [&] { raw.run(a, params); }, [&] { raw.run(b, params); });
+  return t.raw < t.list ? joined : paged;
+}
+
+const std::string kPlanDue = " WHERE A.TIPO_MP = 'P' AND A.F_MP BETWEEN ? AND ?";
+const std::string kPlanDueOrder = " ORDER BY A.F_MP, A.NRO_MAQUINA, A.PERIOD";
 const std::string kSqlWorkers =
     "SELECT A.*, T.APPELLIDO, T.NOMBRE FROM (SELECT * FROM TCT A WHERE A.NMB_CUAD = ? ORDER BY A.EMPLEADO" +
     kChildLimit + ") A LEFT JOIN TTR T ON T.EMPLEADO = A.EMPLEADO ORDER BY A.EMPLEADO";
 
-void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, int runs, std::vector<Figure>& out) {
+void measureWindows(const Dataset& d, RawDb& raw, const PageSql& sql, const Positions& at, int runs,
+                    std::vector<Figure>& out) {
   WindowSide w(d);
-  const auto ins = raw.prepare(kSqlIns), cua = raw.prepare(kSqlCua), mat = raw.prepare(kSqlMat),
+  const auto ins = raw.prepare(sql.ins), cua = raw.prepare(sql.cua), mat = raw.prepare(sql.mat),
              sum = raw.prepare(kSqlCrewSum);
   auto panel = [&](const std::vector<std::string>& preventive) {
     raw.run(ins, preventive);
@@ -353,16 +362,18 @@ void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, int runs,
   const int windowRuns = std::max(5, runs / 3);
 
   // The plan: opened, and the selection moved between its first two rows.
-  const auto first = raw.firstRow(kSqlFirst, {});
+  const auto first = raw.firstRow(sql.first, {});
   const std::vector<std::string> p1{ first.at(0), first.at(1) };
-  const auto second = raw.firstRow(msiPage(" WHERE (A.NRO_MAQUINA, A.PERIOD) > (?, ?)", kMsiAsc, " LIMIT 1"), p1);
+  const auto second = raw.firstRow(
+      "SELECT NRO_MAQUINA, PERIOD FROM MSI WHERE (NRO_MAQUINA, PERIOD) > (?, ?) ORDER BY NRO_MAQUINA, PERIOD LIMIT 1",
+      p1);
   const std::vector<std::string> p2{ second.at(0), second.at(1) };
   w.run("KEVLO:SLCMSIUOP", "dump\nclose\n");
   expect(w.firstCell("?BROWSE:1") == rt::clip(first.at(0)), "Consulta de Preventivos: primera fila");
   const PairTimes open = sideBySide(
       windowRuns, [&] { w.run("KEVLO:SLCMSIUOP", "close\n"); },
       [&] {
-        raw.once(kSqlFirst, {});
+        raw.once(sql.first, {});
         panel(p1);
       });
   out.push_back({ "Consulta de Preventivos: abrir → 1ª página con el panel", open, Target::Raw15 });
@@ -387,13 +398,14 @@ void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, int runs,
   w.set("GLO:FECHA_D", rt::isoFromDate(from));
   w.set("GLO:FECHA_H", rt::isoFromDate(to));
   const std::vector<std::string> range{ rt::isoFromDate(from), rt::isoFromDate(to) };
-  const auto due = raw.firstRow(kSqlPlanDue, range);
+  const std::string planDue = fasterMsiPage(raw, kPlanDue, kPlanDueOrder, range);
+  const auto due = raw.firstRow(planDue, range);
   w.run("KELVO:SLCMSIPRGFECH", "dump\nclose\n");
   expect(!due.empty() && w.firstCell("?BROWSE:1") == rt::clip(due.at(0)), "Preventivos Programados: primera fila");
   const PairTimes dueOpen = sideBySide(
       windowRuns, [&] { w.run("KELVO:SLCMSIPRGFECH", "close\n"); },
       [&] {
-        raw.once(kSqlPlanDue, range);
+        raw.once(planDue, range);
         panel({ due.at(0), due.at(1) });
       });
   out.push_back({ "Preventivos Programados (3 meses): abrir → 1ª página con el panel", dueOpen, Target::Raw15 });
@@ -410,6 +422,7 @@ void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, int runs,
   // One equipment's preventives, its panel and the first crew's workers.
   w.set("GLO:NRO_MAQUINA", at.msiDepthMachine);
   const std::vector<std::string> machine{ at.msiDepthMachine };
+  const std::string planOf = fasterMsiPage(raw, " WHERE A.NRO_MAQUINA = ?", kMsiAsc, machine);
   const auto crew =
       raw.firstRow("SELECT NMB_CUAD FROM CUA WHERE NRO_MAQUINA = ? AND PERIOD = ? ORDER BY NMB_CUAD", at.msiStart);
   const auto workers = raw.prepare(kSqlWorkers);
@@ -417,7 +430,7 @@ void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, int runs,
                   sideBySide(
                       windowRuns, [&] { w.run("KEVLO:SLCMSIMAQ", "close\n"); },
                       [&] {
-                        raw.once(kSqlPlanOf, machine);
+                        raw.once(planOf, machine);
                         panel(at.msiStart);
                         raw.run(workers, { crew.empty() ? std::string() : crew.at(0) });
                       }),
@@ -654,11 +667,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
         from = comma + 1;
       }
       auto faster = [&](const std::string& where, const std::string& order, const std::vector<std::string>& params) {
-        const std::string paged = msiPage(Shape::Paged, where, order), joined = msiPage(Shape::Joined, where, order);
-        const auto a = raw->prepare(paged), b = raw->prepare(joined);
-        const PairTimes t = sideBySide(
-            5, [&] { raw->run(a, params); }, [&] { raw->run(b, params); });
-        return t.raw < t.list ? joined : paged;
+        return fasterMsiPage(*raw, where, order, params);
       };
       const std::string first = faster(" WHERE " + texts.filter, " ORDER BY " + asc, {});
       const std::string label = chosen.size() == 1 ? "1 clasificación" : "2 clasificaciones";
@@ -690,7 +699,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
       expect(!list.locationShownFirstMachine().empty(), "consulta por localización al final");
     }
   }
-  if (o.wants("windows")) measureWindows(d, *raw, at, runs, out);
+  if (o.wants("windows")) measureWindows(d, *raw, sql, at, runs, out);
 
   for (auto& r : reference) out.push_back(std::move(r));
   return out;
