@@ -133,6 +133,7 @@ int BrowseClass::SetSort(int order, bool force) {
     return 0;
   }
   keep_.reset();
+  if (Manager) readInReset_ = Manager->ForcedReset();
   return 1;
 }
 
@@ -147,6 +148,8 @@ int BrowseClass::ResetSort(bool force) {
 }
 
 void BrowseClass::Reset(bool force) {
+  // Read already in this forced reset of the window (following its parent): not again.
+  if (force && Manager && Manager->ForcedReset() && readInReset_ == Manager->ForcedReset()) force = false;
   // A list that moved while the window resets may have followers that the reset already
   // passed (a child added to the window before its parent): they follow now.
   const std::size_t moves = selectionMoves;

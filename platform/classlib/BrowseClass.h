@@ -440,6 +440,7 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   };
   std::vector<Computed> computed_;
   std::size_t refills_ = 0;
+  std::uint64_t readInReset_ = 0;                                   // the window's forced reset this list last read in
   std::optional<std::pair<BrowseQueue::Entry, std::size_t>> keep_;  // row kept by a refill, its offset
 };
 
