@@ -27,8 +27,9 @@
 //
 // with each join a LATERAL subquery (SELECT * FROM MAQ J2 WHERE ... LIMIT ALL) J2: the
 // planner misjudges the code join's rows and would rather hash a whole catalogue than look
-// up the page's few rows by index. On SQLite a whole row set under conditions, and any read
-// under an SQL condition handed to the view, chooses the primary rows first too.
+// up the page's few rows by index. On SQLite a whole row set under conditions is one join
+// whose order no index serves (the conditions choose the index, the rows are sorted once);
+// a read under an SQL condition handed to the view chooses the primary rows first too.
 //
 // Every operation answers a level (Level.h) and never throws: read errors go to the primary
 // table manager's error manager. A read cancelled with Interrupt() answers Level::Fatal
