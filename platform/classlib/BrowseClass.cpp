@@ -24,7 +24,7 @@ thread_local bool following = false;
 }  // namespace
 
 BrowseClass::BrowseClass()
-    : reader_([this](const std::vector<rt::Value>& row, BrowseQueue::Entry& entry) { return acceptRow(row, entry); }),
+    : reader_([this](std::vector<rt::Value>& row, BrowseQueue::Entry& entry) { return acceptRow(row, entry); }),
       pager_(reader_) {
   pager_.SetQueue(ownQueue_);
   pager_.SetFetch([this](Direction d, std::size_t rows) { return Fetch(d, rows); });
@@ -216,7 +216,7 @@ bool BrowseClass::ownCheckInCode() const {
 
 // ---- reading
 
-int BrowseClass::acceptRow(const std::vector<rt::Value>& row, BrowseQueue::Entry& entry) {
+int BrowseClass::acceptRow(std::vector<rt::Value>& row, BrowseQueue::Entry& entry) {
   // A row that does not fit its buffers stops the read; the buffers are put right
   // afterwards (settle), so the load need not keep what was there.
   if (view_->Load(row, false) != Level::Benign) return Level::Fatal;
@@ -224,7 +224,7 @@ int BrowseClass::acceptRow(const std::vector<rt::Value>& row, BrowseQueue::Entry
   if (v != Level::Benign) return v == Level::Notify ? Level::Notify : Level::Fatal;
   building_ = BrowseQueue::Entry{};
   building_.fields.resize(fields_.size());
-  building_.VIEWPOSITION = row;
+  building_.VIEWPOSITION = std::move(row);
   SetQueueRecord();
   entry = std::move(building_);
   return Level::Benign;

@@ -334,7 +334,7 @@ ViewManager::ReadPlan& ViewManager::planOf(const Query& q, db::Engine engine) {
   return it->second;
 }
 
-int ViewManager::Read(const Query& q, const std::function<int(const std::vector<rt::Value>&)>& row) {
+int ViewManager::Read(const Query& q, const std::function<int(std::vector<rt::Value>&)>& row) {
   if (cancelled_.load()) return Level::Fatal;
   try {
     db::Connection& conn = Primary().Source().connection();
@@ -364,9 +364,10 @@ int ViewManager::Read(const Query& q, const std::function<int(const std::vector<
     Running running(runningMutex_, running_, &conn);
     ++queries_;
     lastSql_ = sql;
-    std::vector<rt::Value> values(columns_.size());
+    std::vector<rt::Value> values;
     while (st->step()) {
       ++rowsRead_;
+      values.resize(columns_.size());  // the last row's may have been moved away
       for (std::size_t c = 0; c < columns_.size(); ++c)
         values[c] =
             st->getValue(static_cast<int>(c), tables_[columns_[c].table].file->Decl().fields[columns_[c].field].type);
