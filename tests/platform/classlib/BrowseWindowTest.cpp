@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -76,18 +77,27 @@ class BrowseWindowTest : public PlantTest {
     list.AddField("MSI:PERIOD");
     list.AddField("MAQ:DESCRIPCION");
   }
-  // The fuels of the equipment, and the consumption of the fuel list's equipment below them.
-  void fuelLists(BrowseClass& fuels, ViewManager& eqcView, BrowseClass& consumption, ViewManager& nocView,
-                 WindowManager& wm) {
-    ASSERT_EQ(fuels.Init(kBrowse, eqcView, fuels.Queue(), dt40::RelateEQC(), wm), Level::Benign);
-    fuels.AddSortOrder(nullptr, "EQC:EQCLLAVE");
-    fuels.AddField("EQC:NRO_MAQUINA");
-    fuels.AddField("EQC:COMB");
-    ASSERT_EQ(consumption.Init(kList, nocView, consumption.Queue(), dt40::RelateNOC(), wm), Level::Benign);
-    consumption.AddSortOrder(nullptr, "NOC:NOCLLAVE");
-    consumption.AddRange("NOC:NRO_MAQUINA", &dt40::EQC().NRO_MAQUINA);
-    consumption.AddField("NOC:NRO_MAQUINA");
-    consumption.AddField("NOC:COMB");
+  // The fuels of the equipment, and below them the consumption of the fuel list's equipment.
+  struct FuelWindow {
+    TestWindow wm;
+    ViewManager eqcView{ ViewDecl{ .primary = "EQC" }, dt40::Access };
+    ViewManager nocView{ ViewDecl{ .primary = "NOC" }, dt40::Access };
+    BrowseClass fuels, consumption;
+  };
+  std::unique_ptr<FuelWindow> fuelWindow() {
+    auto f = std::make_unique<FuelWindow>();
+    f->wm.SetWindow(*window);
+    EXPECT_EQ(f->fuels.Init(kBrowse, f->eqcView, f->fuels.Queue(), dt40::RelateEQC(), f->wm), Level::Benign);
+    f->fuels.AddSortOrder(nullptr, "EQC:EQCLLAVE");
+    f->fuels.AddField("EQC:NRO_MAQUINA");
+    f->fuels.AddField("EQC:COMB");
+    BrowseClass& c = f->consumption;
+    EXPECT_EQ(c.Init(kList, f->nocView, c.Queue(), dt40::RelateNOC(), f->wm), Level::Benign);
+    c.AddSortOrder(nullptr, "NOC:NOCLLAVE");
+    c.AddRange("NOC:NRO_MAQUINA", &dt40::EQC().NRO_MAQUINA);
+    c.AddField("NOC:NRO_MAQUINA");
+    c.AddField("NOC:COMB");
+    return f;
   }
 };
 
@@ -156,11 +166,9 @@ TEST_P(BrowseWindowTest, withoutASelectButtonOrASelectRequestTheWindowNeverEndsW
 }
 
 TEST_P(BrowseWindowTest, aChildListFollowsEachChangeOfTheParentsSelectedRow) {
-  TestWindow wm;
-  wm.SetWindow(*window);
-  ViewManager eqcView(ViewDecl{ .primary = "EQC" }, dt40::Access), nocView(ViewDecl{ .primary = "NOC" }, dt40::Access);
-  BrowseClass fuels, consumption;
-  fuelLists(fuels, eqcView, consumption, nocView, wm);
+  const auto f = fuelWindow();
+  TestWindow& wm = f->wm;
+  BrowseClass& consumption = f->consumption;
   double gallons = -1;
   consumption.AddTotal(Total::Sum, "NOC:Q_GALONES", &gallons);
 
@@ -188,11 +196,10 @@ TEST_P(BrowseWindowTest, aChildListFollowsEachChangeOfTheParentsSelectedRow) {
 }
 
 TEST_P(BrowseWindowTest, aFollowingListReadsOnceWhenTheWindowOpensAndOnceWhenItIsResetByForce) {
-  TestWindow wm;
-  wm.SetWindow(*window);
-  ViewManager eqcView(ViewDecl{ .primary = "EQC" }, dt40::Access), nocView(ViewDecl{ .primary = "NOC" }, dt40::Access);
-  BrowseClass fuels, consumption;
-  fuelLists(fuels, eqcView, consumption, nocView, wm);
+  const auto f = fuelWindow();
+  TestWindow& wm = f->wm;
+  BrowseClass& consumption = f->consumption;
+  ViewManager& nocView = f->nocView;
   std::size_t atOpen = 0, queriesAtOpen = 0, byReset = 0, queriesByReset = 0;
   wm.onOpen = [&] {
     atOpen = consumption.Refills();
