@@ -24,7 +24,7 @@ thread_local bool following = false;
 }  // namespace
 
 BrowseClass::BrowseClass()
-    : reader_([this](const std::vector<rt::Value>& row, BrowseQueue::Entry& entry) { return acceptRow(row, entry); }),
+    : reader_([this](std::vector<rt::Value>& row, BrowseQueue::Entry& entry) { return acceptRow(row, entry); }),
       pager_(reader_) {
   pager_.SetQueue(ownQueue_);
   pager_.SetFetch([this](Direction d, std::size_t rows) { return Fetch(d, rows); });
@@ -140,6 +140,7 @@ int BrowseClass::SetSort(int order, bool force) {
   view_->ClearInterrupt();
   if (ResetFromView() == Level::Fatal) return undo();
   keep_.reset();
+  if (Manager) readInReset_ = Manager->ForcedReset();
   return 1;
 }
 
@@ -154,6 +155,8 @@ int BrowseClass::ResetSort(bool force) {
 }
 
 void BrowseClass::Reset(bool force) {
+  // Read already in this forced reset of the window (following its parent): not again.
+  if (force && Manager && Manager->ForcedReset() && readInReset_ == Manager->ForcedReset()) force = false;
   // A list that moved while the window resets may have followers that the reset already
   // passed (a child added to the window before its parent): they follow now.
   const std::size_t moves = selectionMoves;
@@ -220,7 +223,7 @@ bool BrowseClass::ownCheckInCode() const {
 
 // ---- reading
 
-int BrowseClass::acceptRow(const std::vector<rt::Value>& row, BrowseQueue::Entry& entry) {
+int BrowseClass::acceptRow(std::vector<rt::Value>& row, BrowseQueue::Entry& entry) {
   // A row that does not fit its buffers stops the read; the buffers are put right
   // afterwards (settle), so the load need not keep what was there.
   if (view_->Load(row, false) != Level::Benign) return Level::Fatal;
@@ -228,7 +231,7 @@ int BrowseClass::acceptRow(const std::vector<rt::Value>& row, BrowseQueue::Entry
   if (v != Level::Benign) return v == Level::Notify ? Level::Notify : Level::Fatal;
   building_ = BrowseQueue::Entry{};
   building_.fields.resize(fields_.size());
-  building_.VIEWPOSITION = row;
+  building_.VIEWPOSITION = std::move(row);
   SetQueueRecord();
   entry = std::move(building_);
   return Level::Benign;

@@ -386,7 +386,7 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   ValueSource resolve(const ValueRef& ref, const std::vector<std::pair<std::string, ValueSource>>& locals) const;
   bool ownCheckInCode() const;
 
-  int acceptRow(const std::vector<rt::Value>& row, BrowseQueue::Entry& entry);
+  int acceptRow(std::vector<rt::Value>& row, BrowseQueue::Entry& entry);
   // A pager operation with the record buffers put right after it (settle).
   int paged(const std::function<int()>& operation);
   int readAll(std::vector<ui::Row>& out);  // every row of the view; the scan's level
@@ -440,6 +440,7 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   };
   std::vector<Computed> computed_;
   std::size_t refills_ = 0;
+  std::uint64_t readInReset_ = 0;                                   // the window's forced reset this list last read in
   std::optional<std::pair<BrowseQueue::Entry, std::size_t>> keep_;  // row kept by a refill, its offset
 };
 

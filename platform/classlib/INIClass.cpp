@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/runtime/Text.h"
@@ -220,14 +221,19 @@ bool INIClass::save(const Contents& c, bool moveAside) {
   return out.commit().empty();
 }
 
-std::optional<std::string> INIClass::TryFetch(std::string_view section, std::string_view key) const {
-  std::lock_guard lock(mutex_);
-  const Contents c = load();
+const std::string* INIClass::valueIn(const Contents& c, std::string_view section, std::string_view key) {
   for (const auto& s : c.sections) {
     if (!equalAscii(s.name, section)) continue;
     for (const auto& [k, v] : s.values)
-      if (equalAscii(k, key)) return v;
+      if (equalAscii(k, key)) return &v;
   }
+  return nullptr;
+}
+
+std::optional<std::string> INIClass::TryFetch(std::string_view section, std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  const Contents c = load();
+  if (const std::string* v = valueIn(c, section, key)) return *v;
   return std::nullopt;
 }
 
@@ -245,6 +251,12 @@ bool INIClass::Update(std::string_view section, const std::vector<std::pair<std:
   std::lock_guard lock(mutex_);
   if (path_.empty()) return false;
   Contents c = load();
+  // What is there already is not written again (a window closed where it was opened).
+  if (!c.unusable && std::all_of(values.begin(), values.end(), [&](const auto& kv) {
+        const std::string* v = valueIn(c, section, kv.first);
+        return v && *v == trim(kv.second);
+      }))
+    return true;
   const bool moveAside = c.unusable && c.exists;
   auto s = std::find_if(c.sections.begin(), c.sections.end(), [&](auto& x) { return equalAscii(x.name, section); });
   if (s == c.sections.end()) {
@@ -268,11 +280,13 @@ namespace {
 // The key of a list's column widths: "Columns?BROWSE:1" = "25,60" (dialog units; 0 as designed).
 std::string columnsKey(const ui::Window& window, int list) { return "Columns" + window.def(list).use; }
 
+using Saved = std::function<std::optional<std::string>(std::string_view key)>;
+
 // Each list's column widths saved under the procedure's section.
-void fetchColumns(const INIClass& ini, std::string_view procedure, ui::Window& window) {
+void fetchColumns(const Saved& saved, ui::Window& window) {
   for (int n = 1; n <= window.controlCount(); ++n) {
     if (window.kind(n) != ui::Kind::List) continue;
-    const auto text = ini.TryFetch(procedure, columnsKey(window, n));
+    const auto text = saved(columnsKey(window, n));
     if (!text || text->empty()) continue;
     std::vector<int> widths;
     std::string_view rest = *text;
@@ -292,16 +306,25 @@ void fetchColumns(const INIClass& ini, std::string_view procedure, ui::Window& w
 }  // namespace
 
 void INIClass::Fetch(std::string_view procedure, ui::Window& window) {
-  fetchColumns(*this, procedure, window);
-  const auto x = number(TryFetch(procedure, "XPos"));
-  const auto y = number(TryFetch(procedure, "YPos"));
+  Contents c;
+  {
+    std::lock_guard lock(mutex_);
+    c = load();  // once for every value below
+  }
+  const Saved saved = [&](std::string_view key) -> std::optional<std::string> {
+    if (const std::string* v = valueIn(c, procedure, key)) return *v;
+    return std::nullopt;
+  };
+  fetchColumns(saved, window);
+  const auto x = number(saved("XPos"));
+  const auto y = number(saved("YPos"));
   if (!x || !y) return;
   ui::Rect r = window.placement();
   r.x = *x;
   r.y = *y;
   if (window.resource().resizable) {
-    const auto w = number(TryFetch(procedure, "Width"));
-    const auto h = number(TryFetch(procedure, "Height"));
+    const auto w = number(saved("Width"));
+    const auto h = number(saved("Height"));
     if (w && h && *w > 0 && *h > 0) {
       r.w = *w;
       r.h = *h;

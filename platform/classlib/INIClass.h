@@ -87,6 +87,7 @@ class INIClass {
     std::string refused{};  // not a settings file at all: never written
   };
   Contents load() const;  // with the lock held
+  static const std::string* valueIn(const Contents& contents, std::string_view section, std::string_view key);
   bool save(const Contents& contents, bool moveAside);
 
   mutable std::mutex mutex_;

@@ -169,12 +169,13 @@ std::vector<SqlFragment> seek(const TableDecl& table, const std::vector<std::siz
 }
 
 std::string orderBy(const TableDecl& table, const std::vector<std::size_t>& order, Direction direction,
-                    db::Engine engine, std::string_view alias) {
+                    db::Engine engine, std::string_view alias, bool unindexed) {
   std::string s;
   const bool pg = engine == db::Engine::PostgreSQL;
   for (std::size_t i = 0; i < order.size(); ++i) {
     const FieldDecl& f = table.fields[order[i]];
     if (i) s += ", ";
+    if (unindexed && !pg) s += '+';
     s += columnName(f, alias);
     if (direction == Direction::Backward) s += " DESC";
     if (pg && nullable(f)) s += direction == Direction::Forward ? " NULLS FIRST" : " NULLS LAST";

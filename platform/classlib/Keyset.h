@@ -38,8 +38,9 @@ std::vector<SqlFragment> seek(const TableDecl& table, const std::vector<std::siz
                               std::string_view alias);
 
 // "A.F_MP NULLS FIRST, A.NRO_MAQUINA" forward; "A.F_MP DESC NULLS LAST, ..." backward
-// (NULLS only where the engine needs it to keep NULL first in key order).
+// (NULLS only where the engine needs it to keep NULL first in key order). `unindexed`: the
+// same order written so that no index can serve it ("+A.F_MP" on SQLite).
 std::string orderBy(const TableDecl& table, const std::vector<std::size_t>& order, Direction direction,
-                    db::Engine engine, std::string_view alias);
+                    db::Engine engine, std::string_view alias, bool unindexed = false);
 
 }  // namespace kelvo::classlib::keyset

@@ -234,13 +234,18 @@ std::string ViewManager::ReadSql(const Query& q, db::Engine engine) const {
   // A page on SQLite: one join, walking the order's index and looking each row's catalogues
   // up as it goes (and so every row of an unconditioned read). Otherwise the primary
   // table's rows are chosen first, by whatever index suits the conditions, and only they are
-  // joined: always on PostgreSQL; on SQLite for a whole row set under conditions (LIMIT -1
-  // keeps the subquery from being merged into the join, whose code joins would make the
-  // planner walk the whole order instead), and under an SQL condition (which may name its
-  // columns unqualified).
+  // joined: always on PostgreSQL; on SQLite under an SQL condition (which may name its
+  // columns unqualified; LIMIT -1 keeps the subquery from being merged into the join).
   const bool sqlite = engine == db::Engine::SQLite;
-  if (sqlite && filter_.empty() && (q.limit || q.where.binds.empty()))
-    return "SELECT " + cols + " FROM " + d.sqlName + " A" + joinSql(false) + tail;
+  if (sqlite && filter_.empty()) {
+    if (q.limit || q.where.binds.empty()) return "SELECT " + cols + " FROM " + d.sqlName + " A" + joinSql(false) + tail;
+    // A whole row set under conditions: one join too, its order written so that no index
+    // serves it, so that the planner picks the index by the conditions and sorts once
+    // (left free, the code joins make it walk the whole order instead).
+    if (!q.order.empty())
+      return "SELECT " + cols + " FROM " + d.sqlName + " A" + joinSql(false) + " WHERE " + innerWhere(q.where) +
+             " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A", true);
+  }
   return "SELECT " + cols + " FROM (SELECT " + columnList(d, "A") + " FROM " + d.sqlName + " A" + tail +
          (sqlite && !q.limit ? " LIMIT -1" : "") + ") A" + joinSql(!sqlite) + order;
 }
@@ -333,7 +338,7 @@ ViewManager::ReadPlan& ViewManager::planOf(const Query& q, db::Engine engine) {
   return it->second;
 }
 
-int ViewManager::Read(const Query& q, const std::function<int(const std::vector<rt::Value>&)>& row) {
+int ViewManager::Read(const Query& q, const std::function<int(std::vector<rt::Value>&)>& row) {
   if (cancelled_.load()) return Level::Fatal;
   try {
     db::Connection& conn = Primary().Source().connection();
@@ -363,9 +368,10 @@ int ViewManager::Read(const Query& q, const std::function<int(const std::vector<
     Running running(runningMutex_, running_, &conn);
     ++queries_;
     lastSql_ = sql;
-    std::vector<rt::Value> values(columns_.size());
+    std::vector<rt::Value> values;
     while (st->step()) {
       ++rowsRead_;
+      values.resize(columns_.size());  // the last row's may have been moved away
       for (std::size_t c = 0; c < columns_.size(); ++c)
         values[c] =
             st->getValue(static_cast<int>(c), tables_[columns_[c].table].file->Decl().fields[columns_[c].field].type);

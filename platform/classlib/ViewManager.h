@@ -27,8 +27,9 @@
 //
 // with each join a LATERAL subquery (SELECT * FROM MAQ J2 WHERE ... LIMIT ALL) J2: the
 // planner misjudges the code join's rows and would rather hash a whole catalogue than look
-// up the page's few rows by index. On SQLite a whole row set under conditions, and any read
-// under an SQL condition handed to the view, chooses the primary rows first too.
+// up the page's few rows by index. On SQLite a whole row set under conditions is one join
+// whose order no index serves (the conditions choose the index, the rows are sorted once);
+// a read under an SQL condition handed to the view chooses the primary rows first too.
 //
 // Every operation answers a level (Level.h) and never throws: read errors go to the primary
 // table manager's error manager. A read cancelled with Interrupt() answers Level::Fatal
@@ -133,11 +134,12 @@ class ViewManager {
     SqlFragment where;      // on the primary table ("A."); the SQL filter is added here
     std::size_t limit = 0;  // 0: no limit
   };
-  // Each row's values (one per column, NULL as monostate) go to `row`, in order; `row`
-  // answers Level::Benign to go on, anything else stops the read and is answered.
+  // Each row's values (one per column, NULL as monostate) go to `row`, in order (it may move
+  // them away: the next row is read afresh); `row` answers Level::Benign to go on, anything
+  // else stops the read and is answered.
   // Answers Level::Benign when the rows ran out (or `row` stopped it with Benign...),
   // Level::Fatal on a read error (reported) or a cancel.
-  int Read(const Query& query, const std::function<int(const std::vector<rt::Value>& row)>& row);
+  int Read(const Query& query, const std::function<int(std::vector<rt::Value>& row)>& row);
   // SUM of each of `fields` (primary, numeric) and COUNT(*) over the rows of `where`.
   int Sum(const SqlFragment& where, const std::vector<std::size_t>& fields, std::vector<double>& sums,
           std::int64_t& count);

@@ -53,7 +53,7 @@ int ViewRowReader::Scan(keyset::Direction dir, const Position* from, bool inclus
       std::size_t n = 0, accepted = 0;
       bool stop = false;
       Position last(columns.size());
-      const int r = view_->Read(q, [&](const std::vector<rt::Value>& row) {
+      const int r = view_->Read(q, [&](std::vector<rt::Value>& row) {
         ++n;
         if (want)
           for (std::size_t i = 0; i < last.size(); ++i) last[i] = row[view_->PrimaryColumn(columns[i])];

@@ -128,6 +128,17 @@ bool WindowManager::Update() {
 }
 
 void WindowManager::Reset(bool force) {
+  struct Pass {
+    bool& in;
+    bool outer;
+    ~Pass() {
+      if (outer) in = false;
+    }
+  } pass{ inForcedReset_, force && !inForcedReset_ };
+  if (pass.outer) {
+    ++forcedResets_;
+    inForcedReset_ = true;
+  }
   for (WindowComponent* c : components_) c->Reset(force);
   if (window_ && window_->isOpen()) window_->display();
 }

@@ -7,6 +7,7 @@
 //
 // Everything here runs on the window's own thread (the one that called the procedure).
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
@@ -131,6 +132,9 @@ class WindowManager {
   // Redisplays the controls and lets every list re-read: always when forced, otherwise
   // where a range value or the sort order changed.
   void Reset(bool force = false);
+  // The serial of the forced reset in progress, 0 when none: a list that already read again
+  // during it (following its parent's new row) need not read once more.
+  std::uint64_t ForcedReset() const { return inForcedReset_ ? forcedResets_ : 0; }
 
  private:
   ui::Window* window_ = nullptr;
@@ -140,6 +144,8 @@ class WindowManager {
   int response_ = 0;
   bool dead_ = false;
   bool opened_ = false;
+  bool inForcedReset_ = false;
+  std::uint64_t forcedResets_ = 0;
   ErrorClass* errors_ = nullptr;
   rt::Long* vcrRequest_ = nullptr;
   ToolbarClass* toolbar_ = nullptr;

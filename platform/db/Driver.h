@@ -97,7 +97,7 @@ class Statement {
   virtual rt::Date getDate(int col) = 0;  // SQL DATE / ISO 'YYYY-MM-DD' text -> day number, NULL -> 0
   // The column read as a field of `type` holds it: text, a real (reals and decimals), a day
   // number (dates) or an integer; NULL is monostate.
-  rt::Value getValue(int col, rt::FieldType type);
+  virtual rt::Value getValue(int col, rt::FieldType type);
 
  protected:
   Statement() = default;

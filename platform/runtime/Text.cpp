@@ -73,10 +73,15 @@ std::string badText(std::string_view text) {
   return {};
 }
 
-std::string utf8Left(std::string_view text, std::size_t chars) {
+std::size_t utf8LeftBytes(std::string_view text, std::size_t chars) {
+  if (text.size() <= chars) return text.size();  // no character is shorter than a byte
   std::size_t i = 0;
   for (std::size_t n = 0; n < chars && i < text.size(); ++n) i += charBytes(text, i);
-  return std::string(text.substr(0, i));
+  return i;
+}
+
+std::string utf8Left(std::string_view text, std::size_t chars) {
+  return std::string(text.substr(0, utf8LeftBytes(text, chars)));
 }
 
 std::string_view clip(std::string_view text) {

@@ -17,6 +17,8 @@ namespace kelvo::rt {
 std::size_t utf8Length(std::string_view text);
 // The first `chars` characters (the whole text when it is shorter).
 std::string utf8Left(std::string_view text, std::size_t chars);
+// Their length in bytes.
+std::size_t utf8LeftBytes(std::string_view text, std::size_t chars);
 
 // True when the text is well-formed UTF-8 (no overlong forms, surrogates or code points past
 // U+10FFFF).
@@ -74,7 +76,7 @@ class CString {
 
   void assign(std::string_view text) {
     if (auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
-    value_ = utf8Left(text, capacity);
+    value_.assign(text.data(), utf8LeftBytes(text, capacity));
   }
   void clear() { value_.clear(); }
 
@@ -117,7 +119,7 @@ class String {
   }
 
   void assign(std::string_view text) {
-    value_ = utf8Left(text, N);
+    value_.assign(text.data(), utf8LeftBytes(text, N));
     value_.append(N - utf8Length(value_), ' ');
   }
   void clear() { assign({}); }

@@ -228,6 +228,30 @@ class SqliteStatement final : public Statement {
     if (type(col) == SQLITE_NULL) return {};
     return std::string(text(col));
   }
+  // The common cases with one look at the column; the rest (and their errors) as the getters
+  // above have them.
+  rt::Value getValue(int col, rt::FieldType as) override {
+    const int t = type(col);
+    if (t == SQLITE_NULL) return std::monostate{};
+    switch (as) {
+      case rt::FieldType::CString:
+      case rt::FieldType::String:
+        if (t == SQLITE_TEXT) return std::string(text(col));
+        break;
+      case rt::FieldType::Real:
+      case rt::FieldType::Decimal:
+        if (t == SQLITE_FLOAT || t == SQLITE_INTEGER) return sqlite3_column_double(st_, col);
+        break;
+      case rt::FieldType::Date:
+        if (t == SQLITE_TEXT)
+          if (auto d = rt::dateFromIso(text(col))) return static_cast<std::int64_t>(*d);
+        break;
+      default:
+        if (t == SQLITE_INTEGER) return sqlite3_column_int64(st_, col);
+        break;
+    }
+    return Statement::getValue(col, as);
+  }
   rt::Date getDate(int col) override {
     const int t = type(col);
     if (t == SQLITE_NULL) return 0;

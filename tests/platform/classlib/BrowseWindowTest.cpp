@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -75,6 +76,28 @@ class BrowseWindowTest : public PlantTest {
     list.AddField("MSI:NRO_MAQUINA");
     list.AddField("MSI:PERIOD");
     list.AddField("MAQ:DESCRIPCION");
+  }
+  // The fuels of the equipment, and below them the consumption of the fuel list's equipment.
+  struct FuelWindow {
+    TestWindow wm;
+    ViewManager eqcView{ ViewDecl{ .primary = "EQC" }, dt40::Access };
+    ViewManager nocView{ ViewDecl{ .primary = "NOC" }, dt40::Access };
+    BrowseClass fuels, consumption;
+  };
+  std::unique_ptr<FuelWindow> fuelWindow() {
+    auto f = std::make_unique<FuelWindow>();
+    f->wm.SetWindow(*window);
+    EXPECT_EQ(f->fuels.Init(kBrowse, f->eqcView, f->fuels.Queue(), dt40::RelateEQC(), f->wm), Level::Benign);
+    f->fuels.AddSortOrder(nullptr, "EQC:EQCLLAVE");
+    f->fuels.AddField("EQC:NRO_MAQUINA");
+    f->fuels.AddField("EQC:COMB");
+    BrowseClass& c = f->consumption;
+    EXPECT_EQ(c.Init(kList, f->nocView, c.Queue(), dt40::RelateNOC(), f->wm), Level::Benign);
+    c.AddSortOrder(nullptr, "NOC:NOCLLAVE");
+    c.AddRange("NOC:NRO_MAQUINA", &dt40::EQC().NRO_MAQUINA);
+    c.AddField("NOC:NRO_MAQUINA");
+    c.AddField("NOC:COMB");
+    return f;
   }
 };
 
@@ -143,21 +166,9 @@ TEST_P(BrowseWindowTest, withoutASelectButtonOrASelectRequestTheWindowNeverEndsW
 }
 
 TEST_P(BrowseWindowTest, aChildListFollowsEachChangeOfTheParentsSelectedRow) {
-  TestWindow wm;
-  wm.SetWindow(*window);
-  ViewManager eqcView(ViewDecl{ .primary = "EQC" }, dt40::Access);
-  BrowseClass fuels;
-  ASSERT_EQ(fuels.Init(kBrowse, eqcView, fuels.Queue(), dt40::RelateEQC(), wm), Level::Benign);
-  fuels.AddSortOrder(nullptr, "EQC:EQCLLAVE");
-  fuels.AddField("EQC:NRO_MAQUINA");
-  fuels.AddField("EQC:COMB");
-  ViewManager nocView(ViewDecl{ .primary = "NOC" }, dt40::Access);
-  BrowseClass consumption;
-  ASSERT_EQ(consumption.Init(kList, nocView, consumption.Queue(), dt40::RelateNOC(), wm), Level::Benign);
-  consumption.AddSortOrder(nullptr, "NOC:NOCLLAVE");
-  consumption.AddRange("NOC:NRO_MAQUINA", &dt40::EQC().NRO_MAQUINA);
-  consumption.AddField("NOC:NRO_MAQUINA");
-  consumption.AddField("NOC:COMB");
+  const auto f = fuelWindow();
+  TestWindow& wm = f->wm;
+  BrowseClass& consumption = f->consumption;
   double gallons = -1;
   consumption.AddTotal(Total::Sum, "NOC:Q_GALONES", &gallons);
 
@@ -182,6 +193,29 @@ TEST_P(BrowseWindowTest, aChildListFollowsEachChangeOfTheParentsSelectedRow) {
                                       { { "M2/D1" }, 7.5, 1 },
                                       { {}, 0, 2 },  // M3 has no consumption
                                       { m1, 16.75, 3 } }));
+}
+
+TEST_P(BrowseWindowTest, aFollowingListReadsOnceWhenTheWindowOpensAndOnceWhenItIsResetByForce) {
+  const auto f = fuelWindow();
+  TestWindow& wm = f->wm;
+  BrowseClass& consumption = f->consumption;
+  ViewManager& nocView = f->nocView;
+  std::size_t atOpen = 0, queriesAtOpen = 0, byReset = 0, queriesByReset = 0;
+  wm.onOpen = [&] {
+    atOpen = consumption.Refills();
+    queriesAtOpen = nocView.Queries();
+    wm.Reset(true);
+    byReset = consumption.Refills() - atOpen;
+    queriesByReset = nocView.Queries() - queriesAtOpen;
+    EXPECT_EQ(rows(consumption), (std::vector<std::string>{ "M1/D1", "M1/D1", "M1/G1" }));
+  };
+  EXPECT_EQ(run(wm, { "close" }), RequestCancelled);
+  // Opening: read as it follows the fuel list's first row, not once more by the opening's
+  // own forced reset.
+  EXPECT_EQ(atOpen, 1u);
+  EXPECT_EQ(queriesAtOpen, 1u);
+  EXPECT_EQ(byReset, 1u);
+  EXPECT_EQ(queriesByReset, 1u);
 }
 
 TEST_P(BrowseWindowTest, aChainOfListsFollowsEvenWhenTheGrandchildWasAddedFirst) {

@@ -266,6 +266,26 @@ TEST_F(SettingsTest, otherSectionsAndCommentsOfAGoodFileAreKept) {
   EXPECT_FALSE(fs::exists(file.string() + ".bak"));
 }
 
+TEST_F(SettingsTest, aWindowClosedWhereItWasSavedIsNotWrittenAgain) {
+  const auto res = resource(true);
+  ui::Window w(res, "Kevlo:SlcARE");
+  w.setBackend(desk);
+  w.setPlacement({ 20, 30, 150, 90 });
+  ASSERT_TRUE(ini.Update("Kevlo:SlcARE", w));
+  // Every save replaces the file (a new one renamed over it): a new inode.
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto saved = inode();
+  ASSERT_TRUE(ini.Update("Kevlo:SlcARE", w));
+  EXPECT_EQ(inode(), saved);
+  w.setPlacement({ 21, 30, 150, 90 });
+  ASSERT_TRUE(ini.Update("Kevlo:SlcARE", w));
+  EXPECT_NE(inode(), saved);
+  EXPECT_EQ(ini.TryFetch("Kevlo:SlcARE", "XPos"), "21");
+}
+
 TEST_F(SettingsTest, saveReplacesTheFileWholeAndLeavesNoTemporaryBehind) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(ini.Update("W", "XPos", std::to_string(i)));
   std::vector<std::string> names;

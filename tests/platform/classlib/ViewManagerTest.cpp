@@ -152,6 +152,30 @@ TEST_P(ViewTest, aReadPagesTheDrivingTableBeforeJoiningAndNeverCountsOrSkips) {
   EXPECT_EQ(sql.find("COUNT"), std::string::npos) << sql;
 }
 
+// SQLite: every row of a date range in key order is found through the date's index and
+// sorted once, never by walking the whole key order nor sorting twice.
+TEST_P(ViewTest, aWholeRowSetUnderAConditionIsSoughtByTheConditionsIndexAndSortedOnce) {
+  if (engine() != db::Engine::SQLite) GTEST_SKIP() << "the plan asked of SQLite";
+  ViewManager view(ViewDecl{ .primary = "MSI", .joins = { { .key = "MAQ:MAQLLAVE", .from = { "MSI:NRO_MAQUINA" } } } },
+                   dt40::Access);
+  const ViewManager::Query all{ view.PrimaryDecl().findKey("MSI:MSILLAVE")->columns,
+                                Direction::Forward,
+                                { "A.F_MP BETWEEN ? AND ?",
+                                  { { rt::FieldType::Date, date(2024, 1, 1) },
+                                    { rt::FieldType::Date, date(2024, 6, 30) } } },
+                                0 };
+  auto plan = view.Primary().Source().connection().prepare("EXPLAIN QUERY PLAN " + view.ReadSql(all, engine()));
+  std::vector<std::string> steps;
+  while (plan->step()) steps.push_back(plan->getText(3));
+  int searchesByDate = 0, sorts = 0;
+  for (const auto& step : steps) {
+    searchesByDate += step.starts_with("SEARCH A USING INDEX MSILLAVE6");
+    sorts += step.find("TEMP B-TREE FOR ORDER BY") != std::string::npos;
+  }
+  EXPECT_EQ(searchesByDate, 1) << ::testing::PrintToString(steps);
+  EXPECT_EQ(sorts, 1) << ::testing::PrintToString(steps);
+}
+
 TEST_P(ViewTest, anSqlConditionIsTriedAtOnceAndARefusedOneLeavesNone) {
   ViewManager view(ViewDecl{ .primary = "MSI" }, dt40::Access);
   EXPECT_EQ(view.SetSqlFilter("A.NRO_MAQUINA >= 'M3' And A.NRO_MAQUINA <= 'M4'"), Level::Benign);
