@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <thread>
 
 namespace kelvo::test {
@@ -26,6 +28,19 @@ bool spinUntil(const std::function<bool()>& done, std::chrono::seconds bound) {
   }
   QCoreApplication::processEvents();
   return true;
+}
+
+TemporaryFolder::TemporaryFolder() : before_(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(dir_.path())); }
+
+TemporaryFolder::~TemporaryFolder() {
+  if (before_.isNull())
+    qunsetenv("TMPDIR");
+  else
+    qputenv("TMPDIR", before_);
+}
+
+QStringList TemporaryFolder::files() const {
+  return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 }  // namespace kelvo::test

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QByteArray>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -29,5 +32,20 @@ class QtEnvironment : public ::testing::Environment {
 // Turns the GUI loop until `done` holds. The bound only keeps a broken run from hanging;
 // tests assert on `done`, never on how long it took.
 bool spinUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(30));
+
+// The system's temporary folder (TMPDIR) is a folder of the test's own while this lives, to
+// see what the program leaves there. Made before, and gone after, any thread that reads it.
+class TemporaryFolder {
+ public:
+  TemporaryFolder();
+  ~TemporaryFolder();
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  QStringList files() const;  // every entry in it, hidden ones too
+
+ private:
+  QTemporaryDir dir_;
+  QByteArray before_;
+};
 
 }  // namespace kelvo::test

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -93,29 +92,10 @@ TEST_F(ReportPdf, everyPageHasTheTitleValuesAndHeadingsAndTheRowsFollowInOrder) 
   }
 }
 
-// The system's temporary folder, pointed at a folder of the test's own while it lives.
-class TemporaryFolder {
- public:
-  TemporaryFolder() : before_(qgetenv("TMPDIR")) { qputenv("TMPDIR", dir_.path().toLocal8Bit()); }
-  ~TemporaryFolder() {
-    if (before_.isNull())
-      qunsetenv("TMPDIR");
-    else
-      qputenv("TMPDIR", before_);
-  }
-  QStringList files() const {
-    return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-  }
-
- private:
-  QTemporaryDir dir_;
-  QByteArray before_;
-};
-
 // Cells as they come from a list: accents, empty cells, a separator-like character, rows of
 // different lengths; each pass gives them again, byte for byte, and the list is read once.
 TEST_F(ReportPdf, aSpooledReportGivesTheSameRowsOnEveryPassFromOneReadAndLeavesNoFile) {
-  TemporaryFolder temporary;
+  kelvo::test::TemporaryFolder temporary;
   const std::vector<Row> given = {
     { "01", "Logística y Transporte", "" }, { "", "", "" }, { "02", "a|b;\"c\"\n", "1.234,5" }, { "03" }, {}
   };
@@ -142,7 +122,7 @@ TEST_F(ReportPdf, aSpooledReportGivesTheSameRowsOnEveryPassFromOneReadAndLeavesN
 }
 
 TEST_F(ReportPdf, aReportWhoseRowsStopIsNotSpooledAndLeavesNoFile) {
-  TemporaryFolder temporary;
+  kelvo::test::TemporaryFolder temporary;
   std::string error = "antes";
   EXPECT_FALSE(spoolReport(crewReport(100, true), error));
   EXPECT_EQ(error, "") << "a stopped read is not an error to tell";
