@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -239,18 +240,24 @@ TEST(QtAreaList, aRightClickOpensTheListsPopupWhoseSelectItemChoosesTheRowClicke
   dt40::setDatabase({});
 }
 
-// An area list whose check is its own code and holds every row `hold` milliseconds, or until
-// the read is cancelled: a check the database cannot apply, over a long range. `checked`
-// counts the rows it was asked about.
+// An area list whose check is its own code and holds each row `hold` milliseconds, or every
+// row until the read is cancelled (at most 30 s in all, so that a broken run ends): a check
+// the database cannot apply, over a long range. `checked` counts the rows it was asked about.
 struct SlowAreas : classlib::Browse<SlowAreas> {
+  using Clock = std::chrono::steady_clock;
   int ValidateRecord() override {
     ++checked;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(hold.load());
-    while (!View().Interrupted() && std::chrono::steady_clock::now() < limit)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto limit = std::max(until.load(), Clock::now() + std::chrono::milliseconds(hold.load()));
+    while (!View().Interrupted() && Clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return BrowseClass::ValidateRecord();
   }
+  void holdUntilCancelled() { until = Clock::now() + std::chrono::seconds(30); }
+  void release() {
+    hold = 0;
+    until = Clock::time_point{};
+  }
   std::atomic<int> hold{ 0 };
+  std::atomic<Clock::time_point> until{};
   std::atomic<int> checked{ 0 };
 };
 
@@ -259,8 +266,6 @@ struct SlowAreas : classlib::Browse<SlowAreas> {
 // list showed before and after.
 class QtSlowRead : public ::testing::Test {
  protected:
-  static constexpr int kHeld = 30000;  // held until cancelled: a broken run ends anyway
-
   void SetUp() override {
     auto w = db.openWritable();
     dt40::createSchema(*w);
@@ -271,7 +276,7 @@ class QtSlowRead : public ::testing::Test {
   void TearDown() override {
     if (procedure.joinable()) {
       // A test that stopped early leaves no read, preview or thread behind.
-      if (SlowAreas* l = running.load()) l->hold = 0;
+      if (SlowAreas* l = running.load()) l->release();
       if (ui::Window* w = window.load()) w->cancelReads();
       spinUntil([&] {
         if (QPrintPreviewDialog* p = preview()) p->reject();
@@ -380,9 +385,9 @@ class QtSlowRead : public ::testing::Test {
 // read, and the list shows the rows it showed before.
 TEST_F(QtSlowRead, aLongPageReadShowsTheProgressDialogAndCancellingLeavesTheRowsShown) {
   start([](SlowAreas& list) {
-    list.hold = kHeld;
+    list.holdUntilCancelled();
     list.TakePopup("pagedown");  // what the pop-up's page down does
-    list.hold = 0;
+    list.release();
   });
   ASSERT_TRUE(spinUntil([&] { return progress() != nullptr; })) << "no progress dialog";
   EXPECT_EQ(step.load(), 1) << "still reading";
@@ -400,9 +405,9 @@ TEST_F(QtSlowRead, aLongPrintReadShowsTheProgressDialogWhoseCancelarOpensNoPrevi
   test::TemporaryFolder temporary;
   std::atomic<int> printed{ -1 };
   start([&](SlowAreas& list) {
-    list.hold = kHeld;
+    list.holdUntilCancelled();
     printed = list.TakePopup("print");
-    list.hold = 0;
+    list.release();
   });
   ASSERT_TRUE(spinUntil([&] { return progress() != nullptr; })) << "no progress dialog";
   EXPECT_EQ(preview(), nullptr) << "the rows are read before the preview opens";
@@ -427,7 +432,7 @@ TEST_F(QtSlowRead, aSlowPrintReadShowsTheProgressThenThePreviewWhichRepaintsAndP
     list.checked = 0;
     list.hold = 25;  // 40 rows: a second
     printed = list.TakePopup("print");
-    list.hold = 0;
+    list.release();
   });
   ASSERT_TRUE(spinUntil([&] { return progress() != nullptr; })) << "no progress dialog";
   EXPECT_EQ(preview(), nullptr) << "the rows are read before the preview opens";
