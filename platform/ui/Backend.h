@@ -140,8 +140,9 @@ class Backend {
   // delivers nothing.
   using FileWriter = std::function<std::optional<std::string>(FileFormat format, const std::string& path)>;
   virtual bool deliverFile(Window& owner, const std::vector<FileFormat>& formats, const FileWriter& write);
-  // Prints a report (a print preview, then the printer). The rows are read while it is
-  // painted, on the window's thread. False when nothing was printed. The default prints nothing.
+  // Prints a report (a print preview, then the printer). The rows are read on the window's
+  // thread, under the wait cursor, before anything is shown; a read that stopped shows nothing.
+  // False when nothing was printed. The default prints nothing.
   virtual bool print(Window& owner, const Report& report);
 
   // Printer set-up, help contents, the window's help (StdAction::Help)... (the Close action is the Window's own).

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <thread>
 
 namespace kelvo::test {
@@ -38,6 +40,19 @@ bool ProcedureThread::join() {
   const bool ended = spinUntil([this] { return finished_.load(); });
   if (thread_.joinable()) thread_.join();
   return ended;
+}
+
+TemporaryFolder::TemporaryFolder() : before_(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(dir_.path())); }
+
+TemporaryFolder::~TemporaryFolder() {
+  if (before_.isNull())
+    qunsetenv("TMPDIR");
+  else
+    qputenv("TMPDIR", before_);
+}
+
+QStringList TemporaryFolder::files() const {
+  return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 }  // namespace kelvo::test

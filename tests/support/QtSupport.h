@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QByteArray>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -49,6 +52,21 @@ class ProcedureThread {
  private:
   std::atomic<bool> finished_{ false };
   std::thread thread_;  // after finished_, which it sets
+};
+
+// The system's temporary folder (TMPDIR) is a folder of the test's own while this lives, to
+// see what the program leaves there. Made before, and gone after, any thread that reads it.
+class TemporaryFolder {
+ public:
+  TemporaryFolder();
+  ~TemporaryFolder();
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  QStringList files() const;  // every entry in it, hidden ones too
+
+ private:
+  QTemporaryDir dir_;
+  QByteArray before_;
 };
 
 }  // namespace kelvo::test

@@ -24,8 +24,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <future>
@@ -750,102 +748,48 @@ std::optional<std::string> paintRequest(QPrinter& printer, const std::function<b
 bool QtBackend::print(Window& owner, const Report& report) {
   Impl* impl = impl_.get();
   if (impl->gone()) return false;
+  // The rows are read here, on the window's thread whose record buffers they are read
+  // through, and as every read is: under the wait cursor, so that a long one shows the
+  // progress dialog and its Cancelar stops it while the GUI thread turns freely. The preview
+  // only paints what was read, as often as it repaints, and prints those same rows.
+  std::string error;
+  std::optional<Report> spooled;
+  {
+    WaitCursor wait(&owner);
+    spooled = spoolReport(report, error);
+  }
+  if (!spooled) {
+    if (!error.empty()) tell(owner, error);
+    return false;
+  }
+  // Held by the dialog for as long as it may paint, which can outlast this call (quitting).
+  auto shown = std::make_shared<const Report>(std::move(*spooled));
   const std::thread::id caller = std::this_thread::get_id();
   const QString title = QString::fromStdString(report.title);
   const QPageLayout::Orientation orientation = reportOrientation(report);
-  if (impl->onGui()) {
-    QPrintPreviewDialog d(&Impl::printer(), impl->parentFor(&owner, caller));
-    Impl::printer().setDocName(title);
-    Impl::printer().setPageOrientation(orientation);
-    d.setWindowTitle(QStringLiteral("Vista previa: ") + title);
-    std::optional<std::string> refused;
-    QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d, [&](QPrinter* p) {
-      if (auto why = paintRequest(*p, [&](QPrinter& to) { return paintReport(report, to); })) refused = why;
-    });
-    const bool accepted = d.exec() == QDialog::Accepted;
-    if (!refused) return accepted;
-    tell(owner, *refused);
-    return false;
-  }
-  // The preview asks for its pages on the GUI thread; they are painted here, on the window's
-  // thread, whose record buffers the rows are read through, while the GUI thread turns its
-  // own loop (a message about a failed read can still be shown).
-  struct Shared {
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<std::pair<QPrinter*, std::shared_ptr<std::promise<bool>>>> jobs;  // answered whole or not
-    std::optional<bool> accepted;
-    std::optional<std::string> refused;  // a print to a file that was not written, and why
-  };
-  auto shared = std::make_shared<Shared>();
-  const auto finish = [shared](bool accepted) {
-    std::lock_guard lock(shared->mutex);
-    if (!shared->accepted) shared->accepted = accepted;
-    shared->wake.notify_all();
-  };
-  // Queued, not waited for: the dialog asks for its first pages as it opens.
-  QMetaObject::invokeMethod(
-      impl,
-      [impl, w = &owner, caller, shared, finish, title, orientation] {
+  // Whether it was printed, and why a print to a file was not written.
+  using Answer = std::pair<bool, std::optional<std::string>>;
+  auto refused = std::make_shared<std::optional<std::string>>();  // GUI thread
+  const Answer answer = impl->ask<QPrintPreviewDialog>(
+      [impl, w = &owner, caller, shown, refused, title, orientation] {
         auto* d = new QPrintPreviewDialog(&Impl::printer(), impl->parentFor(w, caller));
         Impl::printer().setDocName(title);
         Impl::printer().setPageOrientation(orientation);
         d->setObjectName(QStringLiteral("preview"));
         d->setWindowTitle(QStringLiteral("Vista previa: ") + title);
         d->setWindowModality(Qt::WindowModal);
-        d->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(d, &QPrintPreviewDialog::paintRequested, d, [shared](QPrinter* p) {
-          auto onWindowThread = [shared](QPrinter& to) {
-            auto done = std::make_shared<std::promise<bool>>();
-            std::future<bool> painted = done->get_future();
-            {
-              std::lock_guard lock(shared->mutex);
-              if (shared->accepted) return false;
-              shared->jobs.emplace_back(&to, done);
-              shared->wake.notify_all();
-            }
-            QEventLoop loop;
-            while (painted.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
-              loop.processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-              painted.wait_for(std::chrono::milliseconds(5));
-            }
-            return painted.get();
-          };
-          if (auto why = paintRequest(*p, onWindowThread)) {
-            std::lock_guard lock(shared->mutex);
-            shared->refused = why;
-          }
+        QObject::connect(d, &QPrintPreviewDialog::paintRequested, d, [shown, refused](QPrinter* p) {
+          if (auto why = paintRequest(*p, [&](QPrinter& to) { return paintReport(*shown, to); })) *refused = why;
         });
-        QObject::connect(d, &QDialog::finished, d, [finish](int result) { finish(result == QDialog::Accepted); });
-        QObject::connect(d, &QObject::destroyed, [finish] { finish(false); });
-        std::erase_if(impl->dialogs, [](const QPointer<QDialog>& p) { return p.isNull(); });
-        impl->dialogs.emplace_back(d);
-        d->open();
+        return d;
       },
-      Qt::QueuedConnection);
-  for (;;) {
-    std::unique_lock lock(shared->mutex);
-    shared->wake.wait_for(lock, std::chrono::milliseconds(50),
-                          [&] { return !shared->jobs.empty() || shared->accepted.has_value(); });
-    if (!shared->jobs.empty()) {
-      auto [printer, done] = shared->jobs.front();
-      shared->jobs.pop_front();
-      lock.unlock();
-      done->set_value(paintReport(report, *printer));
-      continue;
-    }
-    if (shared->accepted || impl->quitting) {
-      // Nothing more is painted: a page asked for meanwhile is answered empty.
-      for (auto& job : shared->jobs) job.second->set_value(false);
-      shared->jobs.clear();
-      const std::optional<std::string> refused = shared->refused;
-      const bool accepted = shared->accepted.value_or(false);
-      lock.unlock();
-      if (!refused) return accepted;
-      tell(owner, *refused);
-      return false;
-    }
-  }
+      [refused](QPrintPreviewDialog& d) {
+        return Answer{ d.result() == QDialog::Accepted, *refused };
+      },
+      Answer{ false, std::nullopt });
+  if (!answer.second) return answer.first;
+  tell(owner, *answer.second);
+  return false;
 }
 
 void QtBackend::standardAction(Window& window, StdAction action) {

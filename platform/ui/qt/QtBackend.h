@@ -69,9 +69,9 @@ class QtBackend : public Backend {
   // A file dialog offering the formats as file types; the file written from the window's
   // thread (writeFileSafely), an existing one only once the person said to replace it.
   bool deliverFile(Window& owner, const std::vector<FileFormat>& formats, const FileWriter& write) override;
-  // Qt's print preview over the application's printer; the pages are painted on the window's
-  // thread each time the preview or the printer asks for them, the rows read as they are
-  // painted.
+  // Qt's print preview over the application's printer. The rows are read first, on the
+  // window's thread under the wait cursor (spoolReport); the preview then paints them on the
+  // GUI thread each time it or the printer asks for its pages.
   bool print(Window& owner, const Report& report) override;
   // Printer set-up: the application's printer. Help: the help viewer (HelpViewer.h).
   void standardAction(Window& window, StdAction action) override;

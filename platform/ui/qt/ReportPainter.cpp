@@ -1,13 +1,17 @@
 #include "platform/ui/qt/ReportPainter.h"
 
+#include <QDataStream>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryFile>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace kelvo::ui::qt {
@@ -200,6 +204,48 @@ QPageLayout::Orientation reportOrientation(const Report& report) {
 }
 
 bool paintReport(const Report& report, QPagedPaintDevice& device) { return Painter(report, device).run(); }
+
+std::optional<Report> spoolReport(const Report& report, std::string& error) {
+  error.clear();
+  if (!report.rows) return report;
+  // Its name is never asked for, so on Linux the file has none (O_TMPFILE): nothing of it
+  // outlives the process, whatever happens.
+  auto file = std::make_shared<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("kelvo-XXXXXX")));
+  const auto failed = [&] {
+    error = "No se pudo preparar el informe: " + file->errorString().toStdString() + ".";
+    return std::nullopt;
+  };
+  if (!file->open()) return failed();
+  QDataStream out(file.get());
+  // Each row: its number of cells, then each cell's UTF-8 bytes with their length.
+  const bool whole = report.rows([&](const Row& row) {
+    out << static_cast<quint32>(row.size());
+    for (const std::string& cell : row)
+      out << QByteArray::fromRawData(cell.data(), static_cast<qsizetype>(cell.size()));
+  });
+  if (!whole) return std::nullopt;
+  if (out.status() != QDataStream::Ok || !file->flush()) return failed();
+  Report spooled = report;
+  spooled.rows = [file](const std::function<void(const Row&)>& give) {
+    if (!file->seek(0)) return false;
+    QDataStream in(file.get());
+    Row row;
+    QByteArray cell;
+    while (!in.atEnd()) {
+      quint32 cells = 0;
+      in >> cells;
+      row.resize(cells);
+      for (std::string& text : row) {
+        in >> cell;
+        text.assign(cell.constData(), static_cast<std::size_t>(cell.size()));
+      }
+      if (in.status() != QDataStream::Ok) return false;
+      give(row);
+    }
+    return true;
+  };
+  return spooled;
+}
 
 std::string paintReportPdf(const Report& report, const std::string& path) {
   QFile file(QString::fromStdString(path));

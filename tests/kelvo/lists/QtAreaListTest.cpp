@@ -27,6 +27,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -35,6 +36,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -50,6 +52,7 @@
 #include "kelvo/resources/Resources.h"
 #include "platform/classlib/BrowseClass.h"
 #include "platform/classlib/INIClass.h"
+#include "platform/classlib/Level.h"
 #include "platform/classlib/ViewManager.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/dt40/DT40.h"
@@ -190,101 +193,239 @@ TEST(QtAreaList, aRightClickOpensTheListsPopupWhoseSelectItemChoosesTheRowClicke
   EXPECT_TRUE(area.qt.errors.messages.empty());
 }
 
-// An area list whose check is its own code and, once `slow` is set, holds every row until the
-// read is cancelled (or 30 s): a check the database cannot apply, over a long range.
+// An area list whose check is its own code and holds each row `hold` milliseconds, or every
+// row until the read is cancelled (at most 30 s in all, so that a broken run ends): a check
+// the database cannot apply, over a long range. `checked` counts the rows it was asked about.
 struct SlowAreas : classlib::Browse<SlowAreas> {
+  using Clock = std::chrono::steady_clock;
   int ValidateRecord() override {
-    if (slow) {
-      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-      while (!View().Interrupted() && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    ++checked;
+    const auto limit = std::max(until.load(), Clock::now() + std::chrono::milliseconds(hold.load()));
+    while (!View().Interrupted() && Clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return BrowseClass::ValidateRecord();
   }
-  std::atomic<bool> slow{ false };
+  void holdUntilCancelled() { until = Clock::now() + std::chrono::seconds(30); }
+  void release() {
+    hold = 0;
+    until = Clock::time_point{};
+  }
+  std::atomic<int> hold{ 0 };
+  std::atomic<Clock::time_point> until{};
+  std::atomic<int> checked{ 0 };
 };
 
-// A page read that runs long shows the progress dialog over the window; its Cancelar stops the
-// read, and the list shows the rows it showed before.
-TEST(QtAreaList, aLongPageReadShowsTheProgressDialogAndCancellingLeavesTheRowsShown) {
-  test::ScratchDatabase db(db::Engine::SQLite);
-  {
+// The slow area list over 40 areas in a window of its own, on its own thread: shown on its
+// first page, then `act` runs on it (step 1 while it runs, 2 once it returned); the codes the
+// list showed before and after.
+class QtSlowRead : public ::testing::Test {
+ protected:
+  void SetUp() override {
     auto w = db.openWritable();
     dt40::createSchema(*w);
     for (int i = 1; i <= 40; ++i)
       w->execute("INSERT INTO ARE (AREA, DESCRIPCION) VALUES ('A" + std::to_string(100 + i) + "', 'Área')");
+    dt40::setDatabase(db.url());
   }
-  dt40::setDatabase(db.url());
-  ui::qt::QtBackend backend({ .resourceDir = resources::filesDirectory() });
-  const ui::WindowResource r{
-    .name = "Kelvo$Lenta",
-    .title = "Áreas con comprobación lenta",
-    .at = { 0, 0, 160, 100 },
-    .controls = { { .use = "?BROWSE:1",
-                    .kind = ui::Kind::List,
-                    .at = { 4, 4, 150, 90 },
-                    .list = { .columns = { { .heading = "Área", .width = 40 } }, .queueFields = 1 } } }
-  };
+  void TearDown() override {
+    if (procedure.joinable()) {
+      // A test that stopped early leaves no read, preview or thread behind.
+      if (SlowAreas* l = running.load()) l->release();
+      if (ui::Window* w = window.load()) w->cancelReads();
+      spinUntil([&] {
+        if (QPrintPreviewDialog* p = preview()) p->reject();
+        return step.load() >= 2;
+      });
+      closing = true;
+      spinUntil([&] { return step.load() == 3; });
+      procedure.join();
+    }
+    dt40::setDatabase({});
+  }
+  void start(std::function<void(SlowAreas&)> act) {
+    procedure = std::thread([this, act = std::move(act)] {
+      const ui::WindowResource r{
+        .name = "Kelvo$Lenta",
+        .title = "Áreas con comprobación lenta",
+        .at = { 0, 0, 160, 100 },
+        .controls = { { .use = "?BROWSE:1",
+                        .kind = ui::Kind::List,
+                        .at = { 4, 4, 150, 90 },
+                        .list = { .columns = { { .heading = "Área", .width = 40 } }, .queueFields = 1 } } }
+      };
+      ui::Window w(r, "Kelvo:Lenta");
+      w.setBackend(backend);
+      classlib::WindowManager manager;
+      manager.SetWindow(w);
+      classlib::ViewManager view(classlib::ViewDecl{ .primary = "ARE" }, dt40::Access);
+      SlowAreas list;
+      list.Init(1, view, list.Queue(), *dt40::Relate("ARE"), manager);
+      list.AddSortOrder(nullptr, "ARE:ARELLAVE");
+      list.AddField("ARE:AREA");
+      w.open();
+      list.Reset(true);
+      w.display(1);
+      for (const auto& row : list.page().rows) before.push_back(row.at(0));
+      running = &list;
+      window = &w;
+      step = 1;
+      act(list);
+      for (const auto& row : list.page().rows) after.push_back(row.at(0));
+      step = 2;
+      while (!closing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      running = nullptr;
+      window = nullptr;
+      list.Kill();
+      w.close();
+      dt40::closeThreadTables();
+      step = 3;
+    });
+    ASSERT_TRUE(spinUntil([&] {
+      top = topLevel(QString::fromUtf8("Áreas con comprobación lenta"));
+      shown = top ? top->findChild<ui::qt::ListView*>("?BROWSE:1") : nullptr;
+      return step.load() >= 1 && shown && shown->model()->rowCount() > 0;
+    }));
+    firstShown = shown->model()->index(0, 0).data().toString();
+  }
+  QProgressDialog* progress() const {
+    auto* p = top ? top->findChild<QProgressDialog*>("progress") : nullptr;
+    return p && p->isVisible() ? p : nullptr;
+  }
+  static QPrintPreviewDialog* preview() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QPrintPreviewDialog*>(w); d && d->isVisible()) return d;
+    return nullptr;
+  }
+  // Saves what the screen shows where `w` stands (dialogs over it too), with KELVO_QT_SCREENSHOTS.
+  static void saveScreen(const QWidget* w, const char* name) {
+    const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS");
+    if (dir.isEmpty()) return;
+    const QRect at = w->frameGeometry();
+    QApplication::primaryScreen()
+        ->grabWindow(0, at.x(), at.y(), at.width(), at.height())
+        .save(dir + '/' + QString::fromLatin1(name) + ".png", "PNG");
+  }
+  // Presses the progress dialog's Cancelar, as a person does.
+  void cancel() {
+    QProgressDialog* p = progress();
+    ASSERT_NE(p, nullptr);
+    auto* button = p->findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "&Cancelar");
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  // Once the work is done: the progress dialog gone and the list showing what it showed.
+  void expectListAsBefore() {
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(after, before) << "the list stays where it was";
+    EXPECT_TRUE(spinUntil([&] { return progress() == nullptr; }));
+    EXPECT_EQ(shown->model()->index(0, 0).data().toString(), firstShown);
+  }
+
+  test::ScratchDatabase db{ db::Engine::SQLite };
+  ui::qt::QtBackend backend{ { .resourceDir = resources::filesDirectory() } };
+  std::thread procedure;
   std::atomic<int> step{ 0 };
   std::atomic<bool> closing{ false };
+  std::atomic<SlowAreas*> running{ nullptr };
+  std::atomic<ui::Window*> window{ nullptr };
   std::vector<std::string> before, after;
-  std::thread procedure([&] {
-    ui::Window w(r, "Kelvo:Lenta");
-    w.setBackend(backend);
-    classlib::WindowManager manager;
-    manager.SetWindow(w);
-    classlib::ViewManager view(classlib::ViewDecl{ .primary = "ARE" }, dt40::Access);
-    SlowAreas list;
-    list.Init(1, view, list.Queue(), *dt40::Relate("ARE"), manager);
-    list.AddSortOrder(nullptr, "ARE:ARELLAVE");
-    list.AddField("ARE:AREA");
-    w.open();
-    list.Reset(true);
-    w.display(1);
-    for (const auto& row : list.page().rows) before.push_back(row.at(0));
-    step = 1;
-    list.slow = true;
-    list.TakePopup("pagedown");  // what the pop-up's page down does
-    list.slow = false;
-    for (const auto& row : list.page().rows) after.push_back(row.at(0));
-    step = 2;
-    while (!closing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    list.Kill();
-    w.close();
-    dt40::closeThreadTables();
-    step = 3;
-  });
   QWidget* top = nullptr;
   ui::qt::ListView* shown = nullptr;
-  ASSERT_TRUE(spinUntil([&] {
-    top = topLevel(QString::fromUtf8("Áreas con comprobación lenta"));
-    shown = top ? top->findChild<ui::qt::ListView*>("?BROWSE:1") : nullptr;
-    return step.load() >= 1 && shown && shown->model()->rowCount() > 0;
-  }));
-  const QString firstShown = shown->model()->index(0, 0).data().toString();
-  QProgressDialog* progress = nullptr;
-  ASSERT_TRUE(spinUntil([&] {
-    progress = top->findChild<QProgressDialog*>("progress");
-    return progress && progress->isVisible();
-  })) << "no progress dialog";
+  QString firstShown;
+};
+
+// A page read that runs long shows the progress dialog over the window; its Cancelar stops the
+// read, and the list shows the rows it showed before.
+TEST_F(QtSlowRead, aLongPageReadShowsTheProgressDialogAndCancellingLeavesTheRowsShown) {
+  start([](SlowAreas& list) {
+    list.holdUntilCancelled();
+    list.TakePopup("pagedown");  // what the pop-up's page down does
+    list.release();
+  });
+  ASSERT_TRUE(spinUntil([&] { return progress() != nullptr; })) << "no progress dialog";
   EXPECT_EQ(step.load(), 1) << "still reading";
   if (const QString dir = qEnvironmentVariable("KELVO_QT_SCREENSHOTS"); !dir.isEmpty())
-    progress->grab().save(dir + "/progress-page-read.png", "PNG");
-  auto* cancel = progress->findChild<QPushButton*>();
-  ASSERT_NE(cancel, nullptr);
-  cancel->click();
+    progress()->grab().save(dir + "/progress-page-read.png", "PNG");
+  cancel();
   ASSERT_TRUE(spinUntil([&] { return step.load() == 2; }));
-  ASSERT_FALSE(before.empty());
-  EXPECT_EQ(after, before) << "the page stays where it was";
-  EXPECT_TRUE(spinUntil([&] {
-    QProgressDialog* p = top->findChild<QProgressDialog*>("progress");
-    return !p || !p->isVisible();
-  }));
-  EXPECT_EQ(shown->model()->index(0, 0).data().toString(), firstShown);
-  closing = true;
-  ASSERT_TRUE(spinUntil([&] { return step.load() == 3; }));
-  procedure.join();
-  dt40::setDatabase({});
+  expectListAsBefore();
+}
+
+// Printing reads the list's rows before the preview opens, as every read: past half a second
+// the progress dialog shows, and its Cancelar stops the read. Then no preview opens, nothing
+// is printed, nothing is left in the temporary folder, and the list is as it was.
+TEST_F(QtSlowRead, aLongPrintReadShowsTheProgressDialogWhoseCancelarOpensNoPreviewAndLeavesNoFile) {
+  test::TemporaryFolder temporary;
+  std::atomic<int> printed{ -1 };
+  start([&](SlowAreas& list) {
+    list.holdUntilCancelled();
+    printed = list.TakePopup("print");
+    list.release();
+  });
+  ASSERT_TRUE(spinUntil([&] { return progress() != nullptr; })) << "no progress dialog";
+  EXPECT_EQ(preview(), nullptr) << "the rows are read before the preview opens";
+  EXPECT_EQ(step.load(), 1) << "still reading";
+  saveScreen(top, "progress-print-read");
+  cancel();
+  ASSERT_TRUE(spinUntil([&] { return step.load() == 2; }));
+  EXPECT_EQ(printed.load(), classlib::Level::Benign) << "nothing printed";
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_EQ(qobject_cast<QPrintPreviewDialog*>(w), nullptr) << "a preview was made";
+  EXPECT_TRUE(temporary.files().isEmpty()) << temporary.files().join(' ').toStdString();
+  expectListAsBefore();
+}
+
+// A print whose read runs past half a second shows the progress dialog, then, once read, the
+// preview alone. The preview paints what was read: repainting it (another orientation) and
+// printing from it read no row of the list again.
+TEST_F(QtSlowRead, aSlowPrintReadShowsTheProgressThenThePreviewWhichRepaintsAndPrintsWithoutReadingAgain) {
+  test::TemporaryFolder temporary;
+  std::atomic<int> printed{ -1 };
+  start([&](SlowAreas& list) {
+    list.checked = 0;
+    list.hold = 25;  // 40 rows: a second
+    printed = list.TakePopup("print");
+    list.release();
+  });
+  ASSERT_TRUE(spinUntil([&] { return progress() != nullptr; })) << "no progress dialog";
+  EXPECT_EQ(preview(), nullptr) << "the rows are read before the preview opens";
+  QPrintPreviewDialog* open = nullptr;
+  QPrintPreviewWidget* pages = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    open = preview();
+    pages = open ? open->findChild<QPrintPreviewWidget*>() : nullptr;
+    return pages && pages->pageCount() >= 1;
+  })) << "no preview";
+  EXPECT_TRUE(spinUntil([&] { return progress() == nullptr; })) << "the progress dialog went with the read";
+  EXPECT_EQ(pages->pageCount(), 1) << "40 areas fit a page";
+  const int read = running.load()->checked;
+  EXPECT_GE(read, 40) << "every row was read";
+  open->resize(760, 560);
+  pages->fitInView();
+  spinUntil([] { return true; });
+  saveScreen(open, "print-preview-slow-list");
+
+  pages->setLandscapeOrientation();
+  pages->updatePreview();
+  EXPECT_EQ(pages->orientation(), QPageLayout::Landscape);
+  EXPECT_EQ(pages->pageCount(), 1);
+  {
+    QTemporaryDir where;  // in the temporary folder watched: gone before it is looked at
+    const QString pdf = where.filePath(QStringLiteral("areas.pdf"));
+    open->printer()->setOutputFileName(pdf);  // a PDF printer
+    pages->print();
+    open->printer()->setOutputFileName({});
+    QFile printedFile(pdf);
+    ASSERT_TRUE(printedFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printedFile.readAll().startsWith("%PDF"));
+  }
+  EXPECT_EQ(running.load()->checked, read) << "repainting and printing read no row again";
+
+  open->reject();
+  ASSERT_TRUE(spinUntil([&] { return step.load() == 2; }));
+  EXPECT_EQ(printed.load(), classlib::Level::Benign) << "the preview was closed without printing";
+  EXPECT_TRUE(spinUntil([&] { return temporary.files().isEmpty(); })) << temporary.files().join(' ').toStdString();
+  expectListAsBefore();
 }
 
 // A reference list on the Qt back end with its database, for the help, print and export
