@@ -61,7 +61,8 @@ BrowseClass::Era BrowseClass::makeEra(int order) const {
   for (const Range& r : o.ranges) {
     const FieldDecl& f = d.fields[r.field];
     rt::Value v = coerceTo(f, e.depends[at++]);
-    cond = bothSql(cond, checkSql(f, Check::Equals, v, {}));
+    const bool leading = o.key && !o.key->columns.empty() && o.key->columns.front() == r.field;
+    cond = bothSql(cond, checkSql(f, Check::Equals, v, {}, leading));
     e.rangeValues.push_back(std::move(v));
   }
   for (const RowCheck& c : checks_) {

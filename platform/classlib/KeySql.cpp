@@ -72,11 +72,24 @@ std::string codeBlanks(const FieldDecl& f) {
   return std::string(static_cast<std::size_t>(std::max(rt::textChars(f.type, f.size), 1)), ' ');
 }
 
-SqlFragment codeEquals(const FieldDecl& f, const std::string& text, std::string_view alias) {
+SqlFragment codeEquals(const FieldDecl& f, const std::string& text, std::string_view alias, bool leading) {
   const std::string c = columnName(f, alias);
-  const std::string upper = text + codeBlanks(f);
+  const std::string code(rt::clip(text));
+  const int width = rt::textChars(f.type, f.size);
+  if (leading && width <= kCodeFormsUpTo) {
+    // As many forms whatever the text, so that the statement stays the same one.
+    SqlFragment out{ c + " IN (?", { { f.type, code } } };
+    std::string form = code;
+    for (int k = 1; k <= width; ++k) {
+      form += ' ';
+      out.sql += ", ?";
+      out.binds.push_back({ f.type, form });
+    }
+    out.sql += ")";
+    return out;
+  }
   return { "(" + c + " >= ? AND " + c + " <= ? AND RTRIM(" + c + ") = ?)",
-           { { f.type, text }, { f.type, upper }, { f.type, text } } };
+           { { f.type, code }, { f.type, code + codeBlanks(f) }, { f.type, code } } };
 }
 
 SqlFragment keyAfter(const TableDecl& table, const KeyDecl& key, const std::vector<rt::Value>& values, bool inclusive,
@@ -105,7 +118,7 @@ SqlFragment keyEquals(const TableDecl& table, const KeyDecl& key, const std::vec
     if (i) out.sql += " AND ";
     if (rt::isText(f.type)) {
       const SqlFragment e =
-          codeEquals(f, std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "", alias);
+          codeEquals(f, std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "", alias, i == 0);
       out.sql += e.sql;
       out.binds.insert(out.binds.end(), e.binds.begin(), e.binds.end());
     } else if (rt::isNull(v)) {

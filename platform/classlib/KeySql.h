@@ -52,9 +52,16 @@ SqlFragment keyEquals(const TableDecl& table, const KeyDecl& key, const std::vec
 // field holds characters, at least one. The upper bound of a code range on an index.
 std::string codeBlanks(const FieldDecl& field);
 
-// A text column equal to `text` as a code (trailing blanks do not count); the bounds let the
-// index find the candidates, RTRIM decides.
-SqlFragment codeEquals(const FieldDecl& field, const std::string& text, std::string_view alias = {});
+// A text column equal to `text` as a code (trailing blanks do not count). On the first column
+// of the index the read walks (`leading`), a code of at most kCodeFormsUpTo characters is
+// written as the list of its stored forms, `X IN (?, ...)`: the text followed by 0 to width
+// blanks. PostgreSQL estimates that as an equality, so its generic plan is as good as a
+// custom one and it stops planning every read; the index still gives the rows in key order.
+// Elsewhere (a list there would cost that order) the bounds let the index find the
+// candidates and RTRIM decides.
+constexpr int kCodeFormsUpTo = 32;
+SqlFragment codeEquals(const FieldDecl& field, const std::string& text, std::string_view alias = {},
+                       bool leading = false);
 
 // A component value as a key compares it: text clipped, a date of 0 as NULL.
 rt::Value keyValue(const FieldDecl& field, const rt::Value& value);
