@@ -58,11 +58,12 @@ BrowseClass::Era BrowseClass::makeEra(int order) const {
   const TableDecl& d = view_->PrimaryDecl();
   std::size_t at = 0;
   SqlFragment cond{ "1=1", {} };
+  const CodeForm leadingForm = leadingCodeForm(view_->Engine());
   for (const Range& r : o.ranges) {
     const FieldDecl& f = d.fields[r.field];
     rt::Value v = coerceTo(f, e.depends[at++]);
     const bool leading = o.key && !o.key->columns.empty() && o.key->columns.front() == r.field;
-    cond = bothSql(cond, checkSql(f, Check::Equals, v, {}, leading));
+    cond = bothSql(cond, checkSql(f, Check::Equals, v, {}, leading ? leadingForm : CodeForm::Range));
     e.rangeValues.push_back(std::move(v));
   }
   for (const RowCheck& c : checks_) {

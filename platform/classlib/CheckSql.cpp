@@ -50,7 +50,7 @@ SqlFragment dateSql(const std::string& c, bool noDate, std::int64_t low, std::in
 }
 
 SqlFragment textSql(const FieldDecl& f, const std::string& c, Check op, const rt::Value& a, const rt::Value& b,
-                    bool leading) {
+                    CodeForm form) {
   const std::string ta(rt::clip(rt::textOf(a))), tb(rt::clip(rt::textOf(b)));
   const std::string blanks = codeBlanks(f);
   auto atLeast = [&](const std::string& t) {
@@ -64,7 +64,7 @@ SqlFragment textSql(const FieldDecl& f, const std::string& c, Check op, const rt
   };
   switch (op) {
     case Check::Equals:
-      return codeEquals(f, ta, "A", leading);
+      return codeEquals(f, ta, "A", form);
     case Check::Differs:
       return { "RTRIM(" + c + ") <> ?", { { f.type, ta } } };
     case Check::AtLeast:
@@ -151,9 +151,9 @@ SqlFragment bothSql(const SqlFragment& a, const SqlFragment& b) {
   return f;
 }
 
-SqlFragment checkSql(const FieldDecl& f, Check op, const rt::Value& a, const rt::Value& b, bool leading) {
+SqlFragment checkSql(const FieldDecl& f, Check op, const rt::Value& a, const rt::Value& b, CodeForm form) {
   const std::string c = columnName(f, "A");
-  if (rt::isText(f.type)) return textSql(f, c, op, a, b, leading);
+  if (rt::isText(f.type)) return textSql(f, c, op, a, b, form);
   if (f.type == rt::FieldType::Date) return dateCheckSql(f, c, op, a, b);
   switch (op) {
     case Check::Equals:

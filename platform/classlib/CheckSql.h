@@ -21,9 +21,10 @@ double realOf(const rt::Value& value);
 // Whether the row's value passes the check; `a` (and `b` for Between) already coerced.
 bool passesCheck(const FieldDecl& field, Check op, const rt::Value& row, const rt::Value& a, const rt::Value& b);
 
-// The check as a condition on the column of `field` in the table aliased "A"; `leading` when
-// that column leads the index the read walks (see codeEquals).
-SqlFragment checkSql(const FieldDecl& field, Check op, const rt::Value& a, const rt::Value& b, bool leading = false);
+// The check as a condition on the column of `field` in the table aliased "A"; a code
+// equality in `form` (see codeEquals).
+SqlFragment checkSql(const FieldDecl& field, Check op, const rt::Value& a, const rt::Value& b,
+                     CodeForm form = CodeForm::Range);
 
 // "(a) AND (b)", binds in order.
 SqlFragment bothSql(const SqlFragment& a, const SqlFragment& b);

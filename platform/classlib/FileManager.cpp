@@ -140,8 +140,8 @@ int FileManager::TryFetch(const KeyDecl& key) {
   try {
     std::vector<rt::Value> values;
     for (std::size_t c : key.columns) values.push_back(buffer_.get(c));
-    SqlFragment where = keyEquals(*decl_, key, values, key.columns.size());
     db::Connection& conn = source_->connection();
+    SqlFragment where = keyEquals(*decl_, key, values, key.columns.size(), {}, leadingCodeForm(conn.engine()));
     std::string sql = "SELECT " + columnList(*decl_) + " FROM " + decl_->sqlName + " WHERE " + where.sql +
                       " ORDER BY " + keyOrderBy(*decl_, key, conn.engine()) + " LIMIT 1";
     db::Statement& st = statement(conn, sql);

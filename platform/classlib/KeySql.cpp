@@ -72,11 +72,15 @@ std::string codeBlanks(const FieldDecl& f) {
   return std::string(static_cast<std::size_t>(std::max(rt::textChars(f.type, f.size), 1)), ' ');
 }
 
-SqlFragment codeEquals(const FieldDecl& f, const std::string& text, std::string_view alias, bool leading) {
+CodeForm leadingCodeForm(db::Engine engine) {
+  return engine == db::Engine::PostgreSQL ? CodeForm::List : CodeForm::Range;
+}
+
+SqlFragment codeEquals(const FieldDecl& f, const std::string& text, std::string_view alias, CodeForm form) {
   const std::string c = columnName(f, alias);
   const std::string code(rt::clip(text));
   const int width = rt::textChars(f.type, f.size);
-  if (leading && width <= kCodeFormsUpTo) {
+  if (form == CodeForm::List && width <= kCodeFormsUpTo) {
     // As many forms whatever the text, so that the statement stays the same one.
     SqlFragment out{ c + " IN (?", { { f.type, code } } };
     std::string form = code;
@@ -108,7 +112,7 @@ SqlFragment keyAfter(const TableDecl& table, const KeyDecl& key, const std::vect
 }
 
 SqlFragment keyEquals(const TableDecl& table, const KeyDecl& key, const std::vector<rt::Value>& values,
-                      std::size_t count, std::string_view alias) {
+                      std::size_t count, std::string_view alias, CodeForm leading) {
   SqlFragment out;
   if (count > key.columns.size()) count = key.columns.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -117,8 +121,8 @@ SqlFragment keyEquals(const TableDecl& table, const KeyDecl& key, const std::vec
     rt::Value v = i < values.size() ? keyValue(f, values[i]) : keyValue(f, rt::Value{});
     if (i) out.sql += " AND ";
     if (rt::isText(f.type)) {
-      const SqlFragment e =
-          codeEquals(f, std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "", alias, i == 0);
+      const SqlFragment e = codeEquals(f, std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "", alias,
+                                       i == 0 ? leading : CodeForm::Range);
       out.sql += e.sql;
       out.binds.insert(out.binds.end(), e.binds.begin(), e.binds.end());
     } else if (rt::isNull(v)) {

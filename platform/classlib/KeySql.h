@@ -32,6 +32,18 @@ struct SqlFragment {
 int bindAll(db::Statement& statement, const std::vector<Bound>& binds, int first = 1);
 void bindTyped(db::Statement& statement, int param, const Bound& bound);
 
+// How a code equality is written (trailing blanks do not count either way):
+enum class CodeForm {
+  Range,  // bounds that let the index find the candidates; RTRIM decides
+  List,   // `X IN (?, ...)`: the text followed by 0 to width blanks, its stored forms
+};
+// The form for a column that leads the index a read walks. PostgreSQL estimates the list as
+// an equality, so its generic plan is as good as a custom one and it stops planning every
+// read (with the range it never does), and the index still gives the rows in key order;
+// anywhere else in an index the list would cost it that order. SQLite plans once anyway
+// and seeks the range once rather than each form.
+CodeForm leadingCodeForm(db::Engine engine);
+
 // "A.NRO_MAQUINA" or "NRO_MAQUINA" when alias is empty.
 std::string columnName(const FieldDecl& field, std::string_view alias = {});
 // Every field of the table, in declaration order, comma separated.
@@ -44,24 +56,20 @@ std::string keyOrderBy(const TableDecl& table, const KeyDecl& key, db::Engine en
 // start position taken from a buffer).
 SqlFragment keyAfter(const TableDecl& table, const KeyDecl& key, const std::vector<rt::Value>& values, bool inclusive,
                      std::string_view alias = {});
-// The first `count` key components equal to `values` (code equality for text).
+// The first `count` key components equal to `values` (code equality for text, the first
+// component in `leading` form).
 SqlFragment keyEquals(const TableDecl& table, const KeyDecl& key, const std::vector<rt::Value>& values,
-                      std::size_t count, std::string_view alias = {});
+                      std::size_t count, std::string_view alias = {}, CodeForm leading = CodeForm::Range);
 
 // Blanks that, appended to a code, give the greatest stored form of it: as many as the
 // field holds characters, at least one. The upper bound of a code range on an index.
 std::string codeBlanks(const FieldDecl& field);
 
-// A text column equal to `text` as a code (trailing blanks do not count). On the first column
-// of the index the read walks (`leading`), a code of at most kCodeFormsUpTo characters is
-// written as the list of its stored forms, `X IN (?, ...)`: the text followed by 0 to width
-// blanks. PostgreSQL estimates that as an equality, so its generic plan is as good as a
-// custom one and it stops planning every read; the index still gives the rows in key order.
-// Elsewhere (a list there would cost that order) the bounds let the index find the
-// candidates and RTRIM decides.
+// A text column equal to `text` as a code. The list only for codes of at most
+// kCodeFormsUpTo characters; longer ones take the range.
 constexpr int kCodeFormsUpTo = 32;
 SqlFragment codeEquals(const FieldDecl& field, const std::string& text, std::string_view alias = {},
-                       bool leading = false);
+                       CodeForm form = CodeForm::Range);
 
 // A component value as a key compares it: text clipped, a date of 0 as NULL.
 rt::Value keyValue(const FieldDecl& field, const rt::Value& value);

@@ -179,6 +179,14 @@ void ViewManager::RestoreSql(const SqlState& state) {
 
 // ---- reading
 
+db::Engine ViewManager::Engine() const {
+  try {
+    return Primary().Source().connection().engine();
+  } catch (const db::Error&) {
+    return db::Engine::SQLite;
+  }
+}
+
 std::string ViewManager::innerWhere(const SqlFragment& where) const {
   std::string w = where.sql.empty() ? "1=1" : where.sql;
   if (!filter_.empty()) w += " AND (" + filter_ + ")";

@@ -91,6 +91,9 @@ class ViewManager {
   // The lookup the view was declared with (nullptr for a view built by hand).
   TableLookup Lookup() const { return lookup_; }
   const TableDecl& PrimaryDecl() const { return Primary().Decl(); }
+  // The engine of the database the view reads (SQLite while none can be opened: the read
+  // that follows says why).
+  db::Engine Engine() const;
   // The view's tables: 0 is the primary, then the joins in order.
   std::size_t TableCount() const { return tables_.size(); }
   FileManager& Table(std::size_t i) const { return *tables_.at(i).file; }

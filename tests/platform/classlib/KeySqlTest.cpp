@@ -69,11 +69,11 @@ TEST_P(CodeEqualsTest, everyFormSelectsTheRowsOfRtrimEqualityInKeyOrder) {
     const Bound clipped{ rt::FieldType::CString, std::string(rt::clip(c.value)) };
     const auto expected = ns("RTRIM(A.CODE) = ?", { clipped });
     EXPECT_EQ(expected.size(), c.rows);
-    for (bool leading : { false, true }) {
-      const SqlFragment e = codeEquals(code, c.value, "A", leading);
-      EXPECT_EQ(ns(e.sql, e.binds), expected) << (leading ? "leading " : "") << e.sql;
+    for (CodeForm form : { CodeForm::Range, CodeForm::List }) {
+      const SqlFragment e = codeEquals(code, c.value, "A", form);
+      EXPECT_EQ(ns(e.sql, e.binds), expected) << e.sql;
     }
-    const SqlFragment k = keyEquals(tDecl(), key, { c.value }, 1, "A");
+    const SqlFragment k = keyEquals(tDecl(), key, { c.value }, 1, "A", leadingCodeForm(GetParam()));
     EXPECT_EQ(ns(k.sql, k.binds), expected) << k.sql;
   }
 }
