@@ -83,11 +83,11 @@ SqlFragment codeEquals(const FieldDecl& f, const std::string& text, std::string_
   if (form == CodeForm::List && width <= kCodeFormsUpTo) {
     // As many forms whatever the text, so that the statement stays the same one.
     SqlFragment out{ c + " IN (?", { { f.type, code } } };
-    std::string form = code;
+    std::string padded = code;
     for (int k = 1; k <= width; ++k) {
-      form += ' ';
+      padded += ' ';
       out.sql += ", ?";
-      out.binds.push_back({ f.type, form });
+      out.binds.push_back({ f.type, padded });
     }
     out.sql += ")";
     return out;
