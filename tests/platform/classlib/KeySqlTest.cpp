@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,31 @@ TEST_P(CodeEqualsTest, everyFormSelectsTheRowsOfRtrimEqualityInKeyOrder) {
     const SqlFragment k = keyEquals(tDecl(), key, { c.value }, 1, "A", leadingCodeForm(GetParam()));
     EXPECT_EQ(ns(k.sql, k.binds), expected) << k.sql;
   }
+}
+
+TEST_P(CodeEqualsTest, onPostgresqlAReadByTheLeadingCodeKeepsItsPlan) {
+  if (GetParam() != db::Engine::PostgreSQL) GTEST_SKIP() << "PostgreSQL plans every read of a statement itself";
+  // Enough rows for the planner to weigh the index: ten per code.
+  w->execute(
+      "CREATE TABLE P12 (CODE VARCHAR(12) COLLATE \"C\" NOT NULL, N INTEGER NOT NULL);"
+      "INSERT INTO P12 SELECT 'M' || lpad((i / 10)::text, 5, '0'), i FROM generate_series(1, 20000) i;"
+      "CREATE INDEX P12LLAVE ON P12 (CODE, N); ANALYZE P12");
+  const FieldDecl code{ 1, "CODE", rt::FieldType::CString, 13, 0 };
+  const std::string where = codeEquals(code, "M00001", "A", leadingCodeForm(GetParam())).sql;
+  auto q = w->prepare("SELECT N FROM P12 A WHERE " + where + " ORDER BY A.CODE, A.N LIMIT 5", db::ReadHint::Bounded);
+  for (int i = 1; i <= 10; ++i) {
+    char text[8];
+    std::snprintf(text, sizeof text, "M%05d", i * 7);
+    q->reset();
+    bindAll(*q, codeEquals(code, text, "A", leadingCodeForm(GetParam())).binds);
+    std::size_t rows = 0;
+    while (q->step()) ++rows;
+    EXPECT_EQ(rows, 5u) << text;
+  }
+  // After its first five reads PostgreSQL weighs a generic plan against the custom ones.
+  auto plans = w->prepare("SELECT generic_plans FROM pg_prepared_statements WHERE statement LIKE '%FROM P12 A%'");
+  ASSERT_TRUE(plans->step());
+  EXPECT_GE(plans->getInt(0), 5) << where;
 }
 
 KELVO_INSTANTIATE_ENGINES(CodeEqualsTest);
