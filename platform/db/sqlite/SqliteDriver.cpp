@@ -139,7 +139,8 @@ class SqliteStatement final : public Statement {
   void bindReal(int p, double v) override { check(p, sqlite3_bind_double(prepareBind(), p, v)); }
   void bindText(int p, std::string_view v) override {
     sql::checkTextParameter(p, v);
-    check(p, sqlite3_bind_text64(prepareBind(), p, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+    // SQLite binds NULL for a null pointer, which an empty view may hold.
+    check(p, sqlite3_bind_text64(prepareBind(), p, v.data() ? v.data() : "", v.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
   }
   void bindDate(int p, rt::Date v) override {
     if (v == 0) return bindNull(p);

@@ -98,6 +98,19 @@ TEST_P(DriverTest, bindsAndReadsEachTypeIncludingDatesAndNull) {
   EXPECT_EQ(select->columnName(3), "s");
 }
 
+TEST_P(DriverTest, anEmptyTextBindsAsEmptyTextWhereverItsViewPoints) {
+  auto w = scratch().openWritable();
+  auto q = w->prepare("SELECT CAST(? AS TEXT) IS NULL, CAST(? AS TEXT) = ''");
+  for (std::string_view empty : { std::string_view{}, std::string_view("x", 0) }) {
+    q->reset();
+    q->bindText(1, empty);
+    q->bindText(2, empty);
+    ASSERT_TRUE(q->step());
+    EXPECT_EQ(q->getInt(0), 0) << "bound as NULL";
+    EXPECT_EQ(q->getInt(1), 1);
+  }
+}
+
 TEST_P(DriverTest, boundDateSelectsByDateRange) {
   auto w = scratch().openWritable();
   w->execute(table(engine()));
