@@ -985,6 +985,51 @@ TEST_P(BrowseTest, aLongPagingReadShowsItsProgressAndCancellingItLeavesTheListAs
 
 KELVO_INSTANTIATE_ENGINES(BrowseTest);
 
+// Equipment numbers written by plain SQL with and without trailing blanks, at full width,
+// blank and empty, and with a character below the blank after them.
+class BlankCodesTest : public BrowseTest {
+ protected:
+  void more(db::Connection& w) override {
+    const std::vector<std::string> codes = { "M4", "M4 ", "M4          ", "M4\t", " M4", "", " ", "M4X" };
+    for (std::size_t i = 0; i < codes.size(); ++i)
+      dt40::testing::insertRow(w, "NOC",
+                               { { "NRO_MAQUINA", text(codes[i]) },
+                                 { "COMB", text("D1") },
+                                 { "FECHA", day(2024, 4, 1) },
+                                 { "N_CONSUMO", static_cast<std::int64_t>(101 + i) } });
+  }
+};
+
+TEST_P(BlankCodesTest, aRangeOnACodeShowsTheRowsOfAnRtrimQuery) {
+  ViewManager view(ViewDecl{ .primary = "NOC" }, dt40::Access);
+  BrowseClass list;
+  bind(list, view, "NOC", kBrowse, 3);
+  list.AddSortOrder(nullptr, "NOC:NOCLLAVE");
+  list.AddRange("NOC:NRO_MAQUINA", &dt40::EQC().NRO_MAQUINA);
+  list.AddField("NOC:N_CONSUMO");
+  auto r = scratch().openReadOnly();
+  auto q =
+      r->prepare("SELECT N_CONSUMO FROM NOC WHERE RTRIM(NRO_MAQUINA) = ? ORDER BY NRO_MAQUINA, COMB, FECHA, N_CONSUMO");
+  struct Case {
+    std::string value;
+    std::size_t rows;  // of the RTRIM query: the case must show something
+  };
+  for (const Case& c : std::vector<Case>{
+           { "M4", 3 }, { "M4  ", 3 }, { "", 2 }, { " ", 2 }, { "M4\t", 1 }, { " M4", 1 }, { "M1", 3 }, { "M9", 0 } }) {
+    SCOPED_TRACE("\"" + c.value + "\"");
+    q->reset();
+    q->bindText(1, rt::clip(c.value));
+    std::vector<std::string> expected;
+    while (q->step()) expected.push_back(std::to_string(q->getInt(0)));
+    EXPECT_EQ(expected.size(), c.rows);
+    dt40::EQC().NRO_MAQUINA.assign(c.value);
+    list.Reset(false);
+    EXPECT_EQ(rows(list, 1), expected);
+  }
+}
+
+KELVO_INSTANTIATE_ENGINES(BlankCodesTest);
+
 // Codes of several letters beside the plant's A01..A57; the last starts with "T", and a lower-case
 // "t" sorts after it.
 class LocatorCaseTest : public BrowseTest {
