@@ -70,8 +70,8 @@ int FileManager::Open() {
     // connection, as a reopened connection may be to a database that lacks them.
     db::Connection& conn = source_->connection();
     if (verifiedOn_ != conn.serial()) {
-      auto probe = conn.prepare("SELECT " + columnList(*decl_) + " FROM " + decl_->sqlName + " WHERE 1=0",
-                                db::ReadHint::Bounded);
+      auto probe =
+          conn.prepare("SELECT " + columnList(*decl_) + " FROM " + decl_->sqlName + " WHERE 1=0", db::ReadHint::Once);
       probe->step();
       verifiedOn_ = conn.serial();
     }
