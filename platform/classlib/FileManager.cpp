@@ -37,6 +37,7 @@ int FileManager::fail(const std::string& text, const std::string& driverText, in
 }
 
 int FileManager::failDb(std::string_view what, const db::Error& e) {
+  verifiedOn_ = 0;  // the table may be gone: the next Open checks it again
   return fail(std::string(what) + ": " + e.what(), e.engineText(), Level::Fatal, e.connectionLost());
 }
 
@@ -65,10 +66,15 @@ int FileManager::Open() {
   }
   const std::string what = "No se pudo abrir la tabla " + decl_->prefix;
   try {
-    // Reading no row still makes the engine resolve the table and every column.
-    auto probe =
-        source_->connection().prepare("SELECT " + columnList(*decl_) + " FROM " + decl_->sqlName + " WHERE 1=0");
-    probe->step();
+    // Reading no row still makes the engine resolve the table and every column; once per
+    // connection, as a reopened connection may be to a database that lacks them.
+    db::Connection& conn = source_->connection();
+    if (verifiedOn_ != conn.serial()) {
+      auto probe =
+          conn.prepare("SELECT " + columnList(*decl_) + " FROM " + decl_->sqlName + " WHERE 1=0", db::ReadHint::Once);
+      probe->step();
+      verifiedOn_ = conn.serial();
+    }
   } catch (const db::Error& e) {
     return failDb(what, e);
   } catch (const std::exception& e) {

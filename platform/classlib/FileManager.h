@@ -7,6 +7,7 @@
 // stay readable in ErrorText() / DriverErrorText().
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,7 +54,8 @@ class FileManager {
   static ErrorClass* DefaultErrors();
 
   // Open counts: each Open is matched by a Close; the table is checked (it and its
-  // columns exist) on the first. A failed Open leaves the count as it was and returns 3.
+  // columns exist) on the first, once per connection (again after a failed read). A failed
+  // Open leaves the count as it was and returns 3.
   int Open();
   // Puts the table into use: opens it when no one has (it then stays open until Close or
   // the thread's end).
@@ -114,6 +116,7 @@ class FileManager {
   ConnectionSource* source_;
   ErrorClass* errors_ = nullptr;
   int openCount_ = 0;
+  std::uint64_t verifiedOn_ = 0;  // serial of the connection the table was last found on
   std::size_t batch_ = kDefaultBatch;
   std::string errorText_, driverText_;
 

@@ -9,9 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "platform/runtime/Text.h"
 #include "platform/ui/Window.h"
@@ -92,28 +90,68 @@ std::filesystem::path resolved(const std::filesystem::path& p) {
   return ec ? p : real;
 }
 
-// Why the file at `p` is plainly not a settings file, "" when it may be one (or is absent).
-std::string notSettings(const std::filesystem::path& p, std::string* text) {
-  std::error_code ec;
-  const auto st = std::filesystem::status(p, ec);
-  if (std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec)) && !std::filesystem::exists(st))
-    return "es un enlace a un archivo que no existe";
-  if (!std::filesystem::exists(st)) return {};
-  if (std::filesystem::is_directory(st)) return "es una carpeta";
-  if (!std::filesystem::is_regular_file(st)) return "no es un archivo normal";
-  const auto size = std::filesystem::file_size(p, ec);
-  if (ec) return "no se puede leer";
-  if (size > kMaxFileSize) return "es demasiado grande para ser un archivo de configuración";
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return {};  // unreadable: ignored, as if absent
-  std::ostringstream all;
-  all << in.rdbuf();
-  std::string t = all.str();
-  if (t.rfind(std::string_view("SQLite format 3\0", 16), 0) == 0) return "es una base de datos";
+// What is at a settings path: nothing, something that is plainly not a settings file (why,
+// in Spanish), or the text of one. A plain file costs one lstat, one open, one fstat and a read.
+struct FileLook {
+  bool exists = false;  // anything there, a link to nothing included
+  std::string refused;  // why it is not a settings file; "" when it may be one
+  std::string text;     // its text (a byte-order mark taken off); empty when unreadable
+};
+
+FileLook look(const std::filesystem::path& p) {
+  FileLook f;
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0) return f;
+  f.exists = true;
+  if (S_ISLNK(st.st_mode) && ::stat(p.c_str(), &st) != 0) {
+    f.refused = "es un enlace a un archivo que no existe";
+    return f;
+  }
+  if (S_ISDIR(st.st_mode))
+    f.refused = "es una carpeta";
+  else if (!S_ISREG(st.st_mode))
+    f.refused = "no es un archivo normal";
+  else if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileSize)
+    f.refused = "es demasiado grande para ser un archivo de configuración";
+  if (!f.refused.empty()) return f;
+  // Non-blocking, so that a file swapped for a pipe meanwhile never hangs the read.
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return f;  // unreadable: ignored, as if absent
+  std::string t;
+  bool readable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (readable) {
+    t.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t got = 0;
+    for (;;) {
+      if (got == t.size()) t.resize(std::min<std::size_t>(t.size() * 2, kMaxFileSize + 1));
+      if (got == t.size()) break;  // longer than any settings file
+      const ssize_t n = ::read(fd, t.data() + got, t.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        readable = n == 0;
+        break;
+      }
+      got += static_cast<std::size_t>(n);
+    }
+    t.resize(got);
+  }
+  ::close(fd);
+  if (!readable) {
+    f.refused = "no se puede leer";
+    return f;
+  }
+  if (t.size() > kMaxFileSize)
+    f.refused = "es demasiado grande para ser un archivo de configuración";
+  else if (t.rfind(std::string_view("SQLite format 3\0", 16), 0) == 0)
+    f.refused = "es una base de datos";
+  if (!f.refused.empty()) return f;
   if (t.rfind("\xEF\xBB\xBF", 0) == 0) t.erase(0, 3);  // a byte-order mark is harmless
-  if (t.find('\0') != std::string::npos || !validUtf8(t)) return "contiene datos binarios";
-  if (text) *text = std::move(t);
-  return {};
+  if (t.find('\0') != std::string::npos || !validUtf8(t)) {
+    f.refused = "contiene datos binarios";
+    return f;
+  }
+  f.text = std::move(t);
+  return f;
 }
 
 }  // namespace
@@ -121,7 +159,7 @@ std::string notSettings(const std::filesystem::path& p, std::string* text) {
 std::string INIClass::Problem() const {
   std::lock_guard lock(mutex_);
   if (path_.empty()) return {};
-  const std::string why = notSettings(path_, nullptr);
+  const std::string why = look(path_).refused;
   if (why.empty()) return {};
   return "No se puede usar «" + path_.string() + "» como archivo de configuración: " + why + ".";
 }
@@ -148,13 +186,12 @@ bool INIClass::Ignored() const {
   return ignored_;
 }
 
-INIClass::Contents INIClass::load() const {
+INIClass::Contents INIClass::load(std::string_view only) const {
   Contents c;
   ignored_ = false;
   if (path_.empty()) return c;
-  std::error_code ec;
-  const auto st = std::filesystem::symlink_status(path_, ec);
-  if (!std::filesystem::exists(st)) return c;
+  FileLook f = look(path_);
+  if (!f.exists) return c;
   c.exists = true;
   auto unusable = [&] {
     c.sections.clear();
@@ -162,12 +199,14 @@ INIClass::Contents INIClass::load() const {
     ignored_ = true;
     return c;
   };
-  std::string all;
-  c.refused = notSettings(path_, &all);
+  c.refused = std::move(f.refused);
   if (!c.refused.empty()) return unusable();
-  std::istringstream lines(all);
-  std::string raw;
-  while (std::getline(lines, raw)) {
+  std::string_view rest = f.text;
+  bool inSection = false, kept = false;
+  while (!rest.empty()) {
+    const auto end = rest.find('\n');
+    const std::string_view raw = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     for (char ch : raw)
       if ((static_cast<unsigned char>(ch) < 0x20 && ch != '\t' && ch != '\r') || ch == 0x7F) return unusable();
     const std::string_view line = trim(raw);
@@ -176,13 +215,16 @@ INIClass::Contents INIClass::load() const {
       if (line.back() != ']' || line.size() < 3) return unusable();
       const std::string_view name = trim(line.substr(1, line.size() - 2));
       if (name.empty() || name.find(']') != std::string_view::npos) return unusable();
-      c.sections.push_back({ std::string(name), {} });
+      inSection = true;
+      kept = only.empty() || equalAscii(name, only);
+      if (kept) c.sections.push_back({ std::string(name), {} });
       continue;
     }
     const auto eq = line.find('=');
-    if (eq == std::string_view::npos || c.sections.empty()) return unusable();
+    if (eq == std::string_view::npos || !inSection) return unusable();
     const std::string_view key = trim(line.substr(0, eq));
     if (key.empty()) return unusable();
+    if (!kept) continue;
     auto& values = c.sections.back().values;
     const std::string value(trim(line.substr(eq + 1)));
     auto it = std::find_if(values.begin(), values.end(), [&](auto& kv) { return equalAscii(kv.first, key); });
@@ -232,7 +274,7 @@ const std::string* INIClass::valueIn(const Contents& c, std::string_view section
 
 std::optional<std::string> INIClass::TryFetch(std::string_view section, std::string_view key) const {
   std::lock_guard lock(mutex_);
-  const Contents c = load();
+  const Contents c = load(section);
   if (const std::string* v = valueIn(c, section, key)) return *v;
   return std::nullopt;
 }
@@ -250,13 +292,15 @@ bool INIClass::Update(std::string_view section, const std::vector<std::pair<std:
   }
   std::lock_guard lock(mutex_);
   if (path_.empty()) return false;
-  Contents c = load();
-  // What is there already is not written again (a window closed where it was opened).
-  if (!c.unusable && std::all_of(values.begin(), values.end(), [&](const auto& kv) {
-        const std::string* v = valueIn(c, section, kv.first);
+  // What is there already is not written again (a window closed where it was opened); only
+  // the section is kept for that look, the whole file when it is written.
+  const Contents mine = load(section);
+  if (!mine.unusable && std::all_of(values.begin(), values.end(), [&](const auto& kv) {
+        const std::string* v = valueIn(mine, section, kv.first);
         return v && *v == trim(kv.second);
       }))
     return true;
+  Contents c = load();
   const bool moveAside = c.unusable && c.exists;
   auto s = std::find_if(c.sections.begin(), c.sections.end(), [&](auto& x) { return equalAscii(x.name, section); });
   if (s == c.sections.end()) {
@@ -309,7 +353,7 @@ void INIClass::Fetch(std::string_view procedure, ui::Window& window) {
   Contents c;
   {
     std::lock_guard lock(mutex_);
-    c = load();  // once for every value below
+    c = load(procedure);  // once for every value below
   }
   const Saved saved = [&](std::string_view key) -> std::optional<std::string> {
     if (const std::string* v = valueIn(c, procedure, key)) return *v;

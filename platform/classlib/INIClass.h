@@ -86,7 +86,9 @@ class INIClass {
     bool unusable = false;  // ignored; a damaged text may be moved aside
     std::string refused{};  // not a settings file at all: never written
   };
-  Contents load() const;  // with the lock held
+  // With the lock held; given a section, only that section's values are kept (the whole file
+  // is still checked).
+  Contents load(std::string_view only = {}) const;
   static const std::string* valueIn(const Contents& contents, std::string_view section, std::string_view key);
   bool save(const Contents& contents, bool moveAside);
 

@@ -27,8 +27,9 @@ enum class Engine { SQLite, PostgreSQL };
 // What the caller knows about a query's result. Stream: any size, read in batches.
 // Bounded: a few thousand rows at most (a page read with LIMIT, a totals row); PostgreSQL then
 // runs it as a prepared statement kept per connection and takes all its rows in one round trip.
-// SQLite steps natively either way. Statements that are not queries ignore it.
-enum class ReadHint { Stream, Bounded };
+// Once: bounded, and run once (a lookup): PostgreSQL sends it whole in one round trip instead of
+// keeping it prepared. SQLite steps natively either way. Statements that are not queries ignore it.
+enum class ReadHint { Stream, Bounded, Once };
 
 // ReadOnly is the module's mode. ReadWrite and Create are for tools (generator, schema,
 // security editor). Create makes a new SQLite file (and refuses an existing one, so nothing is

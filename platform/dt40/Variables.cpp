@@ -67,7 +67,7 @@ Registry& registry() {
   return r;
 }
 
-bool sameName(std::string_view a, std::string_view b) { return rt::upper(a) == rt::upper(b); }
+bool sameName(std::string_view a, std::string_view b) { return rt::equalNoCase(a, b); }
 
 std::string typeName(rt::FieldType t) {
   switch (t) {

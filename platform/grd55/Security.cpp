@@ -51,8 +51,9 @@ std::string ruleEffect(char noExec, char view) {
 }
 
 std::optional<UserRecord> SecurityReader::user(std::string_view login) {
-  auto st = db_.prepare(
-      "SELECT USUARIO, NOMBRE, CLAVE_HASH, GRUPO, COMPANIA, ACTIVO FROM GRD_USUARIO WHERE USUARIO_NORM = ?");
+  auto st =
+      db_.prepare("SELECT USUARIO, NOMBRE, CLAVE_HASH, GRUPO, COMPANIA, ACTIVO FROM GRD_USUARIO WHERE USUARIO_NORM = ?",
+                  db::ReadHint::Once);
   st->bindText(1, securityKey(login));
   if (!st->step()) return std::nullopt;
   UserRecord u;
@@ -66,7 +67,8 @@ std::optional<UserRecord> SecurityReader::user(std::string_view login) {
 }
 
 std::optional<ApplicationRecord> SecurityReader::application(std::string_view code) {
-  auto st = db_.prepare("SELECT APLICACION, NOMBRE, CNFOPCION FROM GRD_APLICACION WHERE APLICACION = ?");
+  auto st =
+      db_.prepare("SELECT APLICACION, NOMBRE, CNFOPCION FROM GRD_APLICACION WHERE APLICACION = ?", db::ReadHint::Once);
   st->bindText(1, securityKey(code));
   if (!st->step()) return std::nullopt;
   return ApplicationRecord{ st->getText(0), st->getText(1), st->getText(2) };
@@ -74,7 +76,8 @@ std::optional<ApplicationRecord> SecurityReader::application(std::string_view co
 
 std::optional<ProcedureRecord> SecurityReader::procedure(std::string_view application, std::string_view name) {
   auto st =
-      db_.prepare("SELECT PROCESO, TITULO, SPRESTADO FROM GRD_PROCEDIMIENTO WHERE APLICACION = ? AND PROCESO_NORM = ?");
+      db_.prepare("SELECT PROCESO, TITULO, SPRESTADO FROM GRD_PROCEDIMIENTO WHERE APLICACION = ? AND PROCESO_NORM = ?",
+                  db::ReadHint::Once);
   st->bindText(1, securityKey(application));
   st->bindText(2, securityKey(name));
   if (!st->step()) return std::nullopt;
@@ -96,7 +99,8 @@ Access SecurityReader::access(std::string_view procedure, std::string_view appli
       "SELECT d.TIPO, d.PERMITIDO, d.A_ADI, d.A_MOD, d.A_BOR, d.A_VERONLY"
       " FROM GRD_DERECHO d JOIN GRD_APLICACION a ON a.APLICACION = d.APLICACION"
       " WHERE d.APLICACION = ? AND d.PROCESO_NORM = ?"
-      " AND ((d.TIPO = 'U' AND d.SUJETO = ?) OR (d.TIPO = 'G' AND d.SUJETO = ?))");
+      " AND ((d.TIPO = 'U' AND d.SUJETO = ?) OR (d.TIPO = 'G' AND d.SUJETO = ?))",
+      db::ReadHint::Once);
   st->bindText(1, appKey);
   st->bindText(2, procKey);
   st->bindText(3, userKey);
@@ -124,7 +128,8 @@ std::string SecurityReader::controlRule(std::string_view group, std::string_view
                                         std::string_view application) {
   auto st = db_.prepare(
       "SELECT SCCNOEJEC, SCCVER FROM GRD_CONTROL"
-      " WHERE APLICACION = ? AND GRUPO = ? AND PROCESO_NORM = ? AND CONTROL_NORM = ?");
+      " WHERE APLICACION = ? AND GRUPO = ? AND PROCESO_NORM = ? AND CONTROL_NORM = ?",
+      db::ReadHint::Once);
   st->bindText(1, securityKey(application));
   st->bindText(2, securityKey(group));
   st->bindText(3, securityKey(procedure));

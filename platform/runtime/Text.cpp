@@ -125,7 +125,26 @@ std::string changeCase(std::string_view text, bool toUpper) {
 std::string upper(std::string_view text) { return changeCase(text, true); }
 std::string lower(std::string_view text) { return changeCase(text, false); }
 
-bool equalNoCase(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
+// upper(a) == upper(b) without making either: upper keeps every byte's place, so the two are
+// folded byte by byte, each after its own lead byte.
+bool equalNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  auto ascii = [](unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 0x20) : c; };
+  auto accent = [](unsigned char d) {
+    return d >= 0xA0 && d <= 0xBE && d != 0xB7 ? static_cast<unsigned char>(d - 0x20) : d;
+  };
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x == 0xC3 && i + 1 < a.size()) {
+      if (y != 0xC3 || accent(static_cast<unsigned char>(a[i + 1])) != accent(static_cast<unsigned char>(b[i + 1])))
+        return false;
+      ++i;
+    } else if (ascii(x) != ascii(y)) {
+      return false;
+    }
+  }
+  return true;
+}
 
 std::string textOf(double number) {
   char buf[64];

@@ -257,11 +257,12 @@ struct Session {
 
 class PgStatement final : public Statement {
  public:
-  PgStatement(std::shared_ptr<Session> session, std::string sql, bool query, bool bounded, int params)
+  PgStatement(std::shared_ptr<Session> session, std::string sql, bool query, ReadHint hint, int params)
       : s_(std::move(session)),
         sql_(std::move(sql)),
         query_(query),
-        bounded_(query && bounded),
+        bounded_(query && hint != ReadHint::Stream),
+        once_(query && hint == ReadHint::Once),
         paramCount_(params),
         values_(static_cast<std::size_t>(params)),
         null_(static_cast<std::size_t>(params), true),
@@ -456,12 +457,21 @@ class PgStatement final : public Statement {
     const bool own = s.access == Access::ReadOnly && s.txn == Session::Txn::None && !s.readOnlyByDefault();
     if (own) s.beginImplicit();
     try {
-      preparePlan();
-      result_ = s.exec(
-          [&] {
-            return PQexecPrepared(s.conn, preparedName_.c_str(), paramCount_, values.data(), nullptr, nullptr, 0);
-          },
-          "Error en la consulta SQL", this);
+      if (once_) {
+        // One round trip: parsed, bound and run as the unnamed statement.
+        result_ = s.exec(
+            [&] {
+              return PQexecParams(s.conn, sql_.c_str(), paramCount_, types_.data(), values.data(), nullptr, nullptr, 0);
+            },
+            "Error en la consulta SQL", this);
+      } else {
+        preparePlan();
+        result_ = s.exec(
+            [&] {
+              return PQexecPrepared(s.conn, preparedName_.c_str(), paramCount_, values.data(), nullptr, nullptr, 0);
+            },
+            "Error en la consulta SQL", this);
+      }
     } catch (const Error&) {
       if (own) s.endImplicitIfIdle(true);
       throw;
@@ -569,6 +579,7 @@ class PgStatement final : public Statement {
   std::string sql_;  // with $1.. placeholders
   bool query_;
   bool bounded_;  // a query whose caller promised a small result
+  bool once_;     // ... run once or twice: parsed with every run, never kept prepared
   int paramCount_;
   std::vector<std::string> values_;
   std::vector<bool> null_;
@@ -656,7 +667,7 @@ class PgConnection final : public Connection {
     }
     int count = 0;
     std::string numbered = sql::numberPlaceholders(text, count);
-    return std::make_unique<PgStatement>(s_, std::move(numbered), sql::isQuery(text), hint == ReadHint::Bounded, count);
+    return std::make_unique<PgStatement>(s_, std::move(numbered), sql::isQuery(text), hint, count);
   }
 
   void execute(std::string_view text) override {

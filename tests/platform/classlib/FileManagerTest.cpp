@@ -197,6 +197,39 @@ TEST_P(FileManagerTest, openingAMissingTableReportsAndLeavesItClosed) {
   EXPECT_FALSE(nope.DriverErrorText().empty());
 }
 
+// The table is looked for once per connection: a later Open on the same connection takes it
+// as found, a table gone meanwhile fails on its read (and is looked for again at the next
+// Open), and a new connection looks again.
+TEST_P(FileManagerTest, theTableIsCheckedOncePerConnectionAndAgainAfterAFailedReadOrANewConnection) {
+  ASSERT_EQ(file->Open(), Level::Benign);
+  file->Close();
+  scratch().openWritable()->execute("DROP TABLE T");
+  ASSERT_EQ(file->Open(), Level::Benign) << "checked already on this connection";
+  rec.CODE.assign("A");
+  EXPECT_EQ(file->TryFetch("T:TLLAVE"), Level::Fatal);
+  ASSERT_EQ(errors.reports.size(), 1u);
+  EXPECT_EQ(errors.reports[0].table, "T");
+  EXPECT_EQ(errors.reports[0].text.rfind("Error al leer la tabla T", 0), 0u) << errors.reports[0].text;
+  file->Close();
+  EXPECT_EQ(file->Open(), Level::Fatal) << "a failed read makes the next Open look again";
+  EXPECT_FALSE(file->IsOpen());
+  ASSERT_EQ(errors.reports.size(), 2u);
+  EXPECT_EQ(errors.reports[1].text.rfind("No se pudo abrir la tabla T", 0), 0u) << errors.reports[1].text;
+
+  // Checked on one connection, the table is looked for again on the next.
+  {
+    auto w = scratch().openWritable();
+    createT(*w);
+  }
+  source->connectionLost();
+  ASSERT_EQ(file->Open(), Level::Benign);
+  file->Close();
+  scratch().openWritable()->execute("DROP TABLE T");
+  source->connectionLost();
+  EXPECT_EQ(file->Open(), Level::Fatal);
+  EXPECT_EQ(errors.reports.size(), 3u);
+}
+
 TEST_P(FileManagerTest, openCountsPairOpensWithCloses) {
   EXPECT_EQ(file->Open(), Level::Benign);
   EXPECT_EQ(file->Open(), Level::Benign);

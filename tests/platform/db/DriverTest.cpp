@@ -212,9 +212,9 @@ TEST_P(DriverTest, aFailingQueryThrowsWithTheEngineText) {
                    "INSERT INTO t (id) SELECT x FROM n"
                  : "INSERT INTO t (id) SELECT generate_series(1, 600)");
   auto r = scratch().openReadOnly();
-  for (const ReadHint hint : { ReadHint::Stream, ReadHint::Bounded }) {
+  for (const ReadHint hint : { ReadHint::Stream, ReadHint::Bounded, ReadHint::Once }) {
     for (const auto& c : cases) {
-      SCOPED_TRACE(c.name + (hint == ReadHint::Bounded ? " (bounded)" : " (stream)"));
+      SCOPED_TRACE(c.name + " (hint " + std::to_string(static_cast<int>(hint)) + ")");
       const std::string& sql = engine() == Engine::SQLite ? c.sqlite : c.postgresql;
       const std::string& text = engine() == Engine::SQLite ? c.sqliteText : c.postgresqlText;
       int rows = 0;
@@ -238,8 +238,8 @@ TEST_P(DriverTest, aFailedStatementKeepsFailingUntilResetAndSparesTheOthers) {
   w->execute(table(engine()));
   w->execute("INSERT INTO t (id, s) VALUES (1, 'a'), (2, 'b'), (3, 'c')");
   auto r = scratch().openReadOnly();
-  for (const ReadHint hint : { ReadHint::Stream, ReadHint::Bounded }) {
-    SCOPED_TRACE(hint == ReadHint::Bounded ? "bounded" : "stream");
+  for (const ReadHint hint : { ReadHint::Stream, ReadHint::Bounded, ReadHint::Once }) {
+    SCOPED_TRACE("hint " + std::to_string(static_cast<int>(hint)));
     auto parent = r->prepare("SELECT s FROM t ORDER BY id");
     ASSERT_TRUE(parent->step());
     auto bad =
@@ -287,6 +287,7 @@ TEST_P(DriverTest, aBoundedReadGivesTheRowsOfTheStreamedOneRunAfterRun) {
   const std::string sql = "SELECT id, i, s, d FROM t WHERE id > ? ORDER BY id LIMIT ?";
   auto streamed = r->prepare(sql);
   auto bounded = r->prepare(sql, ReadHint::Bounded);
+  auto once = r->prepare(sql, ReadHint::Once);
   // A streamed read left open meanwhile, as a parent list's.
   auto parent = r->prepare("SELECT id FROM t ORDER BY id");
   ASSERT_TRUE(parent->step());
@@ -302,7 +303,7 @@ TEST_P(DriverTest, aBoundedReadGivesTheRowsOfTheStreamedOneRunAfterRun) {
                                           { 5'000'000'000, 20, 0 },
                                           { 3, 4'000'000'000, kRows - 3 } }) {
     SCOPED_TRACE(std::to_string(run.after) + ", " + std::to_string(run.limit));
-    for (Statement* st : { streamed.get(), bounded.get() }) {
+    for (Statement* st : { streamed.get(), bounded.get(), once.get() }) {
       st->reset();
       st->bindInt(1, run.after);
       st->bindInt(2, run.limit);
@@ -311,6 +312,8 @@ TEST_P(DriverTest, aBoundedReadGivesTheRowsOfTheStreamedOneRunAfterRun) {
     EXPECT_EQ(static_cast<std::size_t>(std::count(expected.begin(), expected.end(), '\n')), run.rows);
     EXPECT_EQ(rowsOf(*bounded), expected);
     EXPECT_FALSE(bounded->step()) << "stays done until reset";
+    EXPECT_EQ(rowsOf(*once), expected);
+    EXPECT_FALSE(once->step()) << "stays done until reset";
   }
   ASSERT_TRUE(parent->step()) << "the open read goes on";
   EXPECT_EQ(parent->getInt(0), 2);

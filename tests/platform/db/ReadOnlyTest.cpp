@@ -30,7 +30,7 @@ std::string contents(Connection& c) {
   return out;
 }
 
-enum class Via { Prepare, PrepareBounded, Execute };
+enum class Via { Prepare, PrepareBounded, PrepareOnce, Execute };
 
 // Runs the statements in order (each one on its own); returns how many were refused.
 int refusedOf(Connection& c, const std::vector<std::string>& statements, Via via) {
@@ -38,7 +38,9 @@ int refusedOf(Connection& c, const std::vector<std::string>& statements, Via via
   for (const std::string& sql : statements) {
     try {
       if (via != Via::Execute) {
-        auto st = c.prepare(sql, via == Via::PrepareBounded ? ReadHint::Bounded : ReadHint::Stream);
+        auto st = c.prepare(sql, via == Via::PrepareBounded ? ReadHint::Bounded
+                                 : via == Via::PrepareOnce  ? ReadHint::Once
+                                                            : ReadHint::Stream);
         while (st->step()) {
         }
       } else {
@@ -111,12 +113,13 @@ TEST_P(ReadOnlyTest, everyKindOfWriteIsRefusedAndTheDataIsUnchanged) {
   auto r = scratch().openReadOnly();
   const std::string before = contents(*r);
   ASSERT_EQ(before, "1=uno;2=dos;");
-  for (const Via via : { Via::Prepare, Via::PrepareBounded, Via::Execute }) {
+  for (const Via via : { Via::Prepare, Via::PrepareBounded, Via::PrepareOnce, Via::Execute }) {
     for (const auto& a : attempts) {
       const auto& statements = engine() == Engine::SQLite ? a.sqlite : a.postgresql;
       if (statements.empty()) continue;
       SCOPED_TRACE(a.name + (via == Via::Prepare          ? " (prepare)"
                              : via == Via::PrepareBounded ? " (prepare, bounded)"
+                             : via == Via::PrepareOnce    ? " (prepare, once)"
                                                           : " (execute)"));
       // Every write is refused; a statement that only sets something may be refused too.
       const int refused = refusedOf(*r, statements, via);
@@ -156,6 +159,7 @@ TEST_P(ReadOnlyTest, aBoundedQueryThatWritesIsRefusedEvenWithTheDefaultSwitchedO
     EXPECT_EQ(refusedOf(*r, { write }, Via::PrepareBounded), 1);
     refusedOf(*r, { off }, Via::Prepare);  // may or may not be refused: the write must be
     EXPECT_EQ(refusedOf(*r, { write }, Via::PrepareBounded), 1);
+    EXPECT_EQ(refusedOf(*r, { write }, Via::PrepareOnce), 1);
     if (engine() == Engine::PostgreSQL) {
       auto st = r->prepare("SELECT current_setting('transaction_read_only')", ReadHint::Bounded);
       ASSERT_TRUE(st->step());

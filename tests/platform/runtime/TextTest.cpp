@@ -147,6 +147,25 @@ TEST(UpperTest, upperCasesAsciiAndSpanishAccentedLetters) {
   EXPECT_EQ(upper("÷ 1-2"), "÷ 1-2");
   EXPECT_TRUE(equalNoCase("Cuadrilla Ñ", "CUADRILLA ñ"));
   EXPECT_FALSE(equalNoCase("Cuadrilla", "Cuadrillas"));
+  // Always the same answer as comparing the upper-cased texts, lead bytes and odd bytes too.
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+    { "glo:fecha_d", "GLO:FECHA_D" },
+    { "GLO:FECHA_D", "GLO:FECHA_H" },
+    { "añO", "AÑo" },
+    { "ÿ", "\xC3\x9F" },
+    { "÷", "×" },
+    { "\xC3", "\xC3" },
+    { "a\xC3", "A\xC3" },
+    { "\xC3"
+      "a",
+      "\xC3"
+      "A" },
+    { "\xC3\xA1", "a\xC1" },
+    { "{", "[" },
+    { "@", "`" },
+    { "", "" },
+  };
+  for (const auto& [a, b] : pairs) EXPECT_EQ(equalNoCase(a, b), upper(a) == upper(b)) << a << " / " << b;
 }
 
 TEST(TextOfTest, numbersInTheirShortestFormTextAsItIsAndNullAsNothing) {
