@@ -314,14 +314,16 @@ void BrowseClass::afterMove() {
 void BrowseClass::followSelection() {
   if (!Manager || following) return;
   // Each pass re-reads the lists whose values changed; a list that re-read puts its new
-  // row into the buffers, which may move a list after it: until nothing moves.
+  // row into the buffers, which may move a list after it: until nothing moves. The window
+  // is shown once, when all have settled.
   following = true;
   for (int pass = 0; pass < 8; ++pass) {
     const std::size_t moves = selectionMoves;
-    Manager->Reset(false);
+    Manager->ResetLists(false);
     if (selectionMoves == moves) break;
   }
   following = false;
+  Manager->Display();
 }
 
 void BrowseClass::refreshWindow() {

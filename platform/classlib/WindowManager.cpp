@@ -128,6 +128,11 @@ bool WindowManager::Update() {
 }
 
 void WindowManager::Reset(bool force) {
+  ResetLists(force);
+  Display();
+}
+
+void WindowManager::ResetLists(bool force) {
   struct Pass {
     bool& in;
     bool outer;
@@ -140,6 +145,9 @@ void WindowManager::Reset(bool force) {
     inForcedReset_ = true;
   }
   for (WindowComponent* c : components_) c->Reset(force);
+}
+
+void WindowManager::Display() {
   if (window_ && window_->isOpen()) window_->display();
 }
 

@@ -132,6 +132,10 @@ class WindowManager {
   // Redisplays the controls and lets every list re-read: always when forced, otherwise
   // where a range value or the sort order changed.
   void Reset(bool force = false);
+  // The same reset without redisplaying: for a caller that resets several times in a row and
+  // shows the window once at the end (Display).
+  void ResetLists(bool force = false);
+  void Display();
   // The serial of the forced reset in progress, 0 when none: a list that already read again
   // during it (following its parent's new row) need not read once more.
   std::uint64_t ForcedReset() const { return inForcedReset_ ? forcedResets_ : 0; }
