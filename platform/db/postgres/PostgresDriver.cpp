@@ -832,9 +832,12 @@ std::unique_ptr<Connection> open(std::string_view urlView, Access access) {
     throw Error("La dirección de la base de datos PostgreSQL no es válida", text);
   }
   // Session settings the driver relies on: dates in ISO form, quotes doubled in literals
-  // (backslashes plain), UTF-8 text; and for the module, no writes by default.
+  // (backslashes plain), UTF-8 text; and for the module, no writes by default. No JIT: the
+  // reads are short, yet the estimated cost of a whole row set with its catalogue lookups
+  // passes the threshold, and compiling (again at every cursor opened) takes longer than the
+  // read itself.
   std::string options = optionValue(parsed, "options");
-  options += " -c standard_conforming_strings=on -c DateStyle=ISO,YMD -c IntervalStyle=postgres";
+  options += " -c standard_conforming_strings=on -c DateStyle=ISO,YMD -c IntervalStyle=postgres -c jit=off";
   if (access == Access::ReadOnly) options += " -c default_transaction_read_only=on";
   const auto limit = detail::readLimit();
   if (access == Access::ReadOnly && limit.count() > 0)

@@ -84,12 +84,13 @@ TEST_F(PostgresTest, aStreamCutByALostConnectionFailsAndRunsAgainAfterReset) {
   EXPECT_EQ(rows, 1000);
 }
 
-TEST_F(PostgresTest, aReadOnlySessionHasTheReadOnlyFlagAndStandardStrings) {
+TEST_F(PostgresTest, aReadOnlySessionHasTheReadOnlyFlagStandardStringsAndNoJit) {
   auto r = scratch_->openReadOnly();
   for (const auto& [setting, value] :
        std::vector<std::pair<std::string, std::string>>{ { "default_transaction_read_only", "on" },
                                                          { "standard_conforming_strings", "on" },
-                                                         { "DateStyle", "ISO, YMD" } }) {
+                                                         { "DateStyle", "ISO, YMD" },
+                                                         { "jit", "off" } }) {
     auto st = r->prepare("SHOW " + setting);
     ASSERT_TRUE(st->step());
     EXPECT_EQ(st->getText(0), value) << setting;
