@@ -123,9 +123,8 @@ void Window::setTitle(std::string title) {
 
 int Window::find(std::string_view use) const {
   if (use.empty()) return 0;
-  const std::string wanted = rt::upper(use);
   for (int n = 1; n <= controlCount(); ++n)
-    if (rt::upper(controls_[static_cast<std::size_t>(n - 1)]->def->use) == wanted) return n;
+    if (rt::equalNoCase(controls_[static_cast<std::size_t>(n - 1)]->def->use, use)) return n;
   return 0;
 }
 
