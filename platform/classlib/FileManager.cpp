@@ -64,7 +64,7 @@ int FileManager::Open() {
     ++openCount_;
     return Level::Benign;
   }
-  const std::string what = "No se pudo abrir la tabla " + decl_->prefix;
+  auto what = [&] { return "No se pudo abrir la tabla " + decl_->prefix; };
   try {
     // Reading no row still makes the engine resolve the table and every column; once per
     // connection, as a reopened connection may be to a database that lacks them.
@@ -76,9 +76,9 @@ int FileManager::Open() {
       verifiedOn_ = conn.serial();
     }
   } catch (const db::Error& e) {
-    return failDb(what, e);
+    return failDb(what(), e);
   } catch (const std::exception& e) {
-    return fail(what + ": " + e.what(), {}, Level::Fatal);
+    return fail(what() + ": " + e.what(), {}, Level::Fatal);
   }
   ++openCount_;
   return Level::Benign;

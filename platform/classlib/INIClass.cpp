@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,11 +67,13 @@ void INIClass::Init(std::string_view fileName) {
   path_ = std::move(p);
   guard_ = rt::FileGuard(path_.string(), "el archivo de configuración");
   ignored_ = false;
+  last_.reset();
 }
 
 void INIClass::Kill() {
   std::lock_guard lock(mutex_);
   guard_ = rt::FileGuard();
+  last_.reset();
 }
 
 namespace {
@@ -90,22 +93,41 @@ std::filesystem::path resolved(const std::filesystem::path& p) {
   return ec ? p : real;
 }
 
+using Stamp = std::array<std::int64_t, 7>;
+
+std::int64_t nanoseconds(const struct timespec& t) { return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+void stampFile(const struct stat& st, Stamp& s) {
+  s[2] = static_cast<std::int64_t>(st.st_dev);
+  s[3] = static_cast<std::int64_t>(st.st_ino);
+  s[4] = static_cast<std::int64_t>(st.st_size);
+  s[5] = nanoseconds(st.st_mtim);
+  s[6] = nanoseconds(st.st_ctim);
+}
+
 // What is at a settings path: nothing, something that is plainly not a settings file (why,
-// in Spanish), or the text of one. A plain file costs one lstat, one open, one fstat and a read.
+// in Spanish), or the text of one. A plain file costs one lstat, one open, one fstat and a read;
+// just the lstat (and a stat for a link) when it is still the `known` version.
 struct FileLook {
   bool exists = false;  // anything there, a link to nothing included
   std::string refused;  // why it is not a settings file; "" when it may be one
   std::string text;     // its text (a byte-order mark taken off); empty when unreadable
+  Stamp stamp{};        // the version read (complete only when it was read)
+  bool same = false;    // the known version: nothing read
 };
 
-FileLook look(const std::filesystem::path& p) {
+FileLook look(const std::filesystem::path& p, const Stamp* known = nullptr) {
   FileLook f;
   struct stat st {};
   if (::lstat(p.c_str(), &st) != 0) return f;
   f.exists = true;
-  if (S_ISLNK(st.st_mode) && ::stat(p.c_str(), &st) != 0) {
-    f.refused = "es un enlace a un archivo que no existe";
-    return f;
+  if (S_ISLNK(st.st_mode)) {
+    f.stamp[0] = static_cast<std::int64_t>(st.st_ino);
+    f.stamp[1] = nanoseconds(st.st_ctim);
+    if (::stat(p.c_str(), &st) != 0) {
+      f.refused = "es un enlace a un archivo que no existe";
+      return f;
+    }
   }
   if (S_ISDIR(st.st_mode))
     f.refused = "es una carpeta";
@@ -114,12 +136,18 @@ FileLook look(const std::filesystem::path& p) {
   else if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileSize)
     f.refused = "es demasiado grande para ser un archivo de configuración";
   if (!f.refused.empty()) return f;
+  stampFile(st, f.stamp);
+  if (known && *known == f.stamp) {
+    f.same = true;
+    return f;
+  }
   // Non-blocking, so that a file swapped for a pipe meanwhile never hangs the read.
   const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return f;  // unreadable: ignored, as if absent
   std::string t;
   bool readable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (readable) {
+    stampFile(st, f.stamp);  // the file opened, should it have been replaced since the lstat
     t.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t got = 0;
     for (;;) {
@@ -154,6 +182,14 @@ FileLook look(const std::filesystem::path& p) {
   return f;
 }
 
+// True when the version's last change (of the file, or of the link to it) lies far enough
+// back that a later change cannot carry the same times.
+bool settled(const Stamp& s) {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return nanoseconds(now) - std::max(s[1], s[6]) >= INIClass::kSettledAfterNs;
+}
+
 }  // namespace
 
 std::string INIClass::Problem() const {
@@ -186,54 +222,65 @@ bool INIClass::Ignored() const {
   return ignored_;
 }
 
-INIClass::Contents INIClass::load(std::string_view only) const {
-  Contents c;
+const INIClass::Contents& INIClass::load() const {
   ignored_ = false;
-  if (path_.empty()) return c;
-  FileLook f = look(path_);
-  if (!f.exists) return c;
-  c.exists = true;
-  auto unusable = [&] {
+  if (path_.empty()) {
+    last_.reset();
+    static const Contents none;
+    return none;
+  }
+  FileLook f = look(path_, last_ && last_->settled ? &last_->stamp : nullptr);
+  if (f.same) {
+    ignored_ = last_->contents.unusable;
+    return last_->contents;
+  }
+  Reading r;
+  r.stamp = f.stamp;
+  Contents& c = r.contents;
+  c.exists = f.exists;
+  c.refused = std::move(f.refused);
+  // False at the first line that makes the text unusable.
+  auto parse = [&](std::string_view rest) {
+    bool inSection = false;
+    while (!rest.empty()) {
+      const auto end = rest.find('\n');
+      const std::string_view raw = rest.substr(0, end);
+      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+      for (char ch : raw)
+        if ((static_cast<unsigned char>(ch) < 0x20 && ch != '\t' && ch != '\r') || ch == 0x7F) return false;
+      const std::string_view line = trim(raw);
+      if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+      if (line.front() == '[') {
+        if (line.back() != ']' || line.size() < 3) return false;
+        const std::string_view name = trim(line.substr(1, line.size() - 2));
+        if (name.empty() || name.find(']') != std::string_view::npos) return false;
+        inSection = true;
+        c.sections.push_back({ std::string(name), {} });
+        continue;
+      }
+      const auto eq = line.find('=');
+      if (eq == std::string_view::npos || !inSection) return false;
+      const std::string_view key = trim(line.substr(0, eq));
+      if (key.empty()) return false;
+      auto& values = c.sections.back().values;
+      const std::string value(trim(line.substr(eq + 1)));
+      auto it = std::find_if(values.begin(), values.end(), [&](auto& kv) { return equalAscii(kv.first, key); });
+      if (it != values.end())
+        it->second = value;
+      else
+        values.emplace_back(std::string(key), value);
+    }
+    return true;
+  };
+  if (c.exists && (!c.refused.empty() || !parse(f.text))) {
     c.sections.clear();
     c.unusable = true;
-    ignored_ = true;
-    return c;
-  };
-  c.refused = std::move(f.refused);
-  if (!c.refused.empty()) return unusable();
-  std::string_view rest = f.text;
-  bool inSection = false, kept = false;
-  while (!rest.empty()) {
-    const auto end = rest.find('\n');
-    const std::string_view raw = rest.substr(0, end);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    for (char ch : raw)
-      if ((static_cast<unsigned char>(ch) < 0x20 && ch != '\t' && ch != '\r') || ch == 0x7F) return unusable();
-    const std::string_view line = trim(raw);
-    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-    if (line.front() == '[') {
-      if (line.back() != ']' || line.size() < 3) return unusable();
-      const std::string_view name = trim(line.substr(1, line.size() - 2));
-      if (name.empty() || name.find(']') != std::string_view::npos) return unusable();
-      inSection = true;
-      kept = only.empty() || equalAscii(name, only);
-      if (kept) c.sections.push_back({ std::string(name), {} });
-      continue;
-    }
-    const auto eq = line.find('=');
-    if (eq == std::string_view::npos || !inSection) return unusable();
-    const std::string_view key = trim(line.substr(0, eq));
-    if (key.empty()) return unusable();
-    if (!kept) continue;
-    auto& values = c.sections.back().values;
-    const std::string value(trim(line.substr(eq + 1)));
-    auto it = std::find_if(values.begin(), values.end(), [&](auto& kv) { return equalAscii(kv.first, key); });
-    if (it != values.end())
-      it->second = value;
-    else
-      values.emplace_back(std::string(key), value);
   }
-  return c;
+  // Only a version read whole may be taken again by its stamp.
+  r.settled = c.exists && c.refused.empty() && settled(r.stamp);
+  last_ = std::move(r);
+  ignored_ = last_->contents.unusable;
+  return last_->contents;
 }
 
 bool INIClass::save(const Contents& c, bool moveAside) {
@@ -274,8 +321,7 @@ const std::string* INIClass::valueIn(const Contents& c, std::string_view section
 
 std::optional<std::string> INIClass::TryFetch(std::string_view section, std::string_view key) const {
   std::lock_guard lock(mutex_);
-  const Contents c = load(section);
-  if (const std::string* v = valueIn(c, section, key)) return *v;
+  if (const std::string* v = valueIn(load(), section, key)) return *v;
   return std::nullopt;
 }
 
@@ -292,15 +338,14 @@ bool INIClass::Update(std::string_view section, const std::vector<std::pair<std:
   }
   std::lock_guard lock(mutex_);
   if (path_.empty()) return false;
-  // What is there already is not written again (a window closed where it was opened); only
-  // the section is kept for that look, the whole file when it is written.
-  const Contents mine = load(section);
-  if (!mine.unusable && std::all_of(values.begin(), values.end(), [&](const auto& kv) {
-        const std::string* v = valueIn(mine, section, kv.first);
+  // What is there already is not written again (a window closed where it was opened).
+  const Contents& now = load();
+  if (!now.unusable && std::all_of(values.begin(), values.end(), [&](const auto& kv) {
+        const std::string* v = valueIn(now, section, kv.first);
         return v && *v == trim(kv.second);
       }))
     return true;
-  Contents c = load();
+  Contents c = now;
   const bool moveAside = c.unusable && c.exists;
   auto s = std::find_if(c.sections.begin(), c.sections.end(), [&](auto& x) { return equalAscii(x.name, section); });
   if (s == c.sections.end()) {
@@ -314,6 +359,7 @@ bool INIClass::Update(std::string_view section, const std::vector<std::pair<std:
     else
       s->values.emplace_back(k, std::string(trim(v)));
   }
+  last_.reset();  // read again at the next look, whatever the save did
   if (!save(c, moveAside)) return false;
   ignored_ = false;  // what is there now is the file just written
   return true;
@@ -350,10 +396,11 @@ void fetchColumns(const Saved& saved, ui::Window& window) {
 }  // namespace
 
 void INIClass::Fetch(std::string_view procedure, ui::Window& window) {
-  Contents c;
+  Contents c;  // the procedure's section only
   {
     std::lock_guard lock(mutex_);
-    c = load(procedure);  // once for every value below
+    for (const Section& s : load().sections)
+      if (equalAscii(s.name, procedure)) c.sections.push_back(s);
   }
   const Saved saved = [&](std::string_view key) -> std::optional<std::string> {
     if (const std::string* v = valueIn(c, procedure, key)) return *v;

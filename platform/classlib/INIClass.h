@@ -18,7 +18,15 @@
 // change and replace it atomically (rt::SafeFile), so a crash never leaves half a file and
 // settings saved by another window meanwhile are kept. While the manager is in use no export
 // may write its file. One settings manager serves every window thread.
+//
+// The file's last reading is kept and used again while the file is the same one, unchanged
+// (link, device, inode, size, modification and change times): a window's opening and closing
+// then cost a stat each, and a change by any writer, this process or another, is read at the
+// next look. A file changed less than kSettledAfterNs ago is always read again, as a change within
+// the same tick of the file system's clock might not show in its times.
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -75,6 +83,8 @@ class INIClass {
   // True when the file is there but may not be written: placements are not saved.
   bool ReadOnly() const;
 
+  static constexpr std::int64_t kSettledAfterNs = 2'000'000'000;  // FAT keeps times to 2 s
+
  private:
   struct Section {
     std::string name;
@@ -86,9 +96,17 @@ class INIClass {
     bool unusable = false;  // ignored; a damaged text may be moved aside
     std::string refused{};  // not a settings file at all: never written
   };
-  // With the lock held; given a section, only that section's values are kept (the whole file
-  // is still checked).
-  Contents load(std::string_view only = {}) const;
+  // What identifies one version of the file: the inode and change time (ns) of the link the
+  // path is (zeros for a plain file), then the file's device, inode, size, modification and
+  // change times (ns).
+  using Stamp = std::array<std::int64_t, 7>;
+  struct Reading {
+    Stamp stamp;
+    bool settled = false;  // its last change is older than kSettledAfterNs: the stamp may be trusted
+    Contents contents;
+  };
+  // With the lock held: the file as it is now, read again only when it changed.
+  const Contents& load() const;
   static const std::string* valueIn(const Contents& contents, std::string_view section, std::string_view key);
   bool save(const Contents& contents, bool moveAside);
 
@@ -96,6 +114,7 @@ class INIClass {
   std::filesystem::path path_;
   rt::FileGuard guard_;
   mutable bool ignored_ = false;
+  mutable std::optional<Reading> last_;
 };
 
 }  // namespace kelvo::classlib

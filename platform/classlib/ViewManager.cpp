@@ -88,14 +88,13 @@ ViewManager& ViewManager::Join(FileManager& table, std::string_view keyName, con
 std::optional<std::pair<std::size_t, std::size_t>> ViewManager::locate(std::string_view name) const {
   const auto colon = name.find(':');
   if (colon == std::string_view::npos) return std::nullopt;
-  const std::string prefix = rt::upper(name.substr(0, colon));
-  const std::string field = rt::upper(name.substr(colon + 1));
+  const std::string_view prefix = name.substr(0, colon), field = name.substr(colon + 1);
   for (std::size_t t = 0; t < tables_.size(); ++t) {
     const TableDecl& d = tables_[t].file->Decl();
-    if (d.prefix != prefix) continue;
-    const int i = d.fieldIndex(field);
-    if (i < 0) return std::nullopt;
-    return std::make_pair(t, static_cast<std::size_t>(i));
+    if (!rt::equalNoCase(d.prefix, prefix)) continue;
+    for (std::size_t i = 0; i < d.fields.size(); ++i)
+      if (rt::equalNoCase(d.fields[i].name, field)) return std::make_pair(t, i);
+    return std::nullopt;
   }
   return std::nullopt;
 }

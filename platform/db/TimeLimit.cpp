@@ -43,7 +43,9 @@ class Timer {
     std::lock_guard lock(m_);
     const std::uint64_t id = ++next_;
     due_.emplace(when, Entry{ id, std::move(f) });
-    cv_.notify_all();
+    // Every read sets an alarm as long as the last one: the thread is woken only when it would
+    // otherwise sleep past the new one, not once per statement.
+    if (when < wakeAt_) cv_.notify_all();
     return id;
   }
 
@@ -72,12 +74,16 @@ class Timer {
     std::unique_lock lock(m_);
     for (;;) {
       if (due_.empty()) {
+        wakeAt_ = Clock::time_point::max();
         cv_.wait(lock);
+        wakeAt_ = Clock::time_point::min();
         continue;
       }
       const auto first = due_.begin()->first;
       if (Clock::now() < first) {
+        wakeAt_ = first;
         cv_.wait_until(lock, first);
+        wakeAt_ = Clock::time_point::min();
         continue;
       }
       Entry e = std::move(due_.begin()->second);
@@ -96,6 +102,8 @@ class Timer {
   std::multimap<Clock::time_point, Entry> due_;
   std::uint64_t next_ = 0;
   std::uint64_t running_ = 0;
+  // When the thread wakes by itself: its wait's end while it waits, min() while it does not.
+  Clock::time_point wakeAt_ = Clock::time_point::min();
 };
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dt40/Database.h"
@@ -68,11 +70,16 @@ void guardDatabase(std::string_view url) {
 }
 std::atomic<unsigned> urlGeneration{ 0 };  // lets a thread see a change without taking the lock
 
+// Asked at every table, list and name a window opens: an index made once.
 std::size_t indexOf(std::string_view prefix) {
-  const auto& all = tables();
-  for (std::size_t i = 0; i < all.size(); ++i)
-    if (all[i].prefix == prefix) return i;
-  return table_count;
+  static const std::unordered_map<std::string_view, std::size_t> index = [] {
+    std::unordered_map<std::string_view, std::size_t> m;
+    const auto& all = tables();
+    for (std::size_t i = 0; i < all.size(); ++i) m.emplace(all[i].prefix, i);
+    return m;
+  }();
+  const auto it = index.find(prefix);
+  return it == index.end() ? table_count : it->second;
 }
 
 struct ThreadData final : classlib::ConnectionSource {

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Decimal.h"
@@ -32,6 +31,12 @@ bool number(std::string_view s, std::size_t& pos, int& out, std::size_t& len) {
   out = 0;
   std::from_chars(s.data() + start, s.data() + pos, out);
   return true;
+}
+
+// 0..99 as two digits.
+void twoDigits(std::string& out, int n) {
+  out += static_cast<char>('0' + n / 10);
+  out += static_cast<char>('0' + n % 10);
 }
 
 std::string hashes(int width) { return std::string(static_cast<std::size_t>(width), '#'); }
@@ -123,14 +128,15 @@ std::string Picture::format(const Value& value) const {
 
   switch (kind_) {
     case Kind::Text: {
-      std::string text;
+      std::string number;
+      std::string_view text;
       if (auto* str = std::get_if<std::string>(&value))
         text = *str;
       else if (auto* i = std::get_if<std::int64_t>(&value))
-        text = std::to_string(*i);
+        text = number = std::to_string(*i);
       else
-        text = shortestText(std::get<double>(value));
-      return std::string(clip(utf8Left(text, static_cast<std::size_t>(width_))));
+        text = number = shortestText(std::get<double>(value));
+      return std::string(clip(text.substr(0, utf8LeftBytes(text, static_cast<std::size_t>(width_)))));
     }
 
     case Kind::Number: {
@@ -174,10 +180,15 @@ std::string Picture::format(const Value& value) const {
         date = *iso;
       }
       const Ymd ymd = ymdFromDate(date);
-      char buf[16];
-      std::snprintf(buf, sizeof buf, "%02d%c%02d%c%0*d", ymd.day, separator_, ymd.month, separator_,
-                    fourDigitYear_ ? 4 : 2, fourDigitYear_ ? ymd.year : ymd.year % 100);
-      return buf;
+      std::string out;
+      out.reserve(10);
+      twoDigits(out, ymd.day);
+      out += separator_;
+      twoDigits(out, ymd.month);
+      out += separator_;
+      if (fourDigitYear_) twoDigits(out, ymd.year / 100);
+      twoDigits(out, ymd.year % 100);
+      return out;
     }
 
     case Kind::Time: {
@@ -197,9 +208,11 @@ std::string Picture::format(const Value& value) const {
         time = *iso;
       }
       const Hms hms = hmsFromTime(time);
-      char buf[16];
-      std::snprintf(buf, sizeof buf, "%02d:%02d", hms.hour, hms.minute);
-      return buf;
+      std::string out;
+      twoDigits(out, hms.hour);
+      out += ':';
+      twoDigits(out, hms.minute);
+      return out;
     }
   }
   return {};

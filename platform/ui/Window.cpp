@@ -58,12 +58,20 @@ std::string plainText(const rt::Value& v) {
 
 }  // namespace
 
+Window::Window(WindowResource&& resource, std::string procedure)
+    : Window(std::make_unique<const WindowResource>(std::move(resource)), std::move(procedure)) {}
+
+Window::Window(std::unique_ptr<const WindowResource> owned, std::string procedure)
+    : Window(*owned, std::move(procedure)) {
+  owned_ = std::move(owned);
+}
+
 Window::Window(const WindowResource& resource, std::string procedure)
-    : resource_(resource), procedure_(std::move(procedure)), backend_(&currentBackend()) {
-  title_ = resource_.title;
-  placement_ = resource_.at;
-  controls_.reserve(resource_.controls.size());
-  for (const ControlDef& d : resource_.controls) {
+    : resource_(&resource), procedure_(std::move(procedure)), backend_(&currentBackend()) {
+  title_ = resource_->title;
+  placement_ = resource_->at;
+  controls_.reserve(resource_->controls.size());
+  for (const ControlDef& d : resource_->controls) {
     auto c = std::make_unique<Control>();
     c->def = &d;
     c->hidden = d.hidden;
@@ -74,7 +82,7 @@ Window::Window(const WindowResource& resource, std::string procedure)
     if (!d.picture.empty() && d.kind != Kind::List) {
       c->picture = rt::Picture::parse(d.picture);
       if (!c->picture)
-        throw std::invalid_argument("Recurso " + resource_.name + ": el control " + d.use +
+        throw std::invalid_argument("Recurso " + resource_->name + ": el control " + d.use +
                                     " tiene un formato desconocido: " + d.picture);
     }
     controls_.push_back(std::move(c));
@@ -83,7 +91,7 @@ Window::Window(const WindowResource& resource, std::string procedure)
     if (c->def->parent.empty()) continue;
     c->parent = find(c->def->parent);
     if (c->parent == 0)
-      throw std::invalid_argument("Recurso " + resource_.name + ": el control " + c->def->use +
+      throw std::invalid_argument("Recurso " + resource_->name + ": el control " + c->def->use +
                                   " está sobre un control que no existe: " + c->def->parent);
   }
   for (int n = 1; n <= controlCount(); ++n)
@@ -123,9 +131,8 @@ void Window::setTitle(std::string title) {
 
 int Window::find(std::string_view use) const {
   if (use.empty()) return 0;
-  const std::string wanted = rt::upper(use);
   for (int n = 1; n <= controlCount(); ++n)
-    if (rt::upper(controls_[static_cast<std::size_t>(n - 1)]->def->use) == wanted) return n;
+    if (rt::equalNoCase(controls_[static_cast<std::size_t>(n - 1)]->def->use, use)) return n;
   return 0;
 }
 
@@ -143,8 +150,8 @@ std::vector<int> Window::children(int control) const {
 Font Window::font(int control) const {
   const ControlDef& d = def(control);
   Font f = d.font;
-  if (f.face.empty()) f.face = resource_.font.face;
-  if (f.size == 0) f.size = resource_.font.size;
+  if (f.face.empty()) f.face = resource_->font.face;
+  if (f.size == 0) f.size = resource_->font.size;
   if (d.bold) f.bold = true;
   return f;
 }

@@ -62,13 +62,15 @@ struct ControlState {
 
 class Window {
  public:
+  // The resource must outlive the window; a temporary one is kept by the window itself.
   explicit Window(const WindowResource& resource, std::string procedure = {});
+  explicit Window(WindowResource&& resource, std::string procedure = {});
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   ~Window();  // closes the window if it is open
 
   // ---- identity
-  const WindowResource& resource() const { return resource_; }
+  const WindowResource& resource() const { return *resource_; }
   const std::string& procedure() const { return procedure_; }
   void setProcedure(std::string procedure);
   std::string title() const;
@@ -205,7 +207,10 @@ class Window {
   void refreshValue(int control);
   void refreshList(int control);
 
-  WindowResource resource_;
+  Window(std::unique_ptr<const WindowResource> owned, std::string procedure);
+
+  std::unique_ptr<const WindowResource> owned_;  // a temporary resource, kept
+  const WindowResource* resource_;
   std::string procedure_;
   Backend* backend_;
 

@@ -1,10 +1,14 @@
 // Window placement in the settings file.
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -284,6 +288,89 @@ TEST_F(SettingsTest, aWindowClosedWhereItWasSavedIsNotWrittenAgain) {
   ASSERT_TRUE(ini.Update("Kevlo:SlcARE", w));
   EXPECT_NE(inode(), saved);
   EXPECT_EQ(ini.TryFetch("Kevlo:SlcARE", "XPos"), "21");
+}
+
+// Changes made to the file behind the manager's back, each keeping the size and the
+// modification time, so that only the inode or the change time tells them.
+void keepTimes(const fs::path& p, const struct stat& before) {
+  const struct timespec times[2] = { before.st_atim, before.st_mtim };
+  ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+struct OtherWriterCase {
+  std::string name;
+  void (*change)(const fs::path& file);  // XPos=20 becomes XPos=21
+};
+
+void rewriteInPlace(const fs::path& file) {
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(10);  // past "[W]\nXPos=2"
+    f.put('1');
+  }
+  keepTimes(file, st);
+}
+
+void replaceByRename(const fs::path& file) {
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  const fs::path other = file.string() + ".nuevo";
+  writeFile(other, "[W]\nXPos=21\n");
+  keepTimes(other, st);
+  fs::rename(other, file);
+}
+
+void saveFromAnotherManager(const fs::path& file) {
+  INIClass other;
+  other.Init(file.string());
+  ASSERT_TRUE(other.Update("W", "XPos", "21"));
+}
+
+// The path is a link; it is pointed at another file of the same size and times.
+void retargetLink(const fs::path& file) {
+  const fs::path a = file.string() + ".a", b = file.string() + ".b";
+  struct stat st {};
+  ASSERT_EQ(::stat(a.c_str(), &st), 0);
+  writeFile(b, "[W]\nXPos=21\n");
+  keepTimes(b, st);
+  fs::remove(file);
+  fs::create_symlink(b, file);
+}
+
+const OtherWriterCase otherWriters[] = {
+  { "inPlace", &rewriteInPlace },
+  { "replacedByRename", &replaceByRename },
+  { "anotherManager", &saveFromAnotherManager },
+  { "linkRetargeted", &retargetLink },
+};
+
+// The file's last reading is used again only while the file is unchanged: whoever changes it,
+// however little, the next look reads it again.
+TEST_F(SettingsTest, aChangeByAnotherWriterIsSeenAtTheNextLook) {
+  std::vector<std::unique_ptr<INIClass>> managers;
+  for (const auto& c : otherWriters) {
+    const fs::path p = dir / (c.name + ".ini");
+    if (c.change == &retargetLink) {
+      writeFile(p.string() + ".a", "[W]\nXPos=20\n");
+      fs::create_symlink(p.string() + ".a", p);
+    } else {
+      writeFile(p, "[W]\nXPos=20\n");
+    }
+    managers.push_back(std::make_unique<INIClass>());
+    managers.back()->Init(p.string());
+  }
+  // Long enough unchanged that the readings are trusted by the file's times.
+  std::this_thread::sleep_for(std::chrono::nanoseconds(INIClass::kSettledAfterNs + 100'000'000));
+  for (std::size_t i = 0; i < std::size(otherWriters); ++i) {
+    INIClass& m = *managers[i];
+    const fs::path p = dir / (otherWriters[i].name + ".ini");
+    ASSERT_EQ(m.TryFetch("W", "XPos"), "20") << otherWriters[i].name;
+    ASSERT_EQ(m.TryFetch("W", "XPos"), "20") << otherWriters[i].name;
+    otherWriters[i].change(p);
+    EXPECT_EQ(m.TryFetch("W", "XPos"), "21") << otherWriters[i].name;
+  }
 }
 
 TEST_F(SettingsTest, saveReplacesTheFileWholeAndLeavesNoTemporaryBehind) {

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/Window.h"
@@ -38,6 +40,26 @@ TEST(WindowLookup, controlNumbersOutsideTheWindowAreProgrammingErrors) {
   EXPECT_THROW(w.def(0), std::out_of_range);
   EXPECT_THROW(w.setHidden(11), std::out_of_range);
   EXPECT_THROW(w.text(-1), std::out_of_range);
+}
+
+// A window refers to a lasting resource (the module's are static) and keeps a temporary one
+// itself: what it shows never depends on an object gone since.
+TEST(WindowLookup, aWindowBuiltFromATemporaryResourceKeepsIt) {
+  auto made = [] {
+    return WindowResource{ .name = "Test$Temporal",
+                           .title = "Temporal",
+                           .controls = { { .use = "?GLO:FECHA_D", .kind = Kind::Entry, .picture = "@d6." },
+                                         { .use = "?Close", .kind = Kind::Button, .text = "&Cerrar" } } };
+  };
+  Window w(made(), "Test:Temporal");
+  std::vector<WindowResource> overwrite(8, made());  // reuse whatever a destroyed copy left
+  for (auto& r : overwrite) r.controls[1].text = "basura";
+  EXPECT_EQ(w.resource().name, "Test$Temporal");
+  EXPECT_EQ(w.find("?close"), 2);
+  EXPECT_EQ(w.def(2).text, "&Cerrar");
+  const WindowResource& lasting = listWindow();
+  Window v(lasting);
+  EXPECT_EQ(&v.resource(), &lasting) << "a lasting resource is not copied";
 }
 
 TEST(WindowLookup, resourceWithUnknownParentOrPictureIsRefused) {
