@@ -43,7 +43,9 @@ class Timer {
     std::lock_guard lock(m_);
     const std::uint64_t id = ++next_;
     due_.emplace(when, Entry{ id, std::move(f) });
-    cv_.notify_all();
+    // The thread is woken only when it would sleep past this alarm: one read after another
+    // (each alarm later than the last) leaves it asleep until the earliest of them was due.
+    if (when < wakeAt_) cv_.notify_all();
     return id;
   }
 
@@ -72,11 +74,13 @@ class Timer {
     std::unique_lock lock(m_);
     for (;;) {
       if (due_.empty()) {
+        wakeAt_ = Clock::time_point::max();
         cv_.wait(lock);
         continue;
       }
       const auto first = due_.begin()->first;
       if (Clock::now() < first) {
+        wakeAt_ = first;
         cv_.wait_until(lock, first);
         continue;
       }
@@ -96,6 +100,7 @@ class Timer {
   std::multimap<Clock::time_point, Entry> due_;
   std::uint64_t next_ = 0;
   std::uint64_t running_ = 0;
+  Clock::time_point wakeAt_ = Clock::time_point::min();  // the thread sleeps until then (past: it is awake)
 };
 
 }  // namespace
