@@ -194,7 +194,10 @@ class ViewManager {
   void addTable(FileManager& file, const std::vector<std::string>& fields);
   std::optional<std::pair<std::size_t, std::size_t>> locate(std::string_view qualifiedName) const;
   std::string innerWhere(const SqlFragment& where) const;
-  std::string joinSql(bool lateral) const;
+  // pageKeys: the page subquery computes the codes its catalogues are looked up by.
+  std::string joinSql(bool lateral, bool pageKeys) const;
+  std::string pageCodeKeys() const;
+  bool isCodeJoin(const ViewTable& join, std::size_t component) const;
   // Statements are kept per SQL text and read hint.
   db::Statement& prepare(db::Connection& conn, const std::string& sql, db::ReadHint hint);
   void forgetStatementsOfOtherConnections(const db::Connection& conn);
