@@ -96,21 +96,25 @@ TEST_P(ViewTest, joinsMatchCodesWithoutTrailingBlanksAndLeaveMissingRowsBlank) {
   const auto tpe = view.Find("TPE:DESCRIP");
   ASSERT_TRUE(maq && tpe);
   EXPECT_FALSE(view.Find("TPE:PERIOD"));  // not read
-  std::vector<std::string> got;
   const auto& order = view.PrimaryDecl().findKey("MSI:MSILLAVE")->columns;
-  ASSERT_EQ(view.Read({ order,
-                        Direction::Forward,
-                        { "RTRIM(A.PERIOD) = ?", { { rt::FieldType::CString, std::string("P1") } } },
-                        0 },
-                      [&](const std::vector<rt::Value>& row) {
-                        got.push_back(cell(row[0]) + "=" + cell(row[maq->column]) + "," + cell(row[tpe->column]));
-                        return Level::Benign;
-                      }),
-            Level::Benign);
-  // M2's period is "P1 ": the catalogue's "P1" all the same.
-  EXPECT_EQ(got, (std::vector<std::string>{ "M1=Torno,Mensual", "M1 =Torno,Mensual", "M2=Prensa,Mensual",
-                                            "M3=Grúa,Mensual", "M4=NULL,Mensual", "M5 =Fresa,Mensual",
-                                            "M6=NULL,Mensual", "M7=NULL,Mensual", "M8=NULL,Mensual" }));
+  // The whole row set and a page (which PostgreSQL joins in its own shape).
+  for (std::size_t limit : { 0, 20 }) {
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    std::vector<std::string> got;
+    ASSERT_EQ(view.Read({ order,
+                          Direction::Forward,
+                          { "RTRIM(A.PERIOD) = ?", { { rt::FieldType::CString, std::string("P1") } } },
+                          limit },
+                        [&](const std::vector<rt::Value>& row) {
+                          got.push_back(cell(row[0]) + "=" + cell(row[maq->column]) + "," + cell(row[tpe->column]));
+                          return Level::Benign;
+                        }),
+              Level::Benign);
+    // M2's period is "P1 ": the catalogue's "P1" all the same.
+    EXPECT_EQ(got, (std::vector<std::string>{ "M1=Torno,Mensual", "M1 =Torno,Mensual", "M2=Prensa,Mensual",
+                                              "M3=Grúa,Mensual", "M4=NULL,Mensual", "M5 =Fresa,Mensual",
+                                              "M6=NULL,Mensual", "M7=NULL,Mensual", "M8=NULL,Mensual" }));
+  }
 }
 
 TEST_P(ViewTest, loadPutsARowIntoTheBuffersOfEveryTableOfTheView) {
