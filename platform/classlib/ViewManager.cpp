@@ -259,11 +259,12 @@ std::string ViewManager::joinSql(bool lateral, bool pageKeys) const {
 std::string ViewManager::ReadSql(const Query& q, db::Engine engine) const {
   const TableDecl& d = PrimaryDecl();
   const std::string order = q.order.empty() ? "" : " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A");
-  // SQLite keeps only the first rows while sorting when the LIMIT is a number in the text;
+  // The LIMIT is a number in the text. SQLite then keeps only the first rows while sorting;
   // bound as a parameter it sorts every row of the condition first (ten times slower on a
-  // user's order that no index serves). The number is the list's own, never outside input.
-  const std::string limit =
-      !q.limit ? "" : (engine == db::Engine::SQLite ? " LIMIT " + std::to_string(q.limit) : " LIMIT ?");
+  // user's order that no index serves). PostgreSQL plans a bound limit for a tenth of the
+  // rows, so that its generic plan looks dearer than one made for the values and it would
+  // plan every read again. The number is the list's own, never outside input.
+  const std::string limit = !q.limit ? "" : " LIMIT " + std::to_string(q.limit);
   const std::string tail = " WHERE " + innerWhere(q.where) + order + limit;
   if (tables_.size() == 1) return "SELECT " + columnList(d, "A") + " FROM " + d.sqlName + " A" + tail;
   std::string cols;
@@ -371,7 +372,7 @@ ViewManager::ReadPlan& ViewManager::planOf(const Query& q, db::Engine engine) {
   key.reserve(q.where.sql.size() + 4 * q.order.size() + 8);
   key += engine == db::Engine::SQLite ? 'S' : 'P';
   key += q.direction == keyset::Direction::Forward ? 'F' : 'B';
-  key += q.limit ? (engine == db::Engine::SQLite ? std::to_string(q.limit) : "L") : "A";
+  key += q.limit ? std::to_string(q.limit) : "A";
   for (std::size_t c : q.order) key += std::to_string(c) + ",";
   key += '|';
   key += q.where.sql;
@@ -405,8 +406,7 @@ int ViewManager::Read(const Query& q, const std::function<int(std::vector<rt::Va
     } use{ inUse_, st };
     inUse_.insert(st);
     st->reset();
-    const int next = bindAll(*st, q.where.binds);
-    if (q.limit && conn.engine() != db::Engine::SQLite) st->bindInt(next, static_cast<std::int64_t>(q.limit));
+    bindAll(*st, q.where.binds);
     Running running(runningMutex_, running_, &conn);
     ++queries_;
     lastSql_ = sql;
