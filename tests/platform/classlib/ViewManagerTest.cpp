@@ -1,6 +1,7 @@
 // Views and keyset seeks, on both engines: the SQL the lists page with.
 
 #include <algorithm>
+#include <cstdio>
 #include <future>
 #include <string>
 #include <thread>
@@ -154,6 +155,40 @@ TEST_P(ViewTest, aReadPagesTheDrivingTableBeforeJoiningAndNeverCountsOrSkips) {
   EXPECT_LT(sql.find("LIMIT "), sql.find("LEFT JOIN")) << sql;  // the limit is inside, before the join
   EXPECT_EQ(sql.find("OFFSET"), std::string::npos) << sql;
   EXPECT_EQ(sql.find("COUNT"), std::string::npos) << sql;
+}
+
+// PostgreSQL: a page read again and again under new values is planned for the values a few
+// times only, then runs its kept plan.
+TEST_P(ViewTest, onPostgresqlAPageReadAgainKeepsItsPlan) {
+  if (engine() != db::Engine::PostgreSQL) GTEST_SKIP() << "PostgreSQL plans every read of a statement itself";
+  {
+    // Enough preventives for the planner to weigh the index: twenty per equipment.
+    auto w = scratch().openWritable();
+    w->execute(
+        "INSERT INTO MSI (NRO_MAQUINA, PERIOD) SELECT 'X' || lpad((i / 20)::text, 5, '0'), lpad((i % 20)::text, 2, "
+        "'0') FROM generate_series(1, 20000) i; ANALYZE MSI");
+  }
+  ViewManager view(ViewDecl{ .primary = "MSI", .joins = { { .key = "TPE:TPELLAVE", .from = { "MSI:PERIOD" } } } },
+                   dt40::Access);
+  const KeyDecl& key = *view.PrimaryDecl().findKey("MSI:MSILLAVE");
+  for (int i = 1; i <= 10; ++i) {
+    char machine[8];
+    std::snprintf(machine, sizeof machine, "X%05d", i * 7);
+    const SqlFragment where =
+        keyEquals(view.PrimaryDecl(), key, { std::string(machine) }, 1, "A", leadingCodeForm(engine()));
+    std::size_t rows = 0;
+    ASSERT_EQ(view.Read({ key.columns, Direction::Forward, where, 10 },
+                        [&](const std::vector<rt::Value>&) {
+                          ++rows;
+                          return Level::Benign;
+                        }),
+              Level::Benign);
+    EXPECT_EQ(rows, 10u) << machine;
+  }
+  auto plans = view.Primary().Source().connection().prepare(
+      "SELECT generic_plans FROM pg_prepared_statements WHERE statement LIKE '%FROM MSI A%'");
+  ASSERT_TRUE(plans->step());
+  EXPECT_GE(plans->getInt(0), 5) << view.LastSql();
 }
 
 // SQLite: every row of a date range in key order is found through the date's index and
