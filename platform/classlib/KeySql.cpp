@@ -81,12 +81,19 @@ SqlFragment codeEquals(const FieldDecl& f, const std::string& text, std::string_
   const std::string code(rt::clip(text));
   const int width = rt::textChars(f.type, f.size);
   if (form == CodeForm::List && width <= kCodeFormsUpTo) {
-    // As many forms whatever the text, so that the statement stays the same one.
+    // As many forms whatever the text, so that the statement stays the same one. A form
+    // longer than the column holds is never stored: its place repeats the code, and the
+    // engine looks each distinct value up once.
     SqlFragment out{ c + " IN (?", { { f.type, code } } };
+    const int room = width - static_cast<int>(rt::utf8Length(code));
     std::string padded = code;
     for (int k = 1; k <= width; ++k) {
-      padded += ' ';
       out.sql += ", ?";
+      if (k > room) {
+        out.binds.push_back({ f.type, code });
+        continue;
+      }
+      padded += ' ';
       out.binds.push_back({ f.type, padded });
     }
     out.sql += ")";

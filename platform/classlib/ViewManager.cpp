@@ -192,7 +192,36 @@ std::string ViewManager::innerWhere(const SqlFragment& where) const {
   return w;
 }
 
-std::string ViewManager::joinSql(bool lateral) const {
+namespace {
+// The names a page gives the code a catalogue is looked up by, and that code's greatest
+// stored form.
+std::string codeKey(std::size_t table, std::size_t component) {
+  return "K" + std::to_string(table) + "_" + std::to_string(component);
+}
+std::string codeKeyHigh(std::size_t table, std::size_t component) { return codeKey(table, component) + "H"; }
+}  // namespace
+
+bool ViewManager::isCodeJoin(const ViewTable& j, std::size_t c) const {
+  const auto [st, sf] = j.from[c];
+  return rt::isText(j.file->Decl().fields[j.key->columns[c]].type) &&
+         rt::isText(tables_[st].file->Decl().fields[sf].type);
+}
+
+std::string ViewManager::pageCodeKeys() const {
+  std::string s;
+  for (std::size_t t = 1; t < tables_.size(); ++t) {
+    const ViewTable& j = tables_[t];
+    for (std::size_t c = 0; c < j.key->columns.size(); ++c) {
+      if (j.from[c].first != 0 || !isCodeJoin(j, c)) continue;
+      const std::string v = "RTRIM(" + columnName(PrimaryDecl().fields[j.from[c].second], "A") + ")";
+      s += ", " + v + " AS " + codeKey(t, c) + ", " + v + " || '" +
+           codeBlanks(j.file->Decl().fields[j.key->columns[c]]) + "' AS " + codeKeyHigh(t, c);
+    }
+  }
+  return s;
+}
+
+std::string ViewManager::joinSql(bool lateral, bool pageKeys) const {
   std::string s;
   for (std::size_t t = 1; t < tables_.size(); ++t) {
     const ViewTable& j = tables_[t];
@@ -208,12 +237,15 @@ std::string ViewManager::joinSql(bool lateral) const {
       const std::string k = columnName(kf, alias);
       const std::string v = columnName(from, aliasOf(st));
       if (c) s += " AND ";
-      if (rt::isText(kf.type) && rt::isText(from.type)) {
+      if (isCodeJoin(j, c)) {
         // Codes: trailing blanks do not count. The bounds let the catalogue's key index
-        // find the candidates; RTRIM decides.
+        // find the candidates; RTRIM decides. A page works out the code and its bound once
+        // per row (pageCodeKeys), not once per catalogue row a scan looks at.
         const std::string blanks = codeBlanks(kf);
-        s += "(" + k + " >= RTRIM(" + v + ") AND " + k + " <= RTRIM(" + v + ") || '" + blanks + "' AND RTRIM(" + k +
-             ") = RTRIM(" + v + "))";
+        const bool keyed = pageKeys && st == 0;
+        const std::string code = keyed ? "A." + codeKey(t, c) : "RTRIM(" + v + ")";
+        const std::string high = keyed ? "A." + codeKeyHigh(t, c) : "RTRIM(" + v + ") || '" + blanks + "'";
+        s += "(" + k + " >= " + code + " AND " + k + " <= " + high + " AND RTRIM(" + k + ") = " + code + ")";
       } else {
         s += k + " = " + v;
       }
@@ -226,11 +258,12 @@ std::string ViewManager::joinSql(bool lateral) const {
 std::string ViewManager::ReadSql(const Query& q, db::Engine engine) const {
   const TableDecl& d = PrimaryDecl();
   const std::string order = q.order.empty() ? "" : " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A");
-  // SQLite keeps only the first rows while sorting when the LIMIT is a number in the text;
+  // The LIMIT is a number in the text. SQLite then keeps only the first rows while sorting;
   // bound as a parameter it sorts every row of the condition first (ten times slower on a
-  // user's order that no index serves). The number is the list's own, never outside input.
-  const std::string limit =
-      !q.limit ? "" : (engine == db::Engine::SQLite ? " LIMIT " + std::to_string(q.limit) : " LIMIT ?");
+  // user's order that no index serves). PostgreSQL plans a bound limit for a tenth of the
+  // rows, so that its generic plan looks dearer than one made for the values and it would
+  // plan every read again. The number is the list's own, never outside input.
+  const std::string limit = !q.limit ? "" : " LIMIT " + std::to_string(q.limit);
   const std::string tail = " WHERE " + innerWhere(q.where) + order + limit;
   if (tables_.size() == 1) return "SELECT " + columnList(d, "A") + " FROM " + d.sqlName + " A" + tail;
   std::string cols;
@@ -245,16 +278,18 @@ std::string ViewManager::ReadSql(const Query& q, db::Engine engine) const {
   // columns unqualified; LIMIT -1 keeps the subquery from being merged into the join).
   const bool sqlite = engine == db::Engine::SQLite;
   if (sqlite && filter_.empty()) {
-    if (q.limit || q.where.binds.empty()) return "SELECT " + cols + " FROM " + d.sqlName + " A" + joinSql(false) + tail;
+    if (q.limit || q.where.binds.empty())
+      return "SELECT " + cols + " FROM " + d.sqlName + " A" + joinSql(false, false) + tail;
     // A whole row set under conditions: one join too, its order written so that no index
     // serves it, so that the planner picks the index by the conditions and sorts once
     // (left free, the code joins make it walk the whole order instead).
     if (!q.order.empty())
-      return "SELECT " + cols + " FROM " + d.sqlName + " A" + joinSql(false) + " WHERE " + innerWhere(q.where) +
+      return "SELECT " + cols + " FROM " + d.sqlName + " A" + joinSql(false, false) + " WHERE " + innerWhere(q.where) +
              " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A", true);
   }
-  return "SELECT " + cols + " FROM (SELECT " + columnList(d, "A") + " FROM " + d.sqlName + " A" + tail +
-         (sqlite && !q.limit ? " LIMIT -1" : "") + ") A" + joinSql(!sqlite) + order;
+  const bool pageKeys = !sqlite && q.limit;
+  return "SELECT " + cols + " FROM (SELECT " + columnList(d, "A") + (pageKeys ? pageCodeKeys() : "") + " FROM " +
+         d.sqlName + " A" + tail + (sqlite && !q.limit ? " LIMIT -1" : "") + ") A" + joinSql(!sqlite, pageKeys) + order;
 }
 
 std::string ViewManager::statementKey(const std::string& sql, db::ReadHint hint) {
@@ -336,7 +371,7 @@ ViewManager::ReadPlan& ViewManager::planOf(const Query& q, db::Engine engine) {
   key.reserve(q.where.sql.size() + 4 * q.order.size() + 8);
   key += engine == db::Engine::SQLite ? 'S' : 'P';
   key += q.direction == keyset::Direction::Forward ? 'F' : 'B';
-  key += q.limit ? (engine == db::Engine::SQLite ? std::to_string(q.limit) : "L") : "A";
+  key += q.limit ? std::to_string(q.limit) : "A";
   for (std::size_t c : q.order) key += std::to_string(c) + ",";
   key += '|';
   key += q.where.sql;
@@ -370,8 +405,7 @@ int ViewManager::Read(const Query& q, const std::function<int(std::vector<rt::Va
     } use{ inUse_, st };
     inUse_.insert(st);
     st->reset();
-    const int next = bindAll(*st, q.where.binds);
-    if (q.limit && conn.engine() != db::Engine::SQLite) st->bindInt(next, static_cast<std::int64_t>(q.limit));
+    bindAll(*st, q.where.binds);
     Running running(runningMutex_, running_, &conn);
     ++queries_;
     lastSql_ = sql;

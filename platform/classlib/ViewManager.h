@@ -17,19 +17,22 @@
 // (trailing blanks do not count), through the joined key's index.
 //
 // The SQL is made here alone: table and column names only from the declarations, every
-// value bound. The primary table is addressed as "A" (an SQL condition handed to the view
-// names its columns "A.SUCURSAL"). Each engine reads in the shape it runs fastest. A page
-// on SQLite is one join, walking the order's index and looking the catalogues up row by
-// row; on PostgreSQL the primary table is paged first and only the page's rows are joined:
+// value bound but a page's LIMIT (the list's own number). The primary table is addressed as
+// "A" (an SQL condition handed to the view names its columns "A.SUCURSAL"). Each engine reads
+// in the shape it runs fastest. A page on SQLite is one join, walking the order's index and
+// looking the catalogues up row by row; on PostgreSQL the primary table is paged first and
+// only the page's rows are joined:
 //
-//   SELECT A.*, J1.*, J2.* FROM (SELECT ... FROM MSI A WHERE <conditions> ORDER BY <order>
-//   LIMIT ?) A LEFT JOIN LATERAL (...) J1 ON TRUE ... ORDER BY <order>
+//   SELECT A.*, J1.*, J2.* FROM (SELECT ..., <codes looked up> FROM MSI A WHERE <conditions>
+//   ORDER BY <order> LIMIT n) A LEFT JOIN LATERAL (...) J1 ON TRUE ... ORDER BY <order>
 //
 // with each join a LATERAL subquery (SELECT * FROM MAQ J2 WHERE ... LIMIT ALL) J2: the
 // planner misjudges the code join's rows and would rather hash a whole catalogue than look
-// up the page's few rows by index. On SQLite a whole row set under conditions is one join
-// whose order no index serves (the conditions choose the index, the rows are sorted once);
-// a read under an SQL condition handed to the view chooses the primary rows first too.
+// up the page's few rows by index. The page works out each code a catalogue is looked up
+// by (without its trailing blanks, and its greatest stored form) once per row. On SQLite a
+// whole row set under conditions is one join whose order no index serves (the conditions
+// choose the index, the rows are sorted once); a read under an SQL condition handed to the
+// view chooses the primary rows first too.
 //
 // Every operation answers a level (Level.h) and never throws: read errors go to the primary
 // table manager's error manager. A read cancelled with Interrupt() answers Level::Fatal
@@ -194,7 +197,10 @@ class ViewManager {
   void addTable(FileManager& file, const std::vector<std::string>& fields);
   std::optional<std::pair<std::size_t, std::size_t>> locate(std::string_view qualifiedName) const;
   std::string innerWhere(const SqlFragment& where) const;
-  std::string joinSql(bool lateral) const;
+  // pageKeys: the page subquery computes the codes its catalogues are looked up by.
+  std::string joinSql(bool lateral, bool pageKeys) const;
+  std::string pageCodeKeys() const;
+  bool isCodeJoin(const ViewTable& join, std::size_t component) const;
   // Statements are kept per SQL text and read hint.
   db::Statement& prepare(db::Connection& conn, const std::string& sql, db::ReadHint hint);
   void forgetStatementsOfOtherConnections(const db::Connection& conn);

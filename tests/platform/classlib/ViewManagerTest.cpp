@@ -1,6 +1,7 @@
 // Views and keyset seeks, on both engines: the SQL the lists page with.
 
 #include <algorithm>
+#include <cstdio>
 #include <future>
 #include <string>
 #include <thread>
@@ -96,21 +97,25 @@ TEST_P(ViewTest, joinsMatchCodesWithoutTrailingBlanksAndLeaveMissingRowsBlank) {
   const auto tpe = view.Find("TPE:DESCRIP");
   ASSERT_TRUE(maq && tpe);
   EXPECT_FALSE(view.Find("TPE:PERIOD"));  // not read
-  std::vector<std::string> got;
   const auto& order = view.PrimaryDecl().findKey("MSI:MSILLAVE")->columns;
-  ASSERT_EQ(view.Read({ order,
-                        Direction::Forward,
-                        { "RTRIM(A.PERIOD) = ?", { { rt::FieldType::CString, std::string("P1") } } },
-                        0 },
-                      [&](const std::vector<rt::Value>& row) {
-                        got.push_back(cell(row[0]) + "=" + cell(row[maq->column]) + "," + cell(row[tpe->column]));
-                        return Level::Benign;
-                      }),
-            Level::Benign);
-  // M2's period is "P1 ": the catalogue's "P1" all the same.
-  EXPECT_EQ(got, (std::vector<std::string>{ "M1=Torno,Mensual", "M1 =Torno,Mensual", "M2=Prensa,Mensual",
-                                            "M3=Grúa,Mensual", "M4=NULL,Mensual", "M5 =Fresa,Mensual",
-                                            "M6=NULL,Mensual", "M7=NULL,Mensual", "M8=NULL,Mensual" }));
+  // The whole row set and a page (which PostgreSQL joins in its own shape).
+  for (std::size_t limit : { 0, 20 }) {
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    std::vector<std::string> got;
+    ASSERT_EQ(view.Read({ order,
+                          Direction::Forward,
+                          { "RTRIM(A.PERIOD) = ?", { { rt::FieldType::CString, std::string("P1") } } },
+                          limit },
+                        [&](const std::vector<rt::Value>& row) {
+                          got.push_back(cell(row[0]) + "=" + cell(row[maq->column]) + "," + cell(row[tpe->column]));
+                          return Level::Benign;
+                        }),
+              Level::Benign);
+    // M2's period is "P1 ": the catalogue's "P1" all the same.
+    EXPECT_EQ(got, (std::vector<std::string>{ "M1=Torno,Mensual", "M1 =Torno,Mensual", "M2=Prensa,Mensual",
+                                              "M3=Grúa,Mensual", "M4=NULL,Mensual", "M5 =Fresa,Mensual",
+                                              "M6=NULL,Mensual", "M7=NULL,Mensual", "M8=NULL,Mensual" }));
+  }
 }
 
 TEST_P(ViewTest, loadPutsARowIntoTheBuffersOfEveryTableOfTheView) {
@@ -150,6 +155,40 @@ TEST_P(ViewTest, aReadPagesTheDrivingTableBeforeJoiningAndNeverCountsOrSkips) {
   EXPECT_LT(sql.find("LIMIT "), sql.find("LEFT JOIN")) << sql;  // the limit is inside, before the join
   EXPECT_EQ(sql.find("OFFSET"), std::string::npos) << sql;
   EXPECT_EQ(sql.find("COUNT"), std::string::npos) << sql;
+}
+
+// PostgreSQL: a page read again and again under new values is planned for the values a few
+// times only, then runs its kept plan.
+TEST_P(ViewTest, onPostgresqlAPageReadAgainKeepsItsPlan) {
+  if (engine() != db::Engine::PostgreSQL) GTEST_SKIP() << "PostgreSQL plans every read of a statement itself";
+  {
+    // Enough preventives for the planner to weigh the index: twenty per equipment.
+    auto w = scratch().openWritable();
+    w->execute(
+        "INSERT INTO MSI (NRO_MAQUINA, PERIOD) SELECT 'X' || lpad((i / 20)::text, 5, '0'), lpad((i % 20)::text, 2, "
+        "'0') FROM generate_series(1, 20000) i; ANALYZE MSI");
+  }
+  ViewManager view(ViewDecl{ .primary = "MSI", .joins = { { .key = "TPE:TPELLAVE", .from = { "MSI:PERIOD" } } } },
+                   dt40::Access);
+  const KeyDecl& key = *view.PrimaryDecl().findKey("MSI:MSILLAVE");
+  for (int i = 1; i <= 10; ++i) {
+    char machine[8];
+    std::snprintf(machine, sizeof machine, "X%05d", i * 7);
+    const SqlFragment where =
+        keyEquals(view.PrimaryDecl(), key, { std::string(machine) }, 1, "A", leadingCodeForm(engine()));
+    std::size_t rows = 0;
+    ASSERT_EQ(view.Read({ key.columns, Direction::Forward, where, 10 },
+                        [&](const std::vector<rt::Value>&) {
+                          ++rows;
+                          return Level::Benign;
+                        }),
+              Level::Benign);
+    EXPECT_EQ(rows, 10u) << machine;
+  }
+  auto plans = view.Primary().Source().connection().prepare(
+      "SELECT generic_plans FROM pg_prepared_statements WHERE statement LIKE '%FROM MSI A%'");
+  ASSERT_TRUE(plans->step());
+  EXPECT_GE(plans->getInt(0), 5) << view.LastSql();
 }
 
 // SQLite: every row of a date range in key order is found through the date's index and

@@ -1,57 +1,68 @@
-// The timer behind the read time limit.
+// The read timer: an alarm rings once due, whatever alarms were set before it and whenever
+// they were removed; a removed alarm never rings.
+
 #include "platform/db/TimeLimit.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
-#include <optional>
-#include <thread>
-
-#include <gtest/gtest.h>
+#include <vector>
 
 namespace kelvo::db::detail {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Whether an alarm went off, waited for up to a bound far below the longer alarms of the test.
-class Fired {
+// Counts the rings of the alarms it hands out and waits for them.
+class Bell {
  public:
-  void set() {
-    std::lock_guard lock(m_);
-    fired_ = true;
-    cv_.notify_all();
+  std::unique_ptr<Alarm> alarm(std::chrono::milliseconds after) {
+    return std::make_unique<Alarm>(after, [this] {
+      std::lock_guard lock(m_);
+      ++rings_;
+      cv_.notify_all();
+    });
   }
-  bool waitFor(std::chrono::milliseconds bound) {
+  // Whether `count` rings came within `limit`.
+  bool rang(int count, std::chrono::milliseconds limit) {
     std::unique_lock lock(m_);
-    return cv_.wait_for(lock, bound, [&] { return fired_; });
+    return cv_.wait_for(lock, limit, [&] { return rings_ >= count; });
+  }
+  int rings() {
+    std::lock_guard lock(m_);
+    return rings_;
   }
 
  private:
   std::mutex m_;
   std::condition_variable cv_;
-  bool fired_ = false;
+  int rings_ = 0;
 };
 
-// The timer sleeps until its earliest alarm: an alarm due before it, set while it sleeps,
-// still goes off in time, whether the earlier one is still set or already gone.
-TEST(TimeLimitTest, aShorterAlarmSetWhileALongerOneIsPendingGoesOffInTime) {
-  for (const bool longOneRemoved : { false, true }) {
-    std::optional<Alarm> longer(std::in_place, 60s, [] {});
-    std::this_thread::sleep_for(20ms);  // the timer is asleep until the long one
-    if (longOneRemoved) longer.reset();
-    Fired fired;
-    Alarm shorter(50ms, [&] { fired.set(); });
-    EXPECT_TRUE(fired.waitFor(5s)) << (longOneRemoved ? "long one removed" : "long one pending");
+TEST(AlarmTest, anAlarmRingsWhateverWasSetAndRemovedBeforeIt) {
+  struct Case {
+    const char* what;
+    std::chrono::milliseconds earlier;  // set first, removed unless kept
+    bool kept;
+    std::chrono::milliseconds later;  // the alarm that must ring
+  };
+  const std::vector<Case> cases = {
+    { "after one removed that was due sooner", 100ms, false, 200ms },
+    { "after one removed that was due later", 20s, false, 50ms },
+    { "sooner than one still waiting", 20s, true, 50ms },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bell first, second;
+    auto earlier = first.alarm(c.earlier);
+    if (!c.kept) earlier.reset();
+    auto later = second.alarm(c.later);
+    EXPECT_TRUE(second.rang(1, 10s));
+    EXPECT_EQ(first.rings(), 0);
   }
-}
-
-TEST(TimeLimitTest, aRemovedAlarmNeverGoesOff) {
-  Fired fired;
-  {
-    Alarm a(30ms, [&] { fired.set(); });
-  }
-  EXPECT_FALSE(fired.waitFor(300ms));
 }
 
 }  // namespace
