@@ -40,7 +40,7 @@ Result wrap(PGresult* r) { return Result(r, &PQclear); }
 // A cursor's first batch is small (a page shows at once); each next one is twice the last, up
 // to kMaxBatch, so a long read makes few round trips and never holds more than one batch.
 constexpr int kFirstBatch = 256;
-constexpr int kMaxBatch = 8192;
+constexpr int kMaxBatch = 4096;
 constexpr Oid kBoolOid = 16;
 constexpr Oid kInt4Oid = 23;
 constexpr Oid kInt8Oid = 20;
