@@ -231,9 +231,13 @@ int BrowseClass::acceptRow(std::vector<rt::Value>& row, BrowseQueue::Entry& entr
   if (view_->Load(row, false) != Level::Benign) return Level::Fatal;
   const int v = ValidateRecord();
   if (v != Level::Benign) return v == Level::Notify ? Level::Notify : Level::Fatal;
-  building_ = BrowseQueue::Entry{};
-  building_.fields.resize(fields_.size());
-  building_.VIEWPOSITION = std::move(row);
+  // The entry may be one taken before and handed back (a whole read keeps none): its storage
+  // is reused, and its old position goes back to the reader, to read the next row into.
+  building_ = std::move(entry);
+  building_.fields.assign(fields_.size(), rt::Value{});
+  building_.MARK = 0;
+  building_.cells.clear();
+  building_.VIEWPOSITION.swap(row);
   SetQueueRecord();
   entry = std::move(building_);
   return Level::Benign;
@@ -411,19 +415,25 @@ std::vector<ui::Row> BrowseClass::allRows() {
 
 int BrowseClass::readAll(std::vector<ui::Row>& out) {
   out.clear();
-  return ForEachRow([&](const BrowseQueue::Entry&, const ui::Row& cells) {
-    out.push_back(cells);
+  return scanAll([&](BrowseQueue::Entry& e) {
+    cellsOf(e);
+    out.push_back(std::move(e.cells));
     return Level::Benign;
   });
 }
 
 int BrowseClass::ForEachRow(const std::function<int(const BrowseQueue::Entry&, const ui::Row&)>& row) {
+  return scanAll([&](BrowseQueue::Entry& e) { return row(e, cellsOf(e)); });
+}
+
+int BrowseClass::scanAll(const std::function<int(BrowseQueue::Entry&)>& row) {
   if (!era_ || !view_) return Level::Benign;
   view_->ClearInterrupt();
   const auto before = view_->Snapshot();
   bool end = false;
+  // Each entry is left where it is, so that the next row is built in its storage.
   const int level = reader_.Scan(
-      Direction::Forward, nullptr, false, 0, [&](BrowseQueue::Entry&& e) { return row(e, cellsOf(e)); }, end);
+      Direction::Forward, nullptr, false, 0, [&](BrowseQueue::Entry&& e) { return row(e); }, end);
   settle(before);
   return level;
 }

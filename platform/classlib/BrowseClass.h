@@ -389,7 +389,8 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   int acceptRow(std::vector<rt::Value>& row, BrowseQueue::Entry& entry);
   // A pager operation with the record buffers put right after it (settle).
   int paged(const std::function<int()>& operation);
-  int readAll(std::vector<ui::Row>& out);  // every row of the view; the scan's level
+  int readAll(std::vector<ui::Row>& out);                           // every row of the view; the scan's level
+  int scanAll(const std::function<int(BrowseQueue::Entry&)>& row);  // ForEachRow, the entry to use up
   int locateValue(const rt::Value& value);
   void move(ui::ScrollAction action);
   void afterMove();     // selected row into the buffers; locators forget their text

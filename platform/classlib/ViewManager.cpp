@@ -60,7 +60,7 @@ void ViewManager::addTable(FileManager& file, const std::vector<std::string>& fi
       t.fields.push_back(static_cast<std::size_t>(i));
     }
   }
-  for (std::size_t f : t.fields) columns_.push_back({ tables_.size(), f });
+  for (std::size_t f : t.fields) columns_.push_back({ tables_.size(), f, d.fields[f].type });
   tables_.push_back(std::move(t));
 }
 
@@ -409,13 +409,14 @@ int ViewManager::Read(const Query& q, const std::function<int(std::vector<rt::Va
     Running running(runningMutex_, running_, &conn);
     ++queries_;
     lastSql_ = sql;
+    // One row buffer for the read: a callback that hands back a used row (rather than keeping
+    // this one) lets its vector and texts be read into again.
     std::vector<rt::Value> values;
+    const std::size_t n = columns_.size();
     while (st->step()) {
       ++rowsRead_;
-      values.resize(columns_.size());  // the last row's may have been moved away
-      for (std::size_t c = 0; c < columns_.size(); ++c)
-        values[c] =
-            st->getValue(static_cast<int>(c), tables_[columns_[c].table].file->Decl().fields[columns_[c].field].type);
+      values.resize(n);  // the last row's may have been moved away
+      for (std::size_t c = 0; c < n; ++c) st->readValue(static_cast<int>(c), columns_[c].type, values[c]);
       const int r = row(values);
       if (r != Level::Benign) {
         st->reset();

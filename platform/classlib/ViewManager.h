@@ -186,6 +186,7 @@ class ViewManager {
   };
   struct Column {
     std::size_t table, field;
+    rt::FieldType type;  // the field's, as the driver reads it
   };
 
   // A read's SQL, made once, and its statements once prepared (bounded, streaming).

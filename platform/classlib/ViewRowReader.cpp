@@ -57,7 +57,6 @@ int ViewRowReader::Scan(keyset::Direction dir, const Position* from, bool inclus
         ++n;
         if (want)
           for (std::size_t i = 0; i < last.size(); ++i) last[i] = row[view_->PrimaryColumn(columns[i])];
-        entry = BrowseQueue::Entry{};
         const int v = accept_(row, entry);
         if (v == Level::Notify) return Level::Benign;
         if (v != Level::Benign) return Level::Fatal;

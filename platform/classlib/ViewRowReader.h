@@ -18,8 +18,9 @@ class RelationManager;
 
 class ViewRowReader final : public RowReader {
  public:
-  // The row is in the record buffers: Level::Benign takes it (with `entry` filled; its values
-  // may be moved there), Level::Notify leaves it out, anything else stops the read as failed.
+  // The row is in the record buffers: Level::Benign takes it (with `entry` filled anew; its
+  // values may be moved there, and `entry` may still hold a row taken before, whose storage
+  // can be reused), Level::Notify leaves it out, anything else stops the read as failed.
   using Accept = std::function<int(std::vector<rt::Value>& row, BrowseQueue::Entry& entry)>;
   explicit ViewRowReader(Accept accept) : accept_(std::move(accept)) {}
 

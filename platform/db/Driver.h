@@ -99,6 +99,9 @@ class Statement {
   // The column read as a field of `type` holds it: text, a real (reals and decimals), a day
   // number (dates) or an integer; NULL is monostate.
   virtual rt::Value getValue(int col, rt::FieldType type);
+  // The same into `into`, whose text keeps its storage when it held one (a row buffer read
+  // over and over allocates nothing for text that fits).
+  virtual void readValue(int col, rt::FieldType type, rt::Value& into) { into = getValue(col, type); }
 
  protected:
   Statement() = default;

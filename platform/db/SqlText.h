@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/Types.h"
+
 namespace kelvo::db::sql {
 
 // Rewrites `?` placeholders to $1, $2, ... outside quoted strings ('..', E'..', $tag$..$tag$),
@@ -36,6 +38,15 @@ void checkTextParameter(int param, std::string_view text);
 // allowed). A decimal text read as an integer is truncated toward zero, as SQLite does.
 std::optional<std::int64_t> parseInt(std::string_view text);
 std::optional<double> parseReal(std::string_view text);
+
+// `into` holds `text`, in the string it already held when it held one (its storage reused).
+inline void assignText(rt::Value& into, std::string_view text) {
+  if (auto* s = std::get_if<std::string>(&into)) {
+    s->assign(text);
+  } else {
+    into.emplace<std::string>(text);
+  }
+}
 
 // Shortest text that reads back as the same double.
 std::string realText(double value);

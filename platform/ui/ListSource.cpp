@@ -143,8 +143,9 @@ RowFormatter::RowFormatter(const ListFormat& format) {
 Row RowFormatter::format(const std::vector<rt::Value>& fields) const {
   Row row;
   row.reserve(columns_.size());
+  static const rt::Value kNone{};
   for (const Column& c : columns_) {
-    const rt::Value v = c.field < fields.size() ? fields[c.field] : rt::Value{};
+    const rt::Value& v = c.field < fields.size() ? fields[c.field] : kNone;
     if (c.picture) {
       row.push_back(c.picture->format(v));
     } else if (auto* s = std::get_if<std::string>(&v)) {

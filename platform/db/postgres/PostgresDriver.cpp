@@ -37,7 +37,10 @@ namespace {
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 Result wrap(PGresult* r) { return Result(r, &PQclear); }
 
-constexpr int kBatch = 256;
+// A cursor's first batch is small (a page shows at once); each next one is twice the last, up
+// to kMaxBatch, so a long read makes few round trips and never holds more than one batch.
+constexpr int kFirstBatch = 256;
+constexpr int kMaxBatch = 4096;
 constexpr Oid kBoolOid = 16;
 constexpr Oid kInt4Oid = 23;
 constexpr Oid kInt8Oid = 20;
@@ -367,6 +370,49 @@ class PgStatement final : public Statement {
     if (auto d = rt::dateFromIso(text(col))) return *d;
     throw notA("una fecha", col);
   }
+  // One look at the cell for the value and its NULL; the parse errors as the getters have them.
+  rt::Value getValue(int col, rt::FieldType type) override {
+    rt::Value v;
+    readValue(col, type, v);
+    return v;
+  }
+  void readValue(int col, rt::FieldType type, rt::Value& into) override {
+    checkCell(col);
+    const PGresult* r = result_.get();
+    if (PQgetisnull(r, row_, col)) {
+      into = std::monostate{};
+      return;
+    }
+    const std::string_view t = text(col);
+    switch (type) {
+      case rt::FieldType::CString:
+      case rt::FieldType::String:
+        return sql::assignText(into, t);
+      case rt::FieldType::Real:
+      case rt::FieldType::Decimal:
+        if (auto v = sql::parseReal(t)) {
+          into = *v;
+          return;
+        }
+        throw notA("un número", col);
+      case rt::FieldType::Date:
+        if (auto d = rt::dateFromIso(t)) {
+          into = static_cast<std::int64_t>(*d);
+          return;
+        }
+        throw notA("una fecha", col);
+      default:
+        if (PQftype(r, col) == kBoolOid) {
+          into = std::int64_t{ t == "t" ? 1 : 0 };
+          return;
+        }
+        if (auto v = sql::parseInt(t)) {
+          into = *v;
+          return;
+        }
+        throw notA("un número entero", col);
+    }
+  }
 
   // The connection calls this when the transaction holding our cursor has gone.
   void invalidate(const Error& why) {
@@ -433,6 +479,7 @@ class PgStatement final : public Statement {
       s.cursors.insert(this);
       state_ = State::Open;
       lastBatch_ = false;
+      batch_ = kFirstBatch;
       fetch();
       return;
     }
@@ -507,10 +554,12 @@ class PgStatement final : public Statement {
 
   void fetch() {
     Session& s = *s_;
-    const std::string command = "FETCH " + std::to_string(kBatch) + " FROM " + cursor_;
+    const int batch = batch_;
+    batch_ = std::min(batch_ * 2, kMaxBatch);
+    const std::string command = "FETCH " + std::to_string(batch) + " FROM " + cursor_;
     result_ = s.exec([&] { return PQexec(s.conn, command.c_str()); }, "Error al leer la consulta", this);
     row_ = -1;
-    if (PQntuples(result_.get()) < kBatch) {
+    if (PQntuples(result_.get()) < batch) {
       // The last batch is in hand: free the cursor (and maybe the transaction) right away.
       lastBatch_ = true;
       closeCursor(false);
@@ -595,6 +644,7 @@ class PgStatement final : public Statement {
   std::optional<Error> failure_;
   std::string cursor_;  // declared and open while not empty
   bool lastBatch_ = false;
+  int batch_ = kFirstBatch;  // rows the next FETCH asks for
   Result result_{ nullptr, &PQclear };
   int row_ = -1;
 };

@@ -232,26 +232,43 @@ class SqliteStatement final : public Statement {
   // The common cases with one look at the column; the rest (and their errors) as the getters
   // above have them.
   rt::Value getValue(int col, rt::FieldType as) override {
+    rt::Value v;
+    readValue(col, as, v);
+    return v;
+  }
+  void readValue(int col, rt::FieldType as, rt::Value& into) override {
     const int t = type(col);
-    if (t == SQLITE_NULL) return std::monostate{};
+    if (t == SQLITE_NULL) {
+      into = std::monostate{};
+      return;
+    }
     switch (as) {
       case rt::FieldType::CString:
       case rt::FieldType::String:
-        if (t == SQLITE_TEXT) return std::string(text(col));
+        if (t == SQLITE_TEXT) return sql::assignText(into, text(col));
         break;
       case rt::FieldType::Real:
       case rt::FieldType::Decimal:
-        if (t == SQLITE_FLOAT || t == SQLITE_INTEGER) return sqlite3_column_double(st_, col);
+        if (t == SQLITE_FLOAT || t == SQLITE_INTEGER) {
+          into = sqlite3_column_double(st_, col);
+          return;
+        }
         break;
       case rt::FieldType::Date:
         if (t == SQLITE_TEXT)
-          if (auto d = rt::dateFromIso(text(col))) return static_cast<std::int64_t>(*d);
+          if (auto d = rt::dateFromIso(text(col))) {
+            into = static_cast<std::int64_t>(*d);
+            return;
+          }
         break;
       default:
-        if (t == SQLITE_INTEGER) return sqlite3_column_int64(st_, col);
+        if (t == SQLITE_INTEGER) {
+          into = sqlite3_column_int64(st_, col);
+          return;
+        }
         break;
     }
-    return Statement::getValue(col, as);
+    into = Statement::getValue(col, as);
   }
   rt::Date getDate(int col) override {
     const int t = type(col);

@@ -96,6 +96,50 @@ TEST_P(DriverTest, bindsAndReadsEachTypeIncludingDatesAndNull) {
   EXPECT_FALSE(select->step()) << "a finished statement stays finished until reset()";
   EXPECT_EQ(select->columnCount(), 5);
   EXPECT_EQ(select->columnName(3), "s");
+
+  // Read again into one row buffer, as the lists read: each value as typed, nothing left of
+  // the row before (a long text then shorter ones, then NULL).
+  select->reset();
+  const rt::FieldType types[] = { rt::FieldType::Long, rt::FieldType::Long, rt::FieldType::Real, rt::FieldType::String,
+                                  rt::FieldType::Date };
+  std::vector<rt::Value> buffer(5);
+  for (std::size_t n = 0; n < rows.size(); ++n) {
+    SCOPED_TRACE("row " + std::to_string(n));
+    const TypedRow& row = rows[n];
+    ASSERT_TRUE(select->step());
+    for (int c = 0; c < 5; ++c) select->readValue(c, types[c], buffer[static_cast<std::size_t>(c)]);
+    const std::vector<rt::Value> expected{ static_cast<std::int64_t>(n), row.i ? rt::Value(*row.i) : rt::Value(),
+                                           row.r ? rt::Value(*row.r) : rt::Value(),
+                                           row.s ? rt::Value(*row.s) : rt::Value(),
+                                           row.d ? rt::Value(static_cast<std::int64_t>(row.d)) : rt::Value() };
+    EXPECT_EQ(buffer, expected);
+  }
+}
+
+TEST_P(DriverTest, aStreamedReadGivesEveryRowOnceAcrossItsBatches) {
+  constexpr int kRows = 2000;
+  auto w = scratch().openWritable();
+  w->execute(table(engine()));
+  int next = 0;
+  w->copyIn("t", { "id", "s" }, [&](std::vector<std::optional<std::string>>& row) {
+    if (++next > kRows) return false;
+    row = { std::to_string(next), "fila " + std::to_string(next) };
+    return true;
+  });
+  auto r = scratch().openReadOnly();
+  auto st = r->prepare("SELECT id, s FROM t WHERE id <= ? ORDER BY id");
+  // Around the edges of the batches a cursor fetches (256, then twice as many each time).
+  for (int rows : { 0, 1, 255, 256, 257, 768, 769, 1792, 1793, kRows }) {
+    SCOPED_TRACE(rows);
+    st->bindInt(1, rows);
+    int n = 0;
+    while (st->step()) {
+      ++n;
+      ASSERT_EQ(st->getInt(0), n);
+      ASSERT_EQ(st->getValue(1, rt::FieldType::String), rt::Value("fila " + std::to_string(n)));
+    }
+    EXPECT_EQ(n, rows);
+  }
 }
 
 TEST_P(DriverTest, anEmptyTextBindsAsEmptyTextWhereverItsViewPoints) {
