@@ -61,10 +61,9 @@ BrowseClass::Era BrowseClass::makeEra(int order) const {
   for (std::size_t i = 0; i < checks_.size(); ++i, at += 2)
     e.checkValues.emplace_back(coerceTo(d.fields[checks_[i].field], e.depends[at]),
                                coerceTo(d.fields[checks_[i].field], e.depends[at + 1]));
-  // The leading components of the key that ranges, or equality checks handed to the database,
-  // hold equal, when the rows are read in the key's order: stated together so that the read
-  // seeks on all of them. Then the rest.
-  // Conditions: the ranges, then the checks.
+  // The leading components of the key that the ranges, or equality checks handed to the
+  // database, hold equal (conditions numbered ranges first, then checks), when the rows are
+  // read in the key's order: written together so that the read seeks on all of them.
   auto holdsEqual = [&](std::size_t i, std::size_t column) {
     if (i < o.ranges.size()) return o.ranges[i].field == column;
     const RowCheck& c = checks_[i - o.ranges.size()];
@@ -80,8 +79,7 @@ BrowseClass::Era BrowseClass::makeEra(int order) const {
     prefix.push_back({ column, i < o.ranges.size() ? e.rangeValues[i] : e.checkValues[i - o.ranges.size()].first });
   }
   const db::Engine engine = view_->Engine();
-  e.arms = equalityArms(d, prefix, engine);
-  SqlFragment cond{ "1=1", {} };
+  SqlFragment cond = prefixSql(d, prefix, engine);
   for (std::size_t i = 0; i < o.ranges.size(); ++i) {
     if (inPrefix[i]) continue;
     const bool leading = !o.key->columns.empty() && o.key->columns.front() == o.ranges[i].field;
@@ -103,7 +101,7 @@ BrowseClass::Era BrowseClass::makeEra(int order) const {
 void BrowseClass::setEra(std::optional<Era> era) {
   era_ = std::move(era);
   if (era_)
-    reader_.SetOrder(era_->columns, era_->arms, era_->conditions);
+    reader_.SetOrder(era_->columns, era_->conditions);
   else
     reader_.ClearOrder();
 }
@@ -214,7 +212,7 @@ int BrowseClass::Fetch(Direction direction, std::size_t rows) {
 int BrowseClass::ResetFromView() {
   if (!totals_.Empty()) {
     const int r = totals_.Compute(
-        *view_, era_->arms, era_->conditions, pushDown_ && !ownCheckInCode(),
+        *view_, era_->conditions, pushDown_ && !ownCheckInCode(),
         [this](const std::function<void()>& row) { return TotalsPass(row); },
         [this](bool busy) {
           if (window_) window_->waitCursor(busy);

@@ -170,32 +170,25 @@ SqlFragment checkSql(const FieldDecl& f, Check op, const rt::Value& a, const rt:
   return { "1=1", {} };
 }
 
-std::vector<SqlFragment> equalityArms(const TableDecl& table, const std::vector<KeyEquality>& prefix,
-                                      db::Engine engine) {
-  if (prefix.empty()) return {};
+SqlFragment prefixSql(const TableDecl& table, const std::vector<KeyEquality>& prefix, db::Engine engine) {
   auto text = [&](std::size_t i) { return rt::isText(table.fields[prefix[i].field].type); };
-  auto arm = [&](const auto& formOf) {
-    SqlFragment a;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-      const SqlFragment c = checkSql(table.fields[prefix[i].field], Check::Equals, prefix[i].value, {}, formOf(i));
-      a.sql += (i ? " AND " : "") + c.sql;
-      a.binds.insert(a.binds.end(), c.binds.begin(), c.binds.end());
-    }
-    return a;
-  };
-  const std::size_t last = prefix.size() - 1;
-  bool split = false;
-  for (std::size_t i = 0; i < last; ++i) split = split || text(i);
-  if (engine != db::Engine::SQLite || !split)
-    return { arm([&](std::size_t i) { return i == 0 ? leadingCodeForm(engine) : CodeForm::Range; }) };
-  std::vector<SqlFragment> arms;
-  arms.push_back(arm([&](std::size_t i) { return i == last ? CodeForm::Range : CodeForm::Exact; }));
-  for (std::size_t j = text(last) ? last : last + 1; j-- > 0;)
-    if (text(j))
-      arms.push_back(arm([&](std::size_t i) {
-        return i < j ? CodeForm::Exact : i == j ? CodeForm::Padded : CodeForm::Range;
-      }));
-  return arms;
+  // A list's cost is a seek per form: worth it only where what follows the codes holds many
+  // rows per code (the dates of a history); a code followed by codes alone keeps its range.
+  std::size_t lists = 0;
+  if (engine == db::Engine::SQLite)
+    for (std::size_t i = prefix.size(); i-- > 0 && !lists;)
+      if (!text(i))
+        for (std::size_t j = 0; j < i; ++j)
+          if (text(j)) lists = i;
+  SqlFragment out;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    const CodeForm form = i < lists ? CodeForm::Fitting : i == 0 ? leadingCodeForm(engine) : CodeForm::Range;
+    const SqlFragment c = checkSql(table.fields[prefix[i].field], Check::Equals, prefix[i].value, {}, form);
+    out.sql += (i ? " AND " : "") + c.sql;
+    out.binds.insert(out.binds.end(), c.binds.begin(), c.binds.end());
+  }
+  if (out.sql.empty()) out.sql = "1=1";
+  return out;
 }
 
 }  // namespace kelvo::classlib

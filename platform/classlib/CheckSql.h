@@ -35,15 +35,11 @@ struct KeyEquality {
   rt::Value value;
 };
 
-// The rows whose leading components (in index order) equal `prefix` (codes as codes), as
-// disjoint conditions on the table aliased "A", each a seek of that index on `engine`: the
-// rows are those of any of them. One condition (none for no prefix), unless on SQLite a
-// code is followed by another component: a code's range leaves what follows it out of the
-// seek, so the rows are split by their first code stored with trailing blanks: none (every
-// code `=`; a code ending the prefix keeps its range here), then for each code from the last
-// the rows with the codes before it `=` and it padded.
-std::vector<SqlFragment> equalityArms(const TableDecl& table, const std::vector<KeyEquality>& prefix,
-                                      db::Engine engine);
+// The leading components (in index order) equal to `prefix`, codes as codes, written so
+// that `engine` seeks the index on all of them: the first code in the engine's leading form,
+// the rest as ranges; but on SQLite a range stops the seek, so where a date or a number
+// follows the codes, every code but a last one is the list of the forms the field can hold.
+SqlFragment prefixSql(const TableDecl& table, const std::vector<KeyEquality>& prefix, db::Engine engine);
 
 // "(a) AND (b)", binds in order.
 SqlFragment bothSql(const SqlFragment& a, const SqlFragment& b);

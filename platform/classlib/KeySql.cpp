@@ -80,20 +80,24 @@ SqlFragment codeEquals(const FieldDecl& f, const std::string& text, std::string_
   const std::string c = columnName(f, alias);
   const std::string code(rt::clip(text));
   const int width = rt::textChars(f.type, f.size);
-  if (form == CodeForm::List && width <= kCodeFormsUpTo) {
-    // As many forms whatever the text, so that the statement stays the same one.
+  if ((form == CodeForm::List || form == CodeForm::Fitting) && width <= kCodeFormsUpTo) {
+    // As many forms whatever the text, so that the statement stays the same one. Fitting
+    // repeats its longest form instead of going past the field (each value is sought once).
     SqlFragment out{ c + " IN (?", { { f.type, code } } };
     std::string padded = code;
+    std::size_t chars = rt::utf8Length(code);
     for (int k = 1; k <= width; ++k) {
-      padded += ' ';
+      if (form == CodeForm::List || chars < static_cast<std::size_t>(width)) {
+        padded += ' ';
+        ++chars;
+      }
       out.sql += ", ?";
       out.binds.push_back({ f.type, padded });
     }
     out.sql += ")";
     return out;
   }
-  if (form == CodeForm::Exact) return { c + " = ?", { { f.type, code } } };
-  return { "(" + c + (form == CodeForm::Padded ? " > ?" : " >= ?") + " AND " + c + " <= ? AND RTRIM(" + c + ") = ?)",
+  return { "(" + c + " >= ? AND " + c + " <= ? AND RTRIM(" + c + ") = ?)",
            { { f.type, code }, { f.type, code + codeBlanks(f) }, { f.type, code } } };
 }
 
