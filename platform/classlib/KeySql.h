@@ -36,8 +36,6 @@ void bindTyped(db::Statement& statement, int param, const Bound& bound);
 enum class CodeForm {
   Range,    // bounds that let the index find the candidates; RTRIM decides
   List,     // `X IN (?, ...)`: the text followed by 0 to width blanks, its stored forms
-  Exact,    // `X = ?`: only the form without trailing blanks
-  Padded,   // only the forms with trailing blanks (with Exact: the rows of Range, apart)
   Fitting,  // as List, but only the forms the field can hold (the list keeps its length)
 };
 // The form for a column that leads the index a read walks. PostgreSQL estimates the list as
