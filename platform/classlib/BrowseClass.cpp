@@ -57,39 +57,21 @@ BrowseClass::Era BrowseClass::makeEra(int order) const {
   const SortOrder& o = orders_[static_cast<std::size_t>(order - 1)];
   const TableDecl& d = view_->PrimaryDecl();
   std::size_t at = 0;
-  for (const Range& r : o.ranges) e.rangeValues.push_back(coerceTo(d.fields[r.field], e.depends[at++]));
-  for (std::size_t i = 0; i < checks_.size(); ++i, at += 2)
-    e.checkValues.emplace_back(coerceTo(d.fields[checks_[i].field], e.depends[at]),
-                               coerceTo(d.fields[checks_[i].field], e.depends[at + 1]));
-  // The leading components of the key that the ranges, or equality checks handed to the
-  // database, hold equal (conditions numbered ranges first, then checks), when the rows are
-  // read in the key's order: written together so that the read seeks on all of them.
-  auto holdsEqual = [&](std::size_t i, std::size_t column) {
-    if (i < o.ranges.size()) return o.ranges[i].field == column;
-    const RowCheck& c = checks_[i - o.ranges.size()];
-    return pushDown_ && c.op == Check::Equals && c.field == column;
-  };
-  std::vector<bool> inPrefix(o.ranges.size() + checks_.size());
-  std::vector<KeyEquality> prefix;
-  for (std::size_t column : view_->SqlOrder().empty() ? o.key->columns : std::vector<std::size_t>{}) {
-    std::size_t i = 0;
-    while (i < inPrefix.size() && (inPrefix[i] || !holdsEqual(i, column))) ++i;
-    if (i == inPrefix.size()) break;
-    inPrefix[i] = true;
-    prefix.push_back({ column, i < o.ranges.size() ? e.rangeValues[i] : e.checkValues[i - o.ranges.size()].first });
+  SqlFragment cond{ "1=1", {} };
+  const CodeForm leadingForm = leadingCodeForm(view_->Engine());
+  for (const Range& r : o.ranges) {
+    const FieldDecl& f = d.fields[r.field];
+    rt::Value v = coerceTo(f, e.depends[at++]);
+    const bool leading = o.key && !o.key->columns.empty() && o.key->columns.front() == r.field;
+    cond = bothSql(cond, checkSql(f, Check::Equals, v, {}, leading ? leadingForm : CodeForm::Range));
+    e.rangeValues.push_back(std::move(v));
   }
-  const db::Engine engine = view_->Engine();
-  SqlFragment cond = prefixSql(d, prefix, engine);
-  for (std::size_t i = 0; i < o.ranges.size(); ++i) {
-    if (inPrefix[i]) continue;
-    const bool leading = !o.key->columns.empty() && o.key->columns.front() == o.ranges[i].field;
-    cond = bothSql(cond, checkSql(d.fields[o.ranges[i].field], Check::Equals, e.rangeValues[i], {},
-                                  leading ? leadingCodeForm(engine) : CodeForm::Range));
-  }
-  for (std::size_t i = 0; i < checks_.size(); ++i) {
-    const RowCheck& c = checks_[i];
-    if (pushDown_ && !inPrefix[o.ranges.size() + i])
-      cond = bothSql(cond, checkSql(d.fields[c.field], c.op, e.checkValues[i].first, e.checkValues[i].second));
+  for (const RowCheck& c : checks_) {
+    const FieldDecl& f = d.fields[c.field];
+    rt::Value a = coerceTo(f, e.depends[at++]);
+    rt::Value b = coerceTo(f, e.depends[at++]);
+    if (pushDown_) cond = bothSql(cond, checkSql(f, c.op, a, b));
+    e.checkValues.emplace_back(std::move(a), std::move(b));
   }
   e.conditions = std::move(cond);
   e.columns = view_->SqlOrder();

@@ -170,25 +170,4 @@ SqlFragment checkSql(const FieldDecl& f, Check op, const rt::Value& a, const rt:
   return { "1=1", {} };
 }
 
-SqlFragment prefixSql(const TableDecl& table, const std::vector<KeyEquality>& prefix, db::Engine engine) {
-  auto text = [&](std::size_t i) { return rt::isText(table.fields[prefix[i].field].type); };
-  // A list's cost is a seek per form: worth it only where what follows the codes holds many
-  // rows per code (the dates of a history); a code followed by codes alone keeps its range.
-  std::size_t lists = 0;
-  if (engine == db::Engine::SQLite)
-    for (std::size_t i = prefix.size(); i-- > 0 && !lists;)
-      if (!text(i))
-        for (std::size_t j = 0; j < i; ++j)
-          if (text(j)) lists = i;
-  SqlFragment out;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    const CodeForm form = i < lists ? CodeForm::Fitting : i == 0 ? leadingCodeForm(engine) : CodeForm::Range;
-    const SqlFragment c = checkSql(table.fields[prefix[i].field], Check::Equals, prefix[i].value, {}, form);
-    out.sql += (i ? " AND " : "") + c.sql;
-    out.binds.insert(out.binds.end(), c.binds.begin(), c.binds.end());
-  }
-  if (out.sql.empty()) out.sql = "1=1";
-  return out;
-}
-
 }  // namespace kelvo::classlib

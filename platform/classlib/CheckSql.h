@@ -4,9 +4,6 @@
 // missing date is day 0, numbers compare as numbers. A check handed to the database keeps
 // exactly the rows the row-by-row test keeps.
 
-#include <cstddef>
-#include <vector>
-
 #include "platform/classlib/KeySql.h"
 #include "platform/classlib/TableDecl.h"
 #include "platform/runtime/Types.h"
@@ -28,18 +25,6 @@ bool passesCheck(const FieldDecl& field, Check op, const rt::Value& row, const r
 // equality in `form` (see codeEquals).
 SqlFragment checkSql(const FieldDecl& field, Check op, const rt::Value& a, const rt::Value& b,
                      CodeForm form = CodeForm::Range);
-
-// A leading component of the index a read walks, held equal to `value` (coerced).
-struct KeyEquality {
-  std::size_t field;
-  rt::Value value;
-};
-
-// The leading components (in index order) equal to `prefix`, codes as codes, written so
-// that `engine` seeks the index on all of them: the first code in the engine's leading form,
-// the rest as ranges; but on SQLite a range stops the seek, so where a date or a number
-// follows the codes, every code but a last one is the list of the forms the field can hold.
-SqlFragment prefixSql(const TableDecl& table, const std::vector<KeyEquality>& prefix, db::Engine engine);
 
 // "(a) AND (b)", binds in order.
 SqlFragment bothSql(const SqlFragment& a, const SqlFragment& b);

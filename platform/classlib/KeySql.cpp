@@ -80,17 +80,12 @@ SqlFragment codeEquals(const FieldDecl& f, const std::string& text, std::string_
   const std::string c = columnName(f, alias);
   const std::string code(rt::clip(text));
   const int width = rt::textChars(f.type, f.size);
-  if ((form == CodeForm::List || form == CodeForm::Fitting) && width <= kCodeFormsUpTo) {
-    // As many forms whatever the text, so that the statement stays the same one. Fitting
-    // repeats its longest form instead of going past the field (each value is sought once).
+  if (form == CodeForm::List && width <= kCodeFormsUpTo) {
+    // As many forms whatever the text, so that the statement stays the same one.
     SqlFragment out{ c + " IN (?", { { f.type, code } } };
     std::string padded = code;
-    std::size_t chars = rt::utf8Length(code);
     for (int k = 1; k <= width; ++k) {
-      if (form == CodeForm::List || chars < static_cast<std::size_t>(width)) {
-        padded += ' ';
-        ++chars;
-      }
+      padded += ' ';
       out.sql += ", ?";
       out.binds.push_back({ f.type, padded });
     }

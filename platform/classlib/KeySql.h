@@ -34,9 +34,8 @@ void bindTyped(db::Statement& statement, int param, const Bound& bound);
 
 // How a code equality is written (trailing blanks do not count either way):
 enum class CodeForm {
-  Range,    // bounds that let the index find the candidates; RTRIM decides
-  List,     // `X IN (?, ...)`: the text followed by 0 to width blanks, its stored forms
-  Fitting,  // as List, but only the forms the field can hold (the list keeps its length)
+  Range,  // bounds that let the index find the candidates; RTRIM decides
+  List,   // `X IN (?, ...)`: the text followed by 0 to width blanks, its stored forms
 };
 // The form for a column that leads the index a read walks. PostgreSQL estimates the list as
 // an equality, so its generic plan is as good as a custom one and it stops planning every

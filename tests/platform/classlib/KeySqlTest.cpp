@@ -70,7 +70,7 @@ TEST_P(CodeEqualsTest, everyFormSelectsTheRowsOfRtrimEqualityInKeyOrder) {
     const Bound clipped{ rt::FieldType::CString, std::string(rt::clip(c.value)) };
     const auto expected = ns("RTRIM(A.CODE) = ?", { clipped });
     EXPECT_EQ(expected.size(), c.rows);
-    for (CodeForm form : { CodeForm::Range, CodeForm::List, CodeForm::Fitting }) {
+    for (CodeForm form : { CodeForm::Range, CodeForm::List }) {
       const SqlFragment e = codeEquals(code, c.value, "A", form);
       EXPECT_EQ(ns(e.sql, e.binds), expected) << e.sql;
     }
