@@ -58,19 +58,20 @@ BrowseClass::Era BrowseClass::makeEra(int order) const {
   const TableDecl& d = view_->PrimaryDecl();
   std::size_t at = 0;
   SqlFragment cond{ "1=1", {} };
-  const CodeForm leadingForm = leadingCodeForm(view_->Engine());
+  const db::Engine engine = view_->Engine();
+  const CodeForm leadingForm = leadingCodeForm(engine);
   for (const Range& r : o.ranges) {
     const FieldDecl& f = d.fields[r.field];
     rt::Value v = coerceTo(f, e.depends[at++]);
     const bool leading = o.key && !o.key->columns.empty() && o.key->columns.front() == r.field;
-    cond = bothSql(cond, checkSql(f, Check::Equals, v, {}, leading ? leadingForm : CodeForm::Range));
+    cond = bothSql(cond, checkSql(f, Check::Equals, v, {}, engine, leading ? leadingForm : CodeForm::Range));
     e.rangeValues.push_back(std::move(v));
   }
   for (const RowCheck& c : checks_) {
     const FieldDecl& f = d.fields[c.field];
     rt::Value a = coerceTo(f, e.depends[at++]);
     rt::Value b = coerceTo(f, e.depends[at++]);
-    if (pushDown_) cond = bothSql(cond, checkSql(f, c.op, a, b));
+    if (pushDown_) cond = bothSql(cond, checkSql(f, c.op, a, b, engine));
     e.checkValues.emplace_back(std::move(a), std::move(b));
   }
   e.conditions = std::move(cond);

@@ -30,15 +30,17 @@ bool hasControlByte(std::string_view t) {
   return false;
 }
 
-// The days a date check keeps: maybe "no date" (0), and the dates of [low, high].
-SqlFragment dateSql(const std::string& c, bool noDate, std::int64_t low, std::int64_t high) {
+// The days a date check keeps: maybe "no date" (0), and the dates of [low, high]. One day is
+// a range on SQLite too: after a range on an earlier column of the index (a code's), SQLite
+// sorts the rows of a date's equality for the order the index already gives them in.
+SqlFragment dateSql(const std::string& c, bool noDate, std::int64_t low, std::int64_t high, db::Engine engine) {
   low = std::max<std::int64_t>(low, rt::kFirstDate);
   high = std::min<std::int64_t>(high, rt::kLastDate);
   SqlFragment dates;
   if (low <= high) {
     if (low == rt::kFirstDate && high == rt::kLastDate)
       dates.sql = c + " IS NOT NULL";
-    else if (low == high)
+    else if (low == high && engine != db::Engine::SQLite)
       dates = { c + " = ?", { { rt::FieldType::Date, low } } };
     else
       dates = { c + " BETWEEN ? AND ?", { { rt::FieldType::Date, low }, { rt::FieldType::Date, high } } };
@@ -77,7 +79,7 @@ SqlFragment textSql(const FieldDecl& f, const std::string& c, Check op, const rt
   return { "1=1", {} };
 }
 
-SqlFragment dateCheckSql(const FieldDecl& f, const std::string& c, Check op, const rt::Value& a, const rt::Value& b) {
+SqlFragment dateCheckSql(const std::string& c, Check op, const rt::Value& a, const rt::Value& b, db::Engine engine) {
   auto day = [](const rt::Value& v) -> std::int64_t {
     if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
     return static_cast<std::int64_t>(realOf(v));  // a fraction: its whole days
@@ -86,16 +88,16 @@ SqlFragment dateCheckSql(const FieldDecl& f, const std::string& c, Check op, con
   const bool valid = x >= rt::kFirstDate && x <= rt::kLastDate;
   switch (op) {
     case Check::Equals:
-      return valid ? SqlFragment{ c + " = ?", { { f.type, x } } } : dateSql(c, x == 0, 1, 0);
+      return valid ? dateSql(c, false, x, x, engine) : dateSql(c, x == 0, 1, 0, engine);
     case Check::Differs:
-      if (!valid) return dateSql(c, x != 0, rt::kFirstDate, rt::kLastDate);
-      return { "(" + c + " IS NULL OR " + c + " <> ?)", { { f.type, x } } };
+      if (!valid) return dateSql(c, x != 0, rt::kFirstDate, rt::kLastDate, engine);
+      return { "(" + c + " IS NULL OR " + c + " <> ?)", { { rt::FieldType::Date, x } } };
     case Check::AtLeast:
-      return dateSql(c, 0 >= x, x, rt::kLastDate);
+      return dateSql(c, 0 >= x, x, rt::kLastDate, engine);
     case Check::AtMost:
-      return dateSql(c, 0 <= x, rt::kFirstDate, x);
+      return dateSql(c, 0 <= x, rt::kFirstDate, x, engine);
     case Check::Between:
-      return dateSql(c, x <= 0 && 0 <= y, x, y);
+      return dateSql(c, x <= 0 && 0 <= y, x, y, engine);
   }
   return { "1=1", {} };
 }
@@ -151,10 +153,11 @@ SqlFragment bothSql(const SqlFragment& a, const SqlFragment& b) {
   return f;
 }
 
-SqlFragment checkSql(const FieldDecl& f, Check op, const rt::Value& a, const rt::Value& b, CodeForm form) {
+SqlFragment checkSql(const FieldDecl& f, Check op, const rt::Value& a, const rt::Value& b, db::Engine engine,
+                     CodeForm form) {
   const std::string c = columnName(f, "A");
   if (rt::isText(f.type)) return textSql(f, c, op, a, b, form);
-  if (f.type == rt::FieldType::Date) return dateCheckSql(f, c, op, a, b);
+  if (f.type == rt::FieldType::Date) return dateCheckSql(c, op, a, b, engine);
   switch (op) {
     case Check::Equals:
       return { c + " = ?", { { f.type, a } } };

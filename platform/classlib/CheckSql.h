@@ -21,9 +21,9 @@ double realOf(const rt::Value& value);
 // Whether the row's value passes the check; `a` (and `b` for Between) already coerced.
 bool passesCheck(const FieldDecl& field, Check op, const rt::Value& row, const rt::Value& a, const rt::Value& b);
 
-// The check as a condition on the column of `field` in the table aliased "A"; a code
-// equality in `form` (see codeEquals).
-SqlFragment checkSql(const FieldDecl& field, Check op, const rt::Value& a, const rt::Value& b,
+// The check as a condition on the column of `field` in the table aliased "A", for a read on
+// `engine`; a code equality in `form` (see codeEquals).
+SqlFragment checkSql(const FieldDecl& field, Check op, const rt::Value& a, const rt::Value& b, db::Engine engine,
                      CodeForm form = CodeForm::Range);
 
 // "(a) AND (b)", binds in order.

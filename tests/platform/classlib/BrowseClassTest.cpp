@@ -1030,6 +1030,157 @@ TEST_P(BlankCodesTest, aRangeOnACodeShowsTheRowsOfAnRtrimQuery) {
 
 KELVO_INSTANTIATE_ENGINES(BlankCodesTest);
 
+// Child rows of one equipment and period (and, for the history's crews, one date) with the
+// equipment, the period or both stored with trailing blanks, up to full width; beside them
+// codes that only start like them or hold a character below the blank, and other dates.
+class BlankChildrenTest : public BrowseTest {
+ protected:
+  struct Child {
+    const char *nro, *period;
+    rt::Value fmp;
+    const char* crew;
+    double hours;
+  };
+  void more(db::Connection& w) override {
+    const rt::Value d1 = day(2024, 3, 1), d2 = day(2024, 3, 2), none;
+    const std::vector<Child> rows = {
+      { "M1", "P1", d1, "C1", 1 },     { "M1", "P1", d1, "C2", 2 },      { "M1", "P1", d1, "C7", 0.5 },
+      { "M1", "P1 ", d1, "C3", 4 },    { "M1", "P1  ", d1, "C4", 8 },    { "M1 ", "P1", d1, "C5", 16 },
+      { "M1 ", "P1", d1, "C0", 32 },   { "M1 ", "P1 ", d1, "C6", 64 },   { "M1          ", "P1", d1, "C8", 128 },
+      { "M1", "P1", none, "C1", 256 }, { "M1 ", "P1", none, "C2", 512 }, { "M1", "P1", d2, "C1", 1024 },
+      { "M1 ", "P1", d2, "C2", 2048 }, { "M10", "P1", d1, "C9", 1 },     { "M1\t", "P1", d1, "C9", 1 },
+      { "M1", "P1\t", d1, "C9", 1 },   { "M1", "P10", d1, "C9", 1 },     { " M1", "P1", d1, "C9", 1 },
+      { "M1", "P2", d1, "C1", 4096 },
+    };
+    using dt40::testing::insertRow;
+    for (const Child& c : rows) {
+      insertRow(w, "HCD",
+                { { "NRO_MAQUINA", text(c.nro) },
+                  { "PERIOD", text(c.period) },
+                  { "F_MP", c.fmp },
+                  { "NMB_CUAD", text(c.crew) },
+                  { "HORAS_EST", c.hours } });
+      // The preventives' crews have no date: one row per equipment, period and crew.
+      if (c.fmp == d1 && std::string(c.crew) != "C1" && std::string(c.crew) != "C2")
+        insertRow(w, "CUA",
+                  { { "NRO_MAQUINA", text(c.nro) },
+                    { "PERIOD", text(c.period) },
+                    { "NMB_CUAD", text(c.crew) },
+                    { "HORAS_EST", c.hours } });
+    }
+  }
+};
+
+TEST_P(BlankChildrenTest, aChildListShowsPagesTotalsAndLocatesAsAnRtrimQueryWhereverTheBlanksAre) {
+  auto r = scratch().openReadOnly();
+  struct Shape {
+    const char* table;
+    bool dated;  // checked on F_MP too
+    std::vector<JoinDecl> joins;
+    std::string filter;  // the view's SQL condition
+  };
+  struct Case {
+    std::string nro, period;
+    rt::Date fmp;
+    bool some;  // the RTRIM query's rows: the case must show something
+  };
+  const rt::Date d1 = date(2024, 3, 1);
+  const std::vector<JoinDecl> crews = { { .key = "TCU:TCULLAVE", .from = { "CUA:NMB_CUAD" } } };
+  for (const Shape& shape : { Shape{ "HCD", true, {}, "" }, Shape{ "CUA", false, crews, "" },
+                              Shape{ "CUA", false, crews, "HORAS_EST <> 8" } }) {
+    const std::string t = shape.table;
+    for (const Case& c : std::vector<Case>{ { "M1", "P1", d1, true },
+                                            { "M1 ", "P1  ", d1, true },
+                                            { "M1", "P1", 0, true },
+                                            { "M1", "P2", d1, true },
+                                            { "M9", "P1", d1, false } }) {
+      SCOPED_TRACE(t + " \"" + c.nro + "\" \"" + c.period + "\" " + std::to_string(c.fmp) + " " + shape.filter);
+      std::vector<std::string> expected;
+      double hours = 0;
+      {
+        auto q =
+            r->prepare("SELECT NMB_CUAD, HORAS_EST FROM " + t + " WHERE RTRIM(NRO_MAQUINA) = ? AND RTRIM(PERIOD) = ?" +
+                       (!shape.dated ? ""
+                        : c.fmp      ? " AND F_MP = ?"
+                                     : " AND F_MP IS NULL") +
+                       (shape.filter.empty() ? "" : " AND " + shape.filter) + " ORDER BY NRO_MAQUINA, PERIOD" +
+                       (shape.dated ? ", F_MP" : "") + ", NMB_CUAD");
+        q->bindText(1, rt::clip(c.nro));
+        q->bindText(2, rt::clip(c.period));
+        if (shape.dated && c.fmp) q->bindDate(3, c.fmp);
+        while (q->step()) {
+          expected.push_back(q->getText(0));
+          hours += q->getReal(1);
+        }
+      }
+      ASSERT_EQ(!expected.empty(), c.some);
+
+      WindowManager wm;
+      wm.SetWindow(*window);
+      ViewManager view(ViewDecl{ .primary = t, .joins = shape.joins }, dt40::Access);
+      ASSERT_EQ(view.SetSqlFilter(shape.filter), Level::Benign);
+      BrowseClass list;
+      bind(list, view, shape.table, kBrowse, 3, &wm);
+      list.AddSortOrder(nullptr, t + ":" + t + "LLAVE");
+      list.AddRange(t + ":NRO_MAQUINA", ValueSource::Function([&] { return rt::Value{ c.nro }; }));
+      list.CheckEquals(t + ":PERIOD", ValueSource::Function([&] { return rt::Value{ c.period }; }));
+      if (shape.dated)
+        list.CheckEquals(t + ":F_MP", ValueSource::Function([&] { return rt::Value{ std::int64_t{ c.fmp } }; }));
+      StepLocatorClass crew;
+      list.AddLocator(crew);
+      crew.Init(0, t + ":NMB_CUAD", false, list);
+      list.AddField(t + ":NMB_CUAD");
+      double sum = 0;
+      std::int64_t count = -1;
+      list.AddTotal(Total::Sum, t + ":HORAS_EST", &sum);
+      list.AddTotal(Total::Count, "", &count);
+      list.Reset(true);
+
+      EXPECT_TRUE(list.TotalsInDatabase());
+      EXPECT_EQ(count, static_cast<std::int64_t>(expected.size()));
+      EXPECT_EQ(sum, hours);
+      EXPECT_EQ(rows(list, 1), expected);
+      if (expected.empty()) continue;
+
+      // Row by row down and up, and the ends: every row once, in order, across the seams.
+      std::vector<std::string> down{ selected(list, 1) };
+      for (std::size_t i = 0; i < expected.size() + 2; ++i) {
+        list.scroll(ScrollAction::Down);
+        if (selected(list, 1) != down.back()) down.push_back(selected(list, 1));
+      }
+      EXPECT_EQ(down, expected);
+      std::vector<std::string> up{ selected(list, 1) };
+      for (std::size_t i = 0; i < expected.size() + 2; ++i) {
+        list.scroll(ScrollAction::Up);
+        if (selected(list, 1) != up.back()) up.push_back(selected(list, 1));
+      }
+      EXPECT_EQ(up, std::vector<std::string>(expected.rbegin(), expected.rend()));
+      const std::size_t n = std::min<std::size_t>(3, expected.size());
+      list.scroll(ScrollAction::Bottom);
+      EXPECT_EQ(shown(list, 1),
+                std::vector<std::string>(expected.end() - static_cast<std::ptrdiff_t>(n), expected.end()));
+      list.scroll(ScrollAction::Top);
+      EXPECT_EQ(shown(list, 1),
+                std::vector<std::string>(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(n)));
+      if (expected.size() < 8) continue;
+
+      // The locator seeks among the rows of the selected row's equipment and period as stored:
+      // those stored without blanks, and those of an equipment stored with one.
+      auto locate = [&](const char* typed) {
+        list.locate(typed);
+        return selected(list, 1);
+      };
+      EXPECT_EQ(locate("C7"), "C7");
+      EXPECT_EQ(locate("C2"), "C2");
+      for (std::size_t i = 0; i < expected.size() && selected(list, 1) != "C0"; ++i) list.scroll(ScrollAction::Down);
+      EXPECT_EQ(locate("C5"), "C5");
+      EXPECT_EQ(locate("C0"), "C0");
+    }
+  }
+}
+
+KELVO_INSTANTIATE_ENGINES(BlankChildrenTest);
+
 // Codes of several letters beside the plant's A01..A57; the last starts with "T", and a lower-case
 // "t" sorts after it.
 class LocatorCaseTest : public BrowseTest {
