@@ -335,6 +335,7 @@ class PgStatement final : public Statement {
   }
 
   void reset() override { endRun(); }
+  bool failed() const override { return state_ == State::Failed; }
 
   int columnCount() override { return PQnfields(described()); }
   std::string columnName(int col) override {
