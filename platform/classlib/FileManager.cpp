@@ -55,7 +55,7 @@ bool FileManager::requireOpen(std::string_view what, int& level) {
 
 db::Statement& FileManager::statement(db::Connection& conn, const std::string& sql) {
   auto& slot = statements_[sql];
-  if (!slot) slot = conn.prepare(sql);
+  if (!slot) slot = conn.borrow(sql);
   return *slot;
 }
 

@@ -96,7 +96,8 @@ class FileManager {
   const std::string& ErrorText() const { return errorText_; }
   const std::string& DriverErrorText() const { return driverText_; }
 
-  // Ends any read and drops prepared statements (before the connection goes away).
+  // Ends any read and gives its prepared statements back to the connection's pool (done with
+  // the table, or the connection is about to go).
   void ResetStatements();
 
  private:
@@ -120,7 +121,7 @@ class FileManager {
   std::size_t batch_ = kDefaultBatch;
   std::string errorText_, driverText_;
 
-  std::unordered_map<std::string, std::unique_ptr<db::Statement>> statements_;
+  std::unordered_map<std::string, db::PooledStatement> statements_;  // from the connection's pool
 
   // The read in progress.
   Scan scan_ = Scan::None;

@@ -309,7 +309,7 @@ void ViewManager::forgetStatementsOfOtherConnections(const db::Connection& conn)
 db::Statement& ViewManager::prepare(db::Connection& conn, const std::string& sql, db::ReadHint hint) {
   forgetStatementsOfOtherConnections(conn);
   auto& slot = statements_[statementKey(sql, hint)];
-  if (!slot) slot = conn.prepare(sql, hint);
+  if (!slot) slot = conn.borrow(sql, hint);
   return *slot;
 }
 
@@ -392,10 +392,10 @@ int ViewManager::Read(const Query& q, const std::function<int(std::vector<rt::Va
     if (!prepared) prepared = &prepare(conn, sql, hint);
     // A read started from inside another one (a record check reading this view) gets a
     // statement of its own.
-    std::unique_ptr<db::Statement> own;
+    db::PooledStatement own;
     db::Statement* st = prepared;
     if (inUse_.count(st)) {
-      own = conn.prepare(sql, hint);
+      own = conn.borrow(sql, hint);
       st = own.get();
     }
     struct Use {

@@ -163,8 +163,8 @@ class ViewManager {
   void ClearInterrupt() { cancelled_.store(false); }
   bool Interrupted() const { return cancelled_.load(); }
 
-  // Drops the prepared statements (the thread's connection is about to go). The view can
-  // still be used afterwards.
+  // Gives its prepared statements back to the connection's pool (the window is done, or the
+  // thread's connection is about to go). The view can still be used afterwards.
   void Close();
 
   // The SQL of a read, for tests and diagnostics.
@@ -202,7 +202,8 @@ class ViewManager {
   std::string joinSql(bool lateral, bool pageKeys) const;
   std::string pageCodeKeys() const;
   bool isCodeJoin(const ViewTable& join, std::size_t component) const;
-  // Statements are kept per SQL text and read hint.
+  // Statements are borrowed from the connection's pool per SQL text and read hint, and given
+  // back when the view closes.
   db::Statement& prepare(db::Connection& conn, const std::string& sql, db::ReadHint hint);
   void forgetStatementsOfOtherConnections(const db::Connection& conn);
   static std::string statementKey(const std::string& sql, db::ReadHint hint);
@@ -217,10 +218,10 @@ class ViewManager {
   std::string errorText_;
   std::size_t queries_ = 0, rowsRead_ = 0;
   std::string lastSql_;
-  std::map<std::string, std::unique_ptr<db::Statement>> statements_;  // by statementKey()
-  std::uint64_t statementsOn_ = 0;                                    // serial of the connection they were prepared on
-  std::unordered_map<std::string, ReadPlan> plans_;                   // by what makes the SQL
-  std::set<db::Statement*> inUse_;                                    // statements of reads in progress
+  std::map<std::string, db::PooledStatement> statements_;  // by statementKey()
+  std::uint64_t statementsOn_ = 0;                         // serial of the connection they were prepared on
+  std::unordered_map<std::string, ReadPlan> plans_;        // by what makes the SQL
+  std::set<db::Statement*> inUse_;                         // statements of reads in progress
 
   std::mutex runningMutex_;
   db::Connection* running_ = nullptr;  // the connection of the read in progress

@@ -6,6 +6,7 @@
 #include <utility>
 #include <variant>
 
+#include "platform/db/StatementPool.h"
 #include "platform/db/postgres/PostgresDriver.h"
 #include "platform/db/sqlite/SqliteDriver.h"
 
@@ -74,9 +75,47 @@ void Statement::bindValue(int param, const rt::Value& value) {
       value);
 }
 
-Connection::Connection() {
+Connection::Connection() : pool_(std::make_shared<StatementPool>(kPoolSize)) {
   static std::atomic<std::uint64_t> next{ 0 };
   serial_ = ++next;
+}
+
+PooledStatement Connection::borrow(const std::string& sql, ReadHint hint) {
+  PooledStatement loan;
+  loan.key_ = StatementPool::keyOf(sql, hint);
+  loan.st_ = pool_->take(loan.key_);
+  if (!loan.st_) {
+    loan.st_ = prepare(sql, hint);
+    ++pool_->counts.prepared;
+  }
+  loan.pool_ = pool_;
+  return loan;
+}
+
+Connection::PoolCounts Connection::poolCounts() const {
+  PoolCounts c = pool_->counts;
+  c.free = pool_->size();
+  return c;
+}
+
+PooledStatement& PooledStatement::operator=(PooledStatement&& other) noexcept {
+  if (this != &other) {
+    giveBack();
+    pool_ = std::move(other.pool_);
+    key_ = std::move(other.key_);
+    st_ = std::move(other.st_);
+  }
+  return *this;
+}
+
+void PooledStatement::giveBack() noexcept {
+  if (!st_) return;
+  if (auto pool = pool_.lock())
+    pool->put(std::move(key_), std::move(st_));
+  else
+    st_.reset();
+  pool_.reset();
+  key_.clear();
 }
 
 std::unique_ptr<Connection> Connection::open(std::string_view url, Access access) {

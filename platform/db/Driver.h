@@ -9,6 +9,7 @@
 // A connection belongs to one thread; only interrupt() may be called from another.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -87,6 +88,8 @@ class Statement {
   // Ends the current run (closing its cursor) so the next step() runs again; binds are kept.
   // Binding a parameter also ends a run in progress.
   virtual void reset() = 0;
+  // The last step() threw (until reset() or a bind).
+  virtual bool failed() const = 0;
 
   virtual int columnCount() = 0;
   virtual std::string columnName(int col) = 0;
@@ -118,6 +121,31 @@ inline constexpr std::chrono::milliseconds kDefaultReadTimeLimit{ 30000 };
 void setReadTimeLimit(std::chrono::milliseconds limit);
 std::chrono::milliseconds readTimeLimit();
 
+class StatementPool;
+
+// A statement lent by its connection's pool (Connection::borrow) to one user at a time. When
+// the loan ends (destroyed, reassigned or giveBack()) the statement goes back to the pool reset
+// and unbound, unless its last step failed; a loan that outlives its connection just frees it.
+class PooledStatement {
+ public:
+  PooledStatement() = default;
+  PooledStatement(PooledStatement&&) noexcept = default;
+  PooledStatement& operator=(PooledStatement&& other) noexcept;
+  ~PooledStatement() { giveBack(); }
+
+  Statement* get() const { return st_.get(); }
+  Statement& operator*() const { return *st_; }
+  Statement* operator->() const { return st_.get(); }
+  explicit operator bool() const { return st_ != nullptr; }
+  void giveBack() noexcept;
+
+ private:
+  friend class Connection;
+  std::weak_ptr<StatementPool> pool_;
+  std::string key_;
+  std::unique_ptr<Statement> st_;
+};
+
 class Connection {
  public:
   virtual ~Connection() = default;
@@ -133,6 +161,18 @@ class Connection {
 
   // SQL with `?` placeholders on both engines; exactly one statement.
   virtual std::unique_ptr<Statement> prepare(std::string_view sql, ReadHint hint = ReadHint::Stream) = 0;
+  // A statement of `sql` and `hint` from the connection's pool: one given back earlier when
+  // there is one free (no new prepare on the engine), else prepared now. The pool keeps up to
+  // kPoolSize free statements, the least recently given back dropped first; it goes with the
+  // connection.
+  PooledStatement borrow(const std::string& sql, ReadHint hint = ReadHint::Stream);
+  static constexpr std::size_t kPoolSize = 256;
+  struct PoolCounts {
+    std::size_t prepared = 0;  // statements borrow() had to prepare
+    std::size_t reused = 0;    // loans of a statement given back earlier
+    std::size_t free = 0;      // statements in the pool now
+  };
+  PoolCounts poolCounts() const;
   // A direct statement with no result (rows, if any, are discarded). On writers it may be a
   // script of several statements; on ReadOnly connections exactly one statement, run read-only.
   virtual void execute(std::string_view sql) = 0;
@@ -168,6 +208,7 @@ class Connection {
 
  private:
   std::uint64_t serial_;
+  std::shared_ptr<StatementPool> pool_;
 };
 
 }  // namespace kelvo::db

@@ -77,6 +77,7 @@ struct Session {
   std::optional<Error> pending;                     // a commit that failed where it could not be thrown
   std::chrono::steady_clock::time_point started{};  // of the command now running
   std::atomic<bool> unanswered{ false };            // the alarm cut a connection that did not answer
+  bool closing = false;  // the connection is gone: its server-side statements end with the session
 
   ~Session();
 
@@ -273,7 +274,7 @@ class PgStatement final : public Statement {
 
   ~PgStatement() override {
     closeCursor(true);
-    if (!preparedName_.empty() && preparedEpoch_ == s_->epoch && PQstatus(s_->conn) == CONNECTION_OK) {
+    if (!preparedName_.empty() && !s_->closing && preparedEpoch_ == s_->epoch && PQstatus(s_->conn) == CONNECTION_OK) {
       const auto ts = PQtransactionStatus(s_->conn);
       if (ts == PQTRANS_IDLE || ts == PQTRANS_INTRANS) {
         wrap(PQexec(s_->conn, ("DEALLOCATE " + preparedName_).c_str()));
@@ -338,6 +339,7 @@ class PgStatement final : public Statement {
   }
 
   void reset() override { endRun(); }
+  bool failed() const override { return state_ == State::Failed; }
 
   int columnCount() override { return PQnfields(described()); }
   std::string columnName(int col) override {
@@ -706,6 +708,8 @@ void appendCopyField(std::string& out, const std::optional<std::string>& value) 
 class PgConnection final : public Connection {
  public:
   explicit PgConnection(std::shared_ptr<Session> s) : s_(std::move(s)) {}
+  // Its pool's statements are freed next, without a round trip each.
+  ~PgConnection() override { s_->closing = true; }
 
   Engine engine() const override { return Engine::PostgreSQL; }
   Access access() const override { return s_->access; }

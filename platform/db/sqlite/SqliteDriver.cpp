@@ -184,6 +184,7 @@ class SqliteStatement final : public Statement {
     done_ = false;
     failure_.reset();
   }
+  bool failed() const override { return failure_.has_value(); }
 
   int columnCount() override { return sqlite3_column_count(st_); }
   std::string columnName(int col) override {

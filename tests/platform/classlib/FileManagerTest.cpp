@@ -230,6 +230,29 @@ TEST_P(FileManagerTest, theTableIsCheckedOncePerConnectionAndAgainAfterAFailedRe
   EXPECT_EQ(errors.reports.size(), 3u);
 }
 
+TEST_P(FileManagerTest, aTableClosedAndOpenedAgainReadsWithTheStatementsItGaveBack) {
+  const KeyDecl& key = tDecl().keys[0];
+  auto read = [&] {
+    EXPECT_EQ(file->Open(), Level::Benign);
+    rec = TRecord{};
+    rec.CODE = "B";
+    rec.N = 8;
+    EXPECT_EQ(file->TryFetch(key), Level::Benign);
+    EXPECT_EQ(rec.DAY, d1);
+    rec = TRecord{};
+    EXPECT_EQ(file->Set(key), Level::Benign);
+    std::vector<int> ns = readAll();
+    file->Close();
+    return ns;
+  };
+  const std::vector<int> first = read();
+  ASSERT_EQ(first.size(), 8u);
+  const auto prepared = source->connection().poolCounts().prepared;
+  EXPECT_GE(prepared, 2u);
+  EXPECT_EQ(read(), first);
+  EXPECT_EQ(source->connection().poolCounts().prepared, prepared);
+}
+
 TEST_P(FileManagerTest, openCountsPairOpensWithCloses) {
   EXPECT_EQ(file->Open(), Level::Benign);
   EXPECT_EQ(file->Open(), Level::Benign);

@@ -324,6 +324,54 @@ TEST_P(ViewTest, aViewReadsTheThreadsNewDatabaseOnceTheOldConnectionIsClosed) {
   EXPECT_EQ(first(), before);
 }
 
+// The page's statement of a view that closed is the next view's; views reading the same SQL at
+// the same time (one inside the other's read, or inside its own) each get one of their own.
+TEST_P(ViewTest, viewsBorrowTheirStatementsFromTheConnectionsPoolOneReadAtATime) {
+  const ViewDecl decl{ .primary = "MSI", .joins = { { .key = "MAQ:MAQLLAVE", .from = { "MSI:NRO_MAQUINA" } } } };
+  ViewManager kept(decl, dt40::Access);
+  const ViewManager::Query page{ kept.PrimaryDecl().findKey("MSI:MSILLAVE")->columns, Direction::Forward, {}, 3 };
+  auto names = [&](ViewManager& view) {
+    std::vector<std::string> out;
+    EXPECT_EQ(view.Read(page,
+                        [&](const std::vector<rt::Value>& row) {
+                          out.push_back(cell(row[0]) + "/" + cell(row[1]));
+                          return Level::Benign;
+                        }),
+              Level::Benign);
+    return out;
+  };
+  auto pool = [] { return dt40::Access("MSI")->Source().connection().poolCounts(); };
+  std::vector<std::string> expected;
+  {
+    ViewManager first(decl, dt40::Access);
+    expected = names(first);
+  }
+  ASSERT_EQ(expected.size(), 3u);
+  const std::size_t prepared = pool().prepared;
+  ViewManager second(decl, dt40::Access), third(decl, dt40::Access);
+  EXPECT_EQ(names(second), expected);
+  EXPECT_EQ(pool().prepared, prepared) << "the second view prepared the first one's page again";
+  std::vector<std::string> outer;
+  ASSERT_EQ(second.Read(page,
+                        [&](const std::vector<rt::Value>& row) {
+                          EXPECT_EQ(names(third), expected);
+                          EXPECT_EQ(names(second), expected);
+                          outer.push_back(cell(row[0]) + "/" + cell(row[1]));
+                          return Level::Benign;
+                        }),
+            Level::Benign);
+  EXPECT_EQ(outer, expected);
+  EXPECT_EQ(pool().prepared, prepared + 2) << "third, and second's read inside its own, one each";
+
+  // A connection that died goes with its pool: the views read on the new one.
+  EXPECT_EQ(names(kept), expected);
+  dt40::Access("MSI")->Source().connectionLost();
+  EXPECT_EQ(names(kept), expected);
+  EXPECT_EQ(names(second), expected);
+  EXPECT_EQ(pool().prepared, 2u);
+  EXPECT_EQ(pool().reused, 0u);
+}
+
 TEST_P(ViewTest, wrongNamesInAViewAreRefusedAtOnce) {
   EXPECT_THROW(ViewManager(ViewDecl{ .primary = "XXX" }, dt40::Access), std::invalid_argument);
   EXPECT_THROW(

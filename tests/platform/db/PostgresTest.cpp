@@ -84,6 +84,30 @@ TEST_F(PostgresTest, aStreamCutByALostConnectionFailsAndRunsAgainAfterReset) {
   EXPECT_EQ(rows, 1000);
 }
 
+TEST_F(PostgresTest, aPooledStatementReadsAgainAfterTheConnectionWasLostAndTheFailedOneIsDropped) {
+  auto r = scratch_->openReadOnly();
+  const std::string first = "SELECT ? + 1", second = "SELECT ? + 2";
+  r->borrow(first, ReadHint::Bounded)->step();  // prepared on the server, then pooled
+  r->borrow(second, ReadHint::Bounded)->step();
+  terminate(backendPid(*r));
+  {
+    PooledStatement st = r->borrow(first, ReadHint::Bounded);
+    st->bindInt(1, 1);
+    try {
+      st->step();
+      ADD_FAILURE() << "a read on a dead connection succeeded";
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.connectionLost()) << e.what();
+    }
+  }
+  EXPECT_EQ(r->poolCounts().free, 1u) << "the statement that met the dead link was pooled";
+  PooledStatement st = r->borrow(second, ReadHint::Bounded);  // pooled before the link died
+  EXPECT_EQ(r->poolCounts().prepared, 2u);
+  st->bindInt(1, 40);
+  ASSERT_TRUE(st->step());
+  EXPECT_EQ(st->getInt(0), 42);
+}
+
 TEST_F(PostgresTest, aReadOnlySessionHasTheReadOnlyFlagStandardStringsAndNoJit) {
   auto r = scratch_->openReadOnly();
   for (const auto& [setting, value] :
