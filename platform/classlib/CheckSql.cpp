@@ -42,6 +42,12 @@ SqlFragment dateSql(const std::string& c, bool noDate, std::int64_t low, std::in
       dates.sql = c + " IS NOT NULL";
     else if (low == high && engine != db::Engine::SQLite)
       dates = { c + " = ?", { { rt::FieldType::Date, low } } };
+    // Open on one side, a bound of its own: PostgreSQL estimates a pair of parameters as a
+    // narrow range and would plan every read for its values rather than keep one plan.
+    else if (low == rt::kFirstDate)
+      dates = { c + " <= ?", { { rt::FieldType::Date, high } } };
+    else if (high == rt::kLastDate)
+      dates = { c + " >= ?", { { rt::FieldType::Date, low } } };
     else
       dates = { c + " BETWEEN ? AND ?", { { rt::FieldType::Date, low }, { rt::FieldType::Date, high } } };
   }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/classlib/CheckSql.h"
 #include "tests/platform/classlib/ListFixture.h"
 
 namespace kelvo::classlib::testing {
@@ -184,6 +185,36 @@ TEST_P(ViewTest, onPostgresqlAPageReadAgainKeepsItsPlan) {
                         }),
               Level::Benign);
     EXPECT_EQ(rows, 10u) << machine;
+  }
+  auto plans = view.Primary().Source().connection().prepare(
+      "SELECT generic_plans FROM pg_prepared_statements WHERE statement LIKE '%FROM MSI A%'");
+  ASSERT_TRUE(plans->step());
+  EXPECT_GE(plans->getInt(0), 5) << view.LastSql();
+}
+
+// PostgreSQL: a date check open on one side (up to a day, no date included) read again under
+// new days keeps one plan too.
+TEST_P(ViewTest, onPostgresqlAReadUpToADayKeepsItsPlan) {
+  if (engine() != db::Engine::PostgreSQL) GTEST_SKIP() << "PostgreSQL plans every read of a statement itself";
+  {
+    auto w = scratch().openWritable();
+    w->execute(
+        "INSERT INTO MSI (NRO_MAQUINA, PERIOD, F_MP) SELECT 'X' || lpad((i / 20)::text, 5, '0'), lpad((i % 20)::text, "
+        "2, '0'), DATE '2024-01-01' + (i % 700) FROM generate_series(1, 20000) i; ANALYZE MSI");
+  }
+  ViewManager view(ViewDecl{ .primary = "MSI" }, dt40::Access);
+  const KeyDecl& key = *view.PrimaryDecl().findKey("MSI:MSILLAVE");
+  const FieldDecl& due = view.PrimaryDecl().fields[static_cast<std::size_t>(view.PrimaryDecl().fieldIndex("F_MP"))];
+  for (int i = 1; i <= 10; ++i) {
+    const SqlFragment where = checkSql(due, Check::AtMost, date(2024, 1, 10 + i), {}, engine());
+    std::size_t rows = 0;
+    ASSERT_EQ(view.Read({ key.columns, Direction::Forward, where, 10 },
+                        [&](const std::vector<rt::Value>&) {
+                          ++rows;
+                          return Level::Benign;
+                        }),
+              Level::Benign);
+    EXPECT_EQ(rows, 10u);
   }
   auto plans = view.Primary().Source().connection().prepare(
       "SELECT generic_plans FROM pg_prepared_statements WHERE statement LIKE '%FROM MSI A%'");
