@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -158,6 +159,26 @@ TEST_P(ViewTest, aReadPagesTheDrivingTableBeforeJoiningAndNeverCountsOrSkips) {
   EXPECT_EQ(sql.find("COUNT"), std::string::npos) << sql;
 }
 
+// PostgreSQL: ten pages of MSI read in key order under the conditions `where(i)` (i = 1..10)
+// show 10 rows each, and the statement ran its kept plan at least five times.
+void expectPagesRunTheirKeptPlan(ViewManager& view, const std::function<SqlFragment(int)>& where) {
+  const KeyDecl& key = *view.PrimaryDecl().findKey("MSI:MSILLAVE");
+  for (int i = 1; i <= 10; ++i) {
+    std::size_t rows = 0;
+    ASSERT_EQ(view.Read({ key.columns, Direction::Forward, where(i), 10 },
+                        [&](const std::vector<rt::Value>&) {
+                          ++rows;
+                          return Level::Benign;
+                        }),
+              Level::Benign);
+    EXPECT_EQ(rows, 10u) << "read " << i << ": " << view.LastSql();
+  }
+  auto plans = view.Primary().Source().connection().prepare(
+      "SELECT generic_plans FROM pg_prepared_statements WHERE statement LIKE '%FROM MSI A%'");
+  ASSERT_TRUE(plans->step());
+  EXPECT_GE(plans->getInt(0), 5) << view.LastSql();
+}
+
 // PostgreSQL: a page read again and again under new values is planned for the values a few
 // times only, then runs its kept plan.
 TEST_P(ViewTest, onPostgresqlAPageReadAgainKeepsItsPlan) {
@@ -172,24 +193,11 @@ TEST_P(ViewTest, onPostgresqlAPageReadAgainKeepsItsPlan) {
   ViewManager view(ViewDecl{ .primary = "MSI", .joins = { { .key = "TPE:TPELLAVE", .from = { "MSI:PERIOD" } } } },
                    dt40::Access);
   const KeyDecl& key = *view.PrimaryDecl().findKey("MSI:MSILLAVE");
-  for (int i = 1; i <= 10; ++i) {
+  expectPagesRunTheirKeptPlan(view, [&](int i) {
     char machine[8];
     std::snprintf(machine, sizeof machine, "X%05d", i * 7);
-    const SqlFragment where =
-        keyEquals(view.PrimaryDecl(), key, { std::string(machine) }, 1, "A", leadingCodeForm(engine()));
-    std::size_t rows = 0;
-    ASSERT_EQ(view.Read({ key.columns, Direction::Forward, where, 10 },
-                        [&](const std::vector<rt::Value>&) {
-                          ++rows;
-                          return Level::Benign;
-                        }),
-              Level::Benign);
-    EXPECT_EQ(rows, 10u) << machine;
-  }
-  auto plans = view.Primary().Source().connection().prepare(
-      "SELECT generic_plans FROM pg_prepared_statements WHERE statement LIKE '%FROM MSI A%'");
-  ASSERT_TRUE(plans->step());
-  EXPECT_GE(plans->getInt(0), 5) << view.LastSql();
+    return keyEquals(view.PrimaryDecl(), key, { std::string(machine) }, 1, "A", leadingCodeForm(engine()));
+  });
 }
 
 // PostgreSQL: a date check open on one side (up to a day, no date included) read again under
@@ -203,23 +211,9 @@ TEST_P(ViewTest, onPostgresqlAReadUpToADayKeepsItsPlan) {
         "2, '0'), DATE '2024-01-01' + (i % 700) FROM generate_series(1, 20000) i; ANALYZE MSI");
   }
   ViewManager view(ViewDecl{ .primary = "MSI" }, dt40::Access);
-  const KeyDecl& key = *view.PrimaryDecl().findKey("MSI:MSILLAVE");
   const FieldDecl& due = view.PrimaryDecl().fields[static_cast<std::size_t>(view.PrimaryDecl().fieldIndex("F_MP"))];
-  for (int i = 1; i <= 10; ++i) {
-    const SqlFragment where = checkSql(due, Check::AtMost, date(2024, 1, 10 + i), {}, engine());
-    std::size_t rows = 0;
-    ASSERT_EQ(view.Read({ key.columns, Direction::Forward, where, 10 },
-                        [&](const std::vector<rt::Value>&) {
-                          ++rows;
-                          return Level::Benign;
-                        }),
-              Level::Benign);
-    EXPECT_EQ(rows, 10u);
-  }
-  auto plans = view.Primary().Source().connection().prepare(
-      "SELECT generic_plans FROM pg_prepared_statements WHERE statement LIKE '%FROM MSI A%'");
-  ASSERT_TRUE(plans->step());
-  EXPECT_GE(plans->getInt(0), 5) << view.LastSql();
+  expectPagesRunTheirKeptPlan(view,
+                              [&](int i) { return checkSql(due, Check::AtMost, date(2024, 1, 10 + i), {}, engine()); });
 }
 
 // SQLite: every row of a date range in key order is found through the date's index and
