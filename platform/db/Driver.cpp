@@ -12,19 +12,25 @@
 
 namespace kelvo::db {
 
-rt::Value Statement::getValue(int col, rt::FieldType type) {
-  if (isNull(col)) return std::monostate{};
+void Statement::readValue(int col, rt::FieldType type, rt::Value& into) {
+  if (isNull(col)) {
+    into = std::monostate{};
+    return;
+  }
   switch (type) {
     case rt::FieldType::CString:
     case rt::FieldType::String:
-      return getText(col);
+      into = getText(col);
+      return;
     case rt::FieldType::Real:
     case rt::FieldType::Decimal:
-      return getReal(col);
+      into = getReal(col);
+      return;
     case rt::FieldType::Date:
-      return static_cast<std::int64_t>(getDate(col));
+      into = static_cast<std::int64_t>(getDate(col));
+      return;
     default:
-      return getInt(col);
+      into = getInt(col);
   }
 }
 

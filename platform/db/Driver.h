@@ -101,10 +101,15 @@ class Statement {
   virtual rt::Date getDate(int col) = 0;  // SQL DATE / ISO 'YYYY-MM-DD' text -> day number, NULL -> 0
   // The column read as a field of `type` holds it: text, a real (reals and decimals), a day
   // number (dates) or an integer; NULL is monostate.
-  virtual rt::Value getValue(int col, rt::FieldType type);
+  rt::Value getValue(int col, rt::FieldType type) {
+    rt::Value v;
+    readValue(col, type, v);
+    return v;
+  }
   // The same into `into`, whose text keeps its storage when it held one (a row buffer read
-  // over and over allocates nothing for text that fits).
-  virtual void readValue(int col, rt::FieldType type, rt::Value& into) { into = getValue(col, type); }
+  // over and over allocates nothing for text that fits). By the typed getters unless the
+  // driver reads the cell once.
+  virtual void readValue(int col, rt::FieldType type, rt::Value& into);
 
  protected:
   Statement() = default;

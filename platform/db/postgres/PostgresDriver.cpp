@@ -373,11 +373,6 @@ class PgStatement final : public Statement {
     throw notA("una fecha", col);
   }
   // One look at the cell for the value and its NULL; the parse errors as the getters have them.
-  rt::Value getValue(int col, rt::FieldType type) override {
-    rt::Value v;
-    readValue(col, type, v);
-    return v;
-  }
   void readValue(int col, rt::FieldType type, rt::Value& into) override {
     checkCell(col);
     const PGresult* r = result_.get();

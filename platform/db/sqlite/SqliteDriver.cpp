@@ -232,11 +232,6 @@ class SqliteStatement final : public Statement {
   }
   // The common cases with one look at the column; the rest (and their errors) as the getters
   // above have them.
-  rt::Value getValue(int col, rt::FieldType as) override {
-    rt::Value v;
-    readValue(col, as, v);
-    return v;
-  }
   void readValue(int col, rt::FieldType as, rt::Value& into) override {
     const int t = type(col);
     if (t == SQLITE_NULL) {
@@ -269,7 +264,7 @@ class SqliteStatement final : public Statement {
         }
         break;
     }
-    into = Statement::getValue(col, as);
+    Statement::readValue(col, as, into);
   }
   rt::Date getDate(int col) override {
     const int t = type(col);
