@@ -353,6 +353,22 @@ void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, const Pag
   out.push_back({ "Consulta de Preventivos: otra selección → panel releído",
                   { (moved.list - open.list) / (2 * kMoves), moved.raw / (2 * kMoves) },
                   Target::Raw15 });
+  if (d.engine == db::Engine::SQLite) {
+    // The window reads a panel in one read transaction; the raw side's statements read the
+    // same way, for comparison (SQLite takes its lock and checks the file once, not per read).
+    const auto begin = raw.prepare("BEGIN"), commit = raw.prepare("COMMIT");
+    const double together = timed(windowRuns, [&] {
+      for (int i = 0; i < kMoves; ++i)
+        for (const auto* p : { &p2, &p1 }) {
+          raw.run(begin, {});
+          panel(*p);
+          raw.run(commit, {});
+        }
+    });
+    out.push_back({ .name = "ref.: el mismo SQL del panel en una transacción de lectura",
+                    .t = { 0, together / (2 * kMoves) },
+                    .listOnlyInfo = true });
+  }
 
   // The programmed preventives of three months: the first page, and pages back from the end.
   const rt::Date today = configOf(d.size).today;

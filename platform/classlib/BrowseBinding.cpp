@@ -8,6 +8,7 @@
 #include "platform/classlib/BrowseClass.h"
 #include "platform/classlib/ErrorClass.h"
 #include "platform/classlib/Locators.h"
+#include "platform/db/ReadGroup.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Window.h"
@@ -211,6 +212,7 @@ int BrowseClass::applySql(SqlText& sql, int (ViewManager::*set)(std::string_view
   const std::string reason = view_->ErrorText();
   (view_->*set)("");
   // A stop message the person closes; the window goes on (without the refused text).
+  const db::ReadGroup::Pause waiting;
   ui::messageBox({ .text = text + "|" + reason, .icon = ui::Icon::Stop, .buttons = ui::kOk }, window_);
   return Level::Benign;
 }

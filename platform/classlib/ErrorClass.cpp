@@ -1,6 +1,7 @@
 #include "platform/classlib/ErrorClass.h"
 
 #include "platform/classlib/Level.h"
+#include "platform/db/ReadGroup.h"
 #include "platform/ui/Backend.h"
 
 namespace kelvo::classlib {
@@ -57,6 +58,7 @@ int ErrorClass::ThrowMessage(std::string_view text) {
 }
 
 void ErrorClass::Show(std::string_view text, int level) {
+  const db::ReadGroup::Pause waiting;  // the message waits for the person
   if (level == Level::Fatal) {
     ui::stopDialog(text);
     return;

@@ -2,6 +2,7 @@
 
 #include "platform/classlib/ToolbarClass.h"
 #include "platform/classlib/TranslatorClass.h"
+#include "platform/db/ReadGroup.h"
 #include "platform/ui/Window.h"
 
 namespace kelvo::classlib {
@@ -55,6 +56,9 @@ void WindowManager::Open() {
 
 void WindowManager::Ask() {
   if (dead_ || !window_) return;
+  // A window opened from inside a refresh of another's lists neither waits with their reads
+  // held nor reads its own events in their transaction.
+  const db::ReadGroup::Pause outside;
   for (;;) {
     try {
       event_ = window_->waitEvent();
@@ -133,6 +137,8 @@ void WindowManager::Reset(bool force) {
 }
 
 void WindowManager::ResetLists(bool force) {
+  // The lists read one after another at once: one read transaction, one state of the data.
+  const db::ReadGroup reads;
   struct Pass {
     bool& in;
     bool outer;

@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/db/ReadGroup.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/TimeLimit.h"
 #include "platform/runtime/Date.h"
@@ -19,7 +20,7 @@ namespace kelvo::db::sqlite {
 namespace {
 
 // The open handle, shared by the connection and its statements so that none outlives it.
-struct Session {
+struct Session final : detail::GroupedReads {
   sqlite3* db = nullptr;
   Access access = Access::ReadOnly;
   std::string path;
@@ -27,7 +28,42 @@ struct Session {
   // progress handler, which sets timedOut when it stops the read.
   std::atomic<std::int64_t> deadline{ 0 };
   std::atomic<bool> timedOut{ false };
-  ~Session() { sqlite3_close_v2(db); }
+  // The read transaction of the thread's read group (ReadGroup.h), read-only connections
+  // only: BEGIN and COMMIT prepared once, run by the driver alone (the authorizer lets
+  // transaction control through only while `ownTransaction` is set).
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  bool grouped = false;
+  bool ownTransaction = false;
+  ~Session() {
+    if (grouped) detail::leaveReadGroup(*this);
+    sqlite3_finalize(begin);
+    sqlite3_finalize(commit);
+    sqlite3_close_v2(db);
+  }
+
+  // Called before each read: inside a read group, the first read opens the transaction.
+  void joinGroupIfHeld() {
+    if (grouped || !begin || !ReadGroup::active() || sqlite3_get_autocommit(db) == 0) return;
+    if (runOwn(begin) != SQLITE_DONE) return;  // the read runs on its own, as outside a group
+    grouped = true;
+    detail::joinReadGroup(*this);
+  }
+  void endGroupedReads() noexcept override {
+    grouped = false;
+    if (sqlite3_get_autocommit(db) != 0) return;
+    // A read transaction commits even with reads still open; should it not, it is rolled back
+    // so that no lock outlives the group.
+    if (runOwn(commit) != SQLITE_DONE) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  int runOwn(sqlite3_stmt* st) noexcept {
+    ownTransaction = true;
+    deadline = 0;
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    ownTransaction = false;
+    return rc;
+  }
 
   // A read starts: the limit counts from now.
   void arm() {
@@ -72,11 +108,12 @@ std::string engineMessage(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out o
 // sets something (query_only=0, writable_schema, journal_mode, locking_mode ...; pragmas that
 // only report are allowed), and no transaction control (an open BEGIN would pin an old
 // snapshot and hold readers' locks; the PostgreSQL driver refuses it too).
-int readOnlyAuthorizer(void*, int action, const char* arg1, const char* arg2, const char*, const char*) {
+int readOnlyAuthorizer(void* session, int action, const char* arg1, const char* arg2, const char*, const char*) {
   switch (action) {
+    case SQLITE_TRANSACTION:
+      return static_cast<const Session*>(session)->ownTransaction ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
-    case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
       return SQLITE_DENY;
     case SQLITE_PRAGMA: {
@@ -156,6 +193,7 @@ class SqliteStatement final : public Statement {
   bool step() override {
     if (failure_) throw *failure_;
     if (done_) return false;
+    if (!row_) s_->joinGroupIfHeld();
     s_->arm();
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) {
@@ -453,7 +491,13 @@ std::unique_ptr<Connection> open(std::string_view pathView, Access access) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
     pragma(db, "PRAGMA query_only = 1", path);
-    sqlite3_set_authorizer(db, readOnlyAuthorizer, nullptr);
+    sqlite3_set_authorizer(db, readOnlyAuthorizer, session.get());
+    session->ownTransaction = true;
+    const bool prepared =
+        sqlite3_prepare_v3(db, "BEGIN", -1, SQLITE_PREPARE_PERSISTENT, &session->begin, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v3(db, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &session->commit, nullptr) == SQLITE_OK;
+    session->ownTransaction = false;
+    if (!prepared) throw Error("No se pudo abrir la base de datos " + path, engineMessage(db));
   } else if (access == Access::Create) {
     // A new file being filled: no fsync and the rollback journal in memory. A crash while
     // creating leaves a file to throw away, never a damaged existing database.

@@ -5,6 +5,7 @@
 #include "platform/classlib/ToolbarClass.h"
 #include "platform/classlib/TranslatorClass.h"
 #include "platform/classlib/WindowManager.h"
+#include "platform/db/ReadGroup.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/headless/HeadlessBackend.h"
@@ -200,6 +201,45 @@ TEST_F(Harness, updateTakesTypedTextIntoItsVariableAndResetReachesEveryComponent
   EXPECT_EQ(c.unforced, 1);
   EXPECT_EQ(c.kills, 1);
   EXPECT_EQ(c.Manager, &m);
+}
+
+// Whether the thread's reads were held together (db::ReadGroup) at each step a component saw.
+struct GroupWatcher : WindowComponent {
+  std::vector<std::string> seen;
+  std::function<void()> onReset;
+  int TakeEvent(const ui::Event& e) override {
+    seen.push_back(std::string(ui::eventName(e.kind)) + (db::ReadGroup::active() ? " held" : " free"));
+    return Level::Benign;
+  }
+  void Reset(bool) override {
+    seen.push_back(db::ReadGroup::active() ? "reset held" : "reset free");
+    if (onReset) std::exchange(onReset, nullptr)();
+    seen.push_back(db::ReadGroup::active() ? "reset held" : "reset free");
+  }
+};
+
+TEST_F(Harness, theListsResetTogetherAndNoWindowWaitsWithTheirReadsHeld) {
+  ui::Window outerWindow(kWindow, "prueba");
+  WindowManager outer;
+  outer.SetWindow(outerWindow);
+  GroupWatcher o;
+  outer.AddItem(o);
+  // The first reset opens another window (as a list's own step may), which waits for events.
+  ui::Window innerWindow(kWindow, "otra");
+  GroupWatcher i;
+  o.onReset = [&] {
+    WindowManager inner;
+    inner.SetWindow(innerWindow);
+    inner.AddItem(i);
+    inner.Run();
+  };
+  backend.addScript("press ?Other\nclose\npress ?Other\nclose\n");
+  outer.Run();
+  EXPECT_EQ(i.seen, (std::vector<std::string>{ "openwindow free", "reset held", "reset held", "accepted free",
+                                               "closewindow free" }));
+  EXPECT_EQ(o.seen, (std::vector<std::string>{ "openwindow free", "reset held", "reset held", "accepted free",
+                                               "closewindow free" }));
+  EXPECT_FALSE(db::ReadGroup::active());
 }
 
 TEST_F(Harness, translatorChangesTheTextsBeforeTheWindowShows) {
