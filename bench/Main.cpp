@@ -664,7 +664,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
     }
   }
   if (o.wants("reference")) measureReferenceWindows(d, *raw, list, runs, out, notes);
-  if (o.wants("history")) measureHistoryWindows(d, *raw, runs, out, notes);
+  if (o.wants("history")) measureHistoryWindows(d, *raw, list, runs, out, notes);
   if (o.wants("windows")) measureWindows(d, *raw, at, sql, runs, out);
 
   for (auto& r : reference) out.push_back(std::move(r));
