@@ -211,11 +211,16 @@ struct WindowListDecl {
   std::vector<lists::LocalDecl> locals;
 };
 
+const ui::WindowResource& moduleResource(const char* name) {
+  if (const ui::WindowResource* r = resources::find(name)) return *r;
+  throw std::runtime_error(std::string("No hay recurso ") + name);
+}
+
 const WindowListDecl& windowList(ListSide::WindowList which) {
   // SlcHMPfech keeps its declaration to itself: this is it, field by field, on the module's
   // history view and text.
   static const WindowListDecl doneByDate{
-    .resource = *resources::find("Kelvo$Kelvo018"),
+    .resource = moduleResource("Kelvo$Kelvo018"),
     .list = { .view = consultations::historyView(),
               .list = "?Browse:1",
               .orders = { { .key = "HMP:HMPLLAVE4", .locator = { .kind = Locator::Step, .field = "HMP:F_MP" } } },
@@ -225,7 +230,7 @@ const WindowListDecl& windowList(ListSide::WindowList which) {
     .locals = { { "LOC:ES", lists::Local::Text, 12 } }
   };
   // SlcNRPvenc's list is the repair windows' shared one, with these arguments.
-  static const WindowListDecl overdue{ .resource = *resources::find("Kelvo$Kelvo031"),
+  static const WindowListDecl overdue{ .resource = moduleResource("Kelvo$Kelvo031"),
                                        .list = repairs::repairList(false, { 1 }, repairs::pendingChecks(false)),
                                        .locals = { repairs::kStateMark } };
   return which == ListSide::WindowList::DoneByDate ? doneByDate : overdue;
