@@ -72,7 +72,7 @@ void measureReferenceWindows(const Dataset& d, RawDb& raw, ListSide& list, int r
   list.fuelCloseOpened();
   out.push_back({ "consumos (lista sola), 1 año, " + consumptions + " filas: 1ª página",
                   sideBySide(
-                      runs, [&] { list.fuelOpen(today - 364, today); }, [&] { raw.once(nocPage, year); },
+                      runs, [&] { list.fuelOpen(today - 364, today); }, [&] { raw.run(page, year); },
                       [&] { list.fuelCloseOpened(); }),
                   Target::Raw15 });
   list.fuelCloseOpened();
