@@ -19,6 +19,19 @@ std::string fasterShape(RawDb& raw, const std::string& name, const std::function
   return join ? joined : paged;
 }
 
+Figure windowListFirstPage(const std::string& name, ListSide& list, ListSide::WindowList which, std::size_t rows,
+                           const std::string& firstCell, int runs, const std::function<void()>& rawPage) {
+  list.windowListOpen(which);
+  expectSameRows(list.windowListOpenedRows() == rows && list.windowListOpenedFirstCell() == firstCell, name);
+  list.windowListCloseOpened();
+  Figure f{ name,
+            sideBySide(
+                runs, [&] { list.windowListOpen(which); }, rawPage, [&] { list.windowListCloseOpened(); }),
+            Target::Raw15 };
+  list.windowListCloseOpened();
+  return f;
+}
+
 void expectSameRows(bool same, const std::string& what) {
   if (!same) throw std::runtime_error("La ventana y el SQL directo no leen las mismas filas: " + what);
 }

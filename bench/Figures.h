@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/Harness.h"
+#include "bench/ListSide.h"
 #include "bench/Raw.h"
 
 namespace kelvo::bench {
@@ -48,6 +49,12 @@ std::string fasterShape(RawDb& raw, const std::string& name, const std::function
 
 // Throws when a window and the raw side did not read the same rows (`what` says where).
 void expectSameRows(bool same, const std::string& what);
+
+// A module window's main list opened alone (ListSide::windowListOpen) to its first page,
+// checked first to show `rows` rows led by `firstCell` as the raw side reads them, against
+// `rawPage`, the raw first page.
+Figure windowListFirstPage(const std::string& name, ListSide& list, ListSide::WindowList which, std::size_t rows,
+                           const std::string& firstCell, int runs, const std::function<void()>& rawPage);
 
 // `value` with `places` decimals and a decimal comma.
 inline std::string decimal(double value, int places) {

@@ -77,13 +77,16 @@ struct Panel {
 // PERIOD by date; NRO_MAQUINA, PERIOD, F_MP by equipment) after `params`.
 struct HistoryCase {
   std::string entry, resource, label;
-  std::vector<std::string> params;
+  std::vector<std::string> params{};
   std::function<std::string(Shape, std::size_t)> firstPage, lastPage, before;
   bool byDate = false;
+  std::string alone{};  // when named: the window's main list alone too (`which`), its first page
+  ListSide::WindowList which{};
 };
 
-void measureCase(const HistoryCase& c, WindowSide& w, RawDb& raw, int windowRuns, std::vector<Figure>& out,
+void measureCase(const HistoryCase& c, WindowSide& w, ListSide& list, RawDb& raw, int runs, std::vector<Figure>& out,
                  std::vector<std::string>& notes) {
+  const int windowRuns = std::max(5, runs / 3);
   const std::size_t rows = WindowSide::pageRows(c.resource, "?BROWSE:1");
   const std::string first = fasterShape(
       raw, c.label + ", 1ª página", [&](Shape s) { return c.firstPage(s, rows); }, c.params, notes);
@@ -97,6 +100,9 @@ void measureCase(const HistoryCase& c, WindowSide& w, RawDb& raw, int windowRuns
   expectSameRows(w.rowsShown("?BROWSE:1") == rows && w.firstCell("?BROWSE:1") == rt::clip(top.at(0)),
                  c.label + ": primera página");
   const auto firstStatement = raw.prepare(first);
+  if (!c.alone.empty())
+    out.push_back(windowListFirstPage(c.alone, list, c.which, rows, std::string(rt::clip(top.at(0))), runs,
+                                      [&] { raw.run(firstStatement, c.params); }));
   const PairTimes open = sideBySide(
       windowRuns, [&] { w.run(c.entry, "close\n"); },
       [&] {
@@ -145,9 +151,8 @@ void measureCase(const HistoryCase& c, WindowSide& w, RawDb& raw, int windowRuns
 
 }  // namespace
 
-void measureHistoryWindows(const Dataset& d, RawDb& raw, int runs, std::vector<Figure>& out,
+void measureHistoryWindows(const Dataset& d, RawDb& raw, ListSide& list, int runs, std::vector<Figure>& out,
                            std::vector<std::string>& notes) {
-  const int windowRuns = std::max(5, runs / 3);
   const rt::Date today = configOf(d.size).today;
   WindowSide w(d);
 
@@ -164,8 +169,10 @@ void measureHistoryWindows(const Dataset& d, RawDb& raw, int runs, std::vector<F
                 .firstPage = [](Shape s, std::size_t rows) { return historyPage(s, kYear, kByDate, rows); },
                 .lastPage = [](Shape s, std::size_t rows) { return historyPage(s, kYear, kByDateBack, rows); },
                 .before = [](Shape s, std::size_t rows) { return historyPage(s, kBeforeByDate, kByDateBack, rows); },
-                .byDate = true },
-              w, raw, windowRuns, out, notes);
+                .byDate = true,
+                .alone = "Preventivos Realizados (lista sola), 1 año: 1ª página",
+                .which = ListSide::WindowList::DoneByDate },
+              w, list, raw, runs, out, notes);
   measureCase(
       { .entry = "KEVLO:SLCHMP",
         .resource = "Kelvo$Kelvo004",
@@ -173,7 +180,7 @@ void measureHistoryWindows(const Dataset& d, RawDb& raw, int runs, std::vector<F
         .firstPage = [](Shape s, std::size_t rows) { return historyPage(s, "", kByMachine, rows); },
         .lastPage = [](Shape s, std::size_t rows) { return historyPage(s, "", kByMachineBack, rows); },
         .before = [](Shape s, std::size_t rows) { return historyPage(s, kBeforeByMachine, kByMachineBack, rows); } },
-      w, raw, windowRuns, out, notes);
+      w, list, raw, runs, out, notes);
 }
 
 }  // namespace kelvo::bench

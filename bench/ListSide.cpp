@@ -3,6 +3,9 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "kelvo/consultations/HistoryPanel.h"
+#include "kelvo/repairs/RepairList.h"
+#include "kelvo/resources/Resources.h"
 #include "platform/classlib/BrowseClass.h"
 #include "platform/classlib/ErrorClass.h"
 #include "platform/classlib/ViewManager.h"
@@ -200,17 +203,67 @@ classlib::ListDecl fuelList(rt::Date* low, rt::Date* high) {
            .checks = { { .op = Check::Between, .field = "NOC:FECHA", .value = low, .upper = high } } };
 }
 
+// A main list of a module window, as the window declares it: the window's resource, the
+// list's declaration and the window variables it names.
+struct WindowListDecl {
+  const ui::WindowResource& resource;
+  classlib::ListDecl list;
+  std::vector<lists::LocalDecl> locals;
+};
+
+const ui::WindowResource& moduleResource(const char* name) {
+  if (const ui::WindowResource* r = resources::find(name)) return *r;
+  throw std::runtime_error(std::string("No hay recurso ") + name);
+}
+
+const WindowListDecl& windowList(ListSide::WindowList which) {
+  // SlcHMPfech keeps its declaration to itself: this is it, field by field, on the module's
+  // history view and text.
+  static const WindowListDecl doneByDate{
+    .resource = moduleResource("Kelvo$Kelvo018"),
+    .list = { .view = consultations::historyView(),
+              .list = "?Browse:1",
+              .orders = { { .key = "HMP:HMPLLAVE4", .locator = { .kind = Locator::Step, .field = "HMP:F_MP" } } },
+              .carried = { "HMP:DESCRIPCION", "TPE:PERIOD", "MAQ:NRO_MAQUINA" },
+              .computed = { consultations::historyText("HMP:TIPO_MP", "U", "Operativas", "Periodicidad") },
+              .checks = { { Check::Between, "HMP:F_MP", "GLO:FECHA_D", "GLO:FECHA_H" } } },
+    .locals = { { "LOC:ES", lists::Local::Text, 12 } }
+  };
+  // SlcNRPvenc's list is the repair windows' shared one, with these arguments.
+  static const WindowListDecl overdue{ .resource = moduleResource("Kelvo$Kelvo031"),
+                                       .list = repairs::repairList(false, { 1 }, repairs::pendingChecks(false)),
+                                       .locals = { repairs::kStateMark } };
+  return which == ListSide::WindowList::DoneByDate ? doneByDate : overdue;
+}
+
 // One window model with its lists, driven without a back end.
 struct ListWindow {
   explicit ListWindow(const ui::WindowResource& resource) : window(resource, "BENCH") { manager.SetWindow(window); }
 
-  BenchList& add(const classlib::ViewDecl& viewDecl, const classlib::ListDecl& listDecl, bool pushDown = true) {
+  // `locals`: the window variables the declaration names, blank when the list is added.
+  BenchList& add(const classlib::ViewDecl& viewDecl, const classlib::ListDecl& listDecl, bool pushDown = true,
+                 const std::vector<lists::LocalDecl>& locals = {}) {
     views.push_back(std::make_unique<classlib::ViewManager>(viewDecl, &dt40::Access));
     lists.push_back(std::make_unique<BenchList>());
     BenchList& list = *lists.back();
+    // A window call's end closes the thread's tables (WindowSide): open again what the view reads.
+    for (std::size_t t = 0; t < views.back()->TableCount(); ++t) {
+      classlib::FileManager& table = views.back()->Table(t);
+      if (!table.IsOpen() && table.Open() != classlib::Level::Benign) checkErrors();
+    }
     classlib::RelationManager* relate = dt40::Relate(viewDecl.primary);
     if (list.Init(listDecl, *views.back(), *relate, manager) != classlib::Level::Benign) checkErrors();
-    list.Configure(listDecl);
+    std::vector<std::pair<std::string, classlib::ValueSource>> sources;
+    for (const lists::LocalDecl& l : locals) {
+      rt::Value* value = values.emplace_back(std::make_unique<rt::Value>(std::string())).get();
+      const auto size = static_cast<std::size_t>(l.size);
+      sources.emplace_back(l.name, classlib::ValueSource::Function([value] { return *value; },
+                                                                   [value, size](const rt::Value& v) {
+                                                                     *value = rt::utf8Left(rt::textOf(v), size);
+                                                                     return true;
+                                                                   }));
+    }
+    list.Configure(listDecl, sources);
     list.SetPushDown(pushDown);
     controls.push_back(list.ListControl());
     return list;
@@ -251,6 +304,7 @@ struct ListWindow {
   std::vector<std::unique_ptr<classlib::ViewManager>> views;
   std::vector<std::unique_ptr<BenchList>> lists;
   std::vector<int> controls;
+  std::vector<std::unique_ptr<rt::Value>> values;  // the window variables (text only here)
 };
 
 // Shown dates are dd.mm.yyyy; the raw side speaks ISO.
@@ -264,7 +318,7 @@ std::string isoFromShown(const std::string& shown) {
 struct ListSide::Impl {
   Positions at;
   std::unique_ptr<ListWindow> opened, msi, hmp, family, dateOpened, dateTotalsWindow[2], crew, location, locationKept,
-      fuelOpened, fuelTotalsWindow;
+      fuelOpened, fuelTotalsWindow, windowListOpened;
   rt::CString<10040> filter, order;
   rt::Date low = 0, high = 0;
   double sum = 0;
@@ -297,7 +351,7 @@ ListSide::ListSide(const Dataset& dataset, const Positions& positions) : impl_(s
   impl_->at = positions;
   impl_->low = positions.dateLow;
   impl_->high = positions.dateHigh;
-  for (const char* table : { "MSI", "TPE", "MAQ", "HMP", "CUA", "TCU", "INS", "TIN", "MAT", "TMA", "NOC" }) {
+  for (const char* table : { "MSI", "TPE", "MAQ", "HMP", "CUA", "TCU", "INS", "TIN", "MAT", "TMA", "NOC", "NRP" }) {
     if (dt40::Relate(table)->Open() != classlib::Level::Benign) checkErrors();
   }
   checkErrors();
@@ -487,6 +541,18 @@ double ListSide::fuelCost() const { return impl_->cost; }
 bool ListSide::fuelTotalsInDatabase() const {
   return impl_->fuelTotalsWindow && impl_->fuelTotalsWindow->lists[0]->TotalsInDatabase();
 }
+
+// ---- a window's main list alone
+
+void ListSide::windowListOpen(WindowList which) {
+  const WindowListDecl& d = windowList(which);
+  impl_->windowListOpened = std::make_unique<ListWindow>(d.resource);
+  impl_->windowListOpened->add(d.list.view, d.list, true, d.locals);
+  impl_->windowListOpened->start();
+}
+void ListSide::windowListCloseOpened() { impl_->windowListOpened.reset(); }
+std::size_t ListSide::windowListOpenedRows() const { return impl_->windowListOpened->shown(0).rows.size(); }
+std::string ListSide::windowListOpenedFirstCell() const { return impl_->windowListOpened->firstCell(0); }
 
 // ---- memory
 

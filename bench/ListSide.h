@@ -107,6 +107,20 @@ class ListSide {
   double fuelCost() const;
   bool fuelTotalsInDatabase() const;
 
+  // The main list of one of the module's windows alone: declared as that window declares it,
+  // on the window's own resource (its columns, its page), its checks on GLO:FECHA_D and
+  // GLO:FECHA_H as they stand, but without the window around it (no frame, rights, other
+  // lists or panel). Opened to its first page; windowListCloseOpened (untimed) destroys what
+  // windowListOpen made.
+  enum class WindowList {
+    DoneByDate,  // SlcHMPfech's history by date
+    Overdue,     // SlcNRPvenc's repairs overdue
+  };
+  void windowListOpen(WindowList which);
+  void windowListCloseOpened();
+  std::size_t windowListOpenedRows() const;       // for checking
+  std::string windowListOpenedFirstCell() const;  // for checking
+
   // Browsing for the memory figure: every kind of move above, many times, on one list
   // after another (never a whole row set held).
   void browseForMemory();

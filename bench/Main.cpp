@@ -332,10 +332,11 @@ void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, const Pag
   const std::vector<std::string> p2{ second.at(0), second.at(1) };
   w.run("KEVLO:SLCMSIUOP", "dump\nclose\n");
   expect(w.firstCell("?BROWSE:1") == rt::clip(first.at(0)), "Consulta de Preventivos: primera fila");
+  const auto firstStatement = raw.prepare(sql.first);
   const PairTimes open = sideBySide(
       windowRuns, [&] { w.run("KEVLO:SLCMSIUOP", "close\n"); },
       [&] {
-        raw.once(sql.first, {});
+        raw.run(firstStatement, {});
         panel(p1);
       });
   out.push_back({ "Consulta de Preventivos: abrir → 1ª página con el panel", open, Target::Raw15 });
@@ -379,10 +380,11 @@ void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, const Pag
   const auto due = raw.firstRow(dueSql, range);
   w.run("KELVO:SLCMSIPRGFECH", "dump\nclose\n");
   expect(!due.empty() && w.firstCell("?BROWSE:1") == rt::clip(due.at(0)), "Preventivos Programados: primera fila");
+  const auto dueStatement = raw.prepare(dueSql);
   const PairTimes dueOpen = sideBySide(
       windowRuns, [&] { w.run("KELVO:SLCMSIPRGFECH", "close\n"); },
       [&] {
-        raw.once(dueSql, range);
+        raw.run(dueStatement, range);
         panel({ due.at(0), due.at(1) });
       });
   out.push_back({ "Preventivos Programados (3 meses): abrir → 1ª página con el panel", dueOpen, Target::Raw15 });
@@ -401,12 +403,12 @@ void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, const Pag
   const std::vector<std::string> machine{ at.msiDepthMachine };
   const auto crew =
       raw.firstRow("SELECT NMB_CUAD FROM CUA WHERE NRO_MAQUINA = ? AND PERIOD = ? ORDER BY NMB_CUAD", at.msiStart);
-  const auto workers = raw.prepare(kSqlWorkers);
+  const auto workers = raw.prepare(kSqlWorkers), ofMachine = raw.prepare(ofMachineSql);
   out.push_back({ "Consulta de Preventivos del Equipo: abrir → preventivos, panel y trabajadores",
                   sideBySide(
                       windowRuns, [&] { w.run("KEVLO:SLCMSIMAQ", "close\n"); },
                       [&] {
-                        raw.once(ofMachineSql, machine);
+                        raw.run(ofMachine, machine);
                         panel(at.msiStart);
                         raw.run(workers, { crew.empty() ? std::string() : crew.at(0) });
                       }),
@@ -430,11 +432,12 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
   if (o.wants("open")) {
     list.open();
     const auto rawFirst = raw->firstRow(sql.first, {});
+    const auto firstStatement = raw->prepare(sql.first);
     expect(list.openedFirstMachine() == rawFirst.at(0), "primera página");
     list.closeOpened();
     out.push_back({ "abrir la lista → 1ª página mostrada (MSI, " + std::to_string(kPage) + " filas)",
                     sideBySide(
-                        runs, [&] { list.open(); }, [&] { raw->once(sql.first, {}); }, [&] { list.closeOpened(); }),
+                        runs, [&] { list.open(); }, [&] { raw->run(firstStatement, {}); }, [&] { list.closeOpened(); }),
                     Target::Open15 });
     list.closeOpened();
   }
@@ -532,15 +535,15 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
 
   // The date-filtered list.
   if (o.wants("filter")) {
-    const auto rawAll = raw->prepare(kSqlDateAll);
+    const auto rawAll = raw->prepare(kSqlDateAll), dateFirst = raw->prepare(sql.dateFirst);
     const std::size_t rawRows = raw->run(rawAll, dates);
     list.dateOpen(true);
     list.dateCloseOpened();
-    out.push_back({ "filtro de fechas: 1ª página (condición en la base)",
-                    sideBySide(
-                        runs, [&] { list.dateOpen(true); }, [&] { raw->once(sql.dateFirst, dates); },
-                        [&] { list.dateCloseOpened(); }),
-                    Target::Raw15 });
+    out.push_back(
+        { "filtro de fechas: 1ª página (condición en la base)",
+          sideBySide(
+              runs, [&] { list.dateOpen(true); }, [&] { raw->run(dateFirst, dates); }, [&] { list.dateCloseOpened(); }),
+          Target::Raw15 });
     expect(list.dateAllRows(true) == rawRows, "filtro de fechas");
     out.push_back(
         { "filtro de fechas: todas las filas (" + tools::groupedNumber(static_cast<std::int64_t>(rawRows)) + ")",
@@ -652,6 +655,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
       const std::string first = faster(" WHERE " + texts.filter, " ORDER BY " + asc, {});
       const std::string label = chosen.size() == 1 ? "1 clasificación" : "2 clasificaciones";
       const std::size_t matching = raw->once("SELECT 1 FROM MSI A WHERE " + texts.filter, {});
+      const auto firstStatement = raw->prepare(first);
       list.locationOpen(texts.filter, texts.order);
       expect(list.locationOpenedFirstMachine() == raw->firstRow(first, {}).at(0), "consulta por localización");
       list.locationCloseOpened();
@@ -659,7 +663,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
                             tools::groupedNumber(static_cast<std::int64_t>(matching)) + " filas): 1ª página",
                         sideBySide(
                             heavyRuns, [&] { list.locationOpen(texts.filter, texts.order); },
-                            [&] { raw->once(first, {}); }, [&] { list.locationCloseOpened(); }),
+                            [&] { raw->run(firstStatement, {}); }, [&] { list.locationCloseOpened(); }),
                         Target::Raw15 };
       list.locationCloseOpened();
       out.push_back(firstPage);
@@ -680,7 +684,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
     }
   }
   if (o.wants("reference")) measureReferenceWindows(d, *raw, list, runs, out, notes);
-  if (o.wants("history")) measureHistoryWindows(d, *raw, runs, out, notes);
+  if (o.wants("history")) measureHistoryWindows(d, *raw, list, runs, out, notes);
   if (o.wants("windows")) measureWindows(d, *raw, at, sql, runs, out);
 
   for (auto& r : reference) out.push_back(std::move(r));

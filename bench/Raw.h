@@ -21,8 +21,9 @@ class RawDb {
   static std::unique_ptr<RawDb> open(db::Engine engine, const std::string& url);
   virtual ~RawDb() = default;
 
-  // Prepares `sql`, runs it once and reads every row: what opening a list costs at the least.
-  // Answers the number of rows.
+  // Prepares `sql`, runs it once and reads every row; answers the number of rows. Not for the
+  // raw side of a list's figure: a list keeps its prepared statements (the connection's pool),
+  // so the raw side runs a statement prepared once, outside the timing.
   virtual std::size_t once(const std::string& sql, const std::vector<std::string>& params) = 0;
 
   // A statement prepared once and run many times (paging, child lists, totals). `last`,

@@ -72,7 +72,7 @@ void measureReferenceWindows(const Dataset& d, RawDb& raw, ListSide& list, int r
   list.fuelCloseOpened();
   out.push_back({ "consumos (lista sola), 1 año, " + consumptions + " filas: 1ª página",
                   sideBySide(
-                      runs, [&] { list.fuelOpen(today - 364, today); }, [&] { raw.once(nocPage, year); },
+                      runs, [&] { list.fuelOpen(today - 364, today); }, [&] { raw.run(page, year); },
                       [&] { list.fuelCloseOpened(); }),
                   Target::Raw15 });
   list.fuelCloseOpened();
@@ -183,6 +183,9 @@ void measureReferenceWindows(const Dataset& d, RawDb& raw, ListSide& list, int r
                      w.firstCell("?BROWSE:1") == rt::clip(firstRepair.at(1)),
                  "Reparaciones Pendientes de Llegar: primera página");
   const auto nrp = raw.prepare(nrpPage);
+  out.push_back(windowListFirstPage("Reparaciones vencidas (lista sola): 1ª página", list,
+                                    ListSide::WindowList::Overdue, w.rowsShown("?BROWSE:1"),
+                                    std::string(rt::clip(firstRepair.at(1))), runs, [&] { raw.run(nrp, limitDay); }));
   out.push_back({ "Reparaciones vencidas (" + overdue + " filas): abrir → 1ª página",
                   sideBySide(
                       windowRuns, [&] { w.run("KEVLO:SLCNRPVENC", "close\n"); }, [&] { raw.run(nrp, limitDay); }),

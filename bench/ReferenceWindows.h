@@ -1,7 +1,7 @@
 #pragma once
 // The fuel and repair windows against the raw SQL of the rows they show: the windows as whole
-// calls (WindowSide), and the consumption list alone (ListSide) for its first page and its
-// totals apart.
+// calls (WindowSide), the consumption list alone (ListSide) for its first page and its totals
+// apart, and the overdue repairs' list alone for its first page.
 
 #include <string>
 #include <vector>
