@@ -7,6 +7,7 @@
 
 #include "platform/classlib/BrowseClass.h"
 #include "platform/classlib/BrowseExport.h"
+#include "platform/db/ReadGroup.h"
 #include "platform/ui/Window.h"
 
 namespace kelvo::classlib {
@@ -45,13 +46,18 @@ constexpr int kToolbarMoves[] = { ToolbarClass::Top,  ToolbarClass::PageUp,   To
                                   ToolbarClass::Down, ToolbarClass::PageDown, ToolbarClass::Bottom };
 }  // namespace
 
+void BrowseClass::moveAndFollow(ui::ScrollAction action) {
+  const db::ReadGroup reads;
+  scroll(action);
+  refreshWindow();
+  followSelection();
+}
+
 bool BrowseClass::TakeToolbar(int action) {
   if (action == ToolbarClass::Select) return TakeSelect() == 1;
   for (std::size_t i = 0; i < std::size(kMoves); ++i) {
     if (kToolbarMoves[i] != action) continue;
-    scroll(kMoves[i]);
-    refreshWindow();
-    followSelection();
+    moveAndFollow(kMoves[i]);
     return true;
   }
   return false;
@@ -61,9 +67,7 @@ int BrowseClass::TakePopup(std::string_view item) {
   // The moving items are named as the moves are ("pageup").
   for (ui::ScrollAction action : kMoves) {
     if (item != ui::scrollName(action)) continue;
-    scroll(action);
-    refreshWindow();
-    followSelection();
+    moveAndFollow(action);
     return Level::Notify;
   }
   if (item == "select") return TakeSelect() == 1 ? Level::Notify : Level::Benign;

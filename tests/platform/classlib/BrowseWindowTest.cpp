@@ -18,6 +18,7 @@
 #include "platform/classlib/INIClass.h"
 #include "platform/classlib/WindowFrame.h"
 #include "tests/platform/classlib/ListFixture.h"
+#include "tests/support/SqliteWriter.h"
 
 namespace kelvo::classlib::testing {
 namespace {
@@ -462,6 +463,33 @@ TEST_P(BrowseWindowTest, theToolbarsNavigationActsOnTheList) {
   EXPECT_TRUE(toolbar.Navigate(ToolbarClass::Select));
   EXPECT_EQ(manager.Response(), RequestCompleted);
   EXPECT_EQ(dt40::ARE().AREA.str(), "A06");
+}
+
+// A move asked for reads the list's page and refreshes the lists that follow it in one read
+// transaction: on SQLite another program cannot commit between the two.
+TEST_P(BrowseWindowTest, aMoveReadsItsPageAndTheListsThatFollowInOneReadTransaction) {
+  if (engine() != db::Engine::SQLite) GTEST_SKIP() << "the file's locks are SQLite's";
+  ViewManager view(ViewDecl{ .primary = "ARE" }, dt40::Access);
+  BrowseClass list;
+  ASSERT_EQ(list.Init(kBrowse, view, list.Queue(), dt40::RelateARE(), manager), Level::Benign);
+  list.AddSortOrder(nullptr, "ARE:ARELLAVE");
+  list.AddField("ARE:AREA");
+  list.Reset(true);
+  // A list that follows the first: when it is refreshed, another program tries to write.
+  test::SqliteWriter other(scratch().name());
+  struct Follower : WindowComponent {
+    test::SqliteWriter& other;
+    std::vector<int> commits;
+    explicit Follower(test::SqliteWriter& o) : other(o) {}
+    void Reset(bool) override { commits.push_back(other.write("DELETE FROM ARE WHERE 1 = 0")); }
+  } follower(other);
+  manager.AddItem(follower);
+  ToolbarClass toolbar;
+  list.AddToolbarTarget(toolbar);
+  EXPECT_TRUE(toolbar.Navigate(ToolbarClass::Bottom));
+  EXPECT_EQ(list.TakePopup("top"), Level::Notify);
+  EXPECT_EQ(follower.commits, (std::vector<int>{ SQLITE_BUSY, SQLITE_BUSY }));
+  EXPECT_EQ(other.write("DELETE FROM ARE WHERE 1 = 0"), SQLITE_OK) << "nothing held once the move is done";
 }
 
 TEST_P(BrowseWindowTest, thePopupNavigatesSelectsAndExportsTheRowsAsCsv) {

@@ -1,8 +1,6 @@
 // Reads held together (ReadGroup): one read transaction per SQLite connection while a group
 // lives, none during a pause or after the last group; a writer of the same file sees when.
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,33 +9,11 @@
 
 #include "platform/db/Driver.h"
 #include "platform/db/ReadGroup.h"
+#include "tests/support/SqliteWriter.h"
 #include "tests/support/TestDatabases.h"
 
 namespace kelvo::db {
 namespace {
-
-// Another program writing the file: it does not wait for locks, so a reader's transaction
-// shows at once as SQLITE_BUSY.
-class Writer {
- public:
-  explicit Writer(const std::string& path) {
-    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-  }
-  ~Writer() { sqlite3_close_v2(db_); }
-  Writer(const Writer&) = delete;
-  Writer& operator=(const Writer&) = delete;
-
-  // Adds one row and commits: SQLITE_OK, or SQLITE_BUSY while a reader holds the file.
-  int addRow() {
-    sqlite3_exec(db_, "BEGIN IMMEDIATE; INSERT INTO t VALUES (0)", nullptr, nullptr, nullptr);
-    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return rc;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
 
 class ReadGroupTest : public ::testing::Test {
  protected:
@@ -58,12 +34,13 @@ class ReadGroupTest : public ::testing::Test {
 
   test::ScratchDatabase scratch{ Engine::SQLite };
   std::unique_ptr<Connection> reader = scratch.openReadOnly();
-  Writer writer{ scratch.name() };
+  test::SqliteWriter writer{ scratch.name() };
+  int addRow() { return writer.write("INSERT INTO t VALUES (0)"); }
 };
 
 TEST_F(ReadGroupTest, readsOnTheirOwnHoldNothingOnceEnded) {
   EXPECT_EQ(rows(*reader), 1);
-  EXPECT_EQ(writer.addRow(), SQLITE_OK);
+  EXPECT_EQ(addRow(), SQLITE_OK);
   EXPECT_EQ(rows(*reader), 2);
 }
 
@@ -71,16 +48,16 @@ TEST_F(ReadGroupTest, theReadsOfAGroupShareOneTransactionUntilTheLastGroupEnds) 
   {
     const ReadGroup outer;
     EXPECT_EQ(rows(*reader), 1);
-    EXPECT_EQ(writer.addRow(), SQLITE_BUSY) << "the transaction outlives the read that opened it";
+    EXPECT_EQ(addRow(), SQLITE_BUSY) << "the transaction outlives the read that opened it";
     {
       const ReadGroup inner;
       EXPECT_EQ(rows(*reader), 1);
     }
-    EXPECT_EQ(writer.addRow(), SQLITE_BUSY) << "an inner group's end is not the outer one's";
+    EXPECT_EQ(addRow(), SQLITE_BUSY) << "an inner group's end is not the outer one's";
     EXPECT_EQ(rows(*reader), 1);
   }
   EXPECT_FALSE(ReadGroup::active());
-  EXPECT_EQ(writer.addRow(), SQLITE_OK);
+  EXPECT_EQ(addRow(), SQLITE_OK);
   EXPECT_EQ(rows(*reader), 2);
 }
 
@@ -90,20 +67,20 @@ TEST_F(ReadGroupTest, aPauseEndsTheTransactionAndTheGroupTakesANewOneAfterIt) {
   {
     const ReadGroup::Pause waiting;
     EXPECT_FALSE(ReadGroup::active());
-    EXPECT_EQ(writer.addRow(), SQLITE_OK);
+    EXPECT_EQ(addRow(), SQLITE_OK);
     EXPECT_EQ(rows(*reader), 2) << "a read during the pause runs on its own";
-    EXPECT_EQ(writer.addRow(), SQLITE_OK);
+    EXPECT_EQ(addRow(), SQLITE_OK);
   }
   EXPECT_TRUE(ReadGroup::active());
   EXPECT_EQ(rows(*reader), 3);
-  EXPECT_EQ(writer.addRow(), SQLITE_BUSY);
+  EXPECT_EQ(addRow(), SQLITE_BUSY);
 }
 
 TEST_F(ReadGroupTest, aConnectionClosedInsideAGroupReleasesTheFile) {
   const ReadGroup group;
   EXPECT_EQ(rows(*reader), 1);
   reader.reset();
-  EXPECT_EQ(writer.addRow(), SQLITE_OK);
+  EXPECT_EQ(addRow(), SQLITE_OK);
   auto again = scratch.openReadOnly();
   EXPECT_EQ(rows(*again), 2);
 }
@@ -115,7 +92,7 @@ TEST_F(ReadGroupTest, theCallersSqlStillCannotControlTransactions) {
     EXPECT_THROW(reader->execute(sql), Error) << sql;
     EXPECT_THROW(reader->prepare(sql), Error) << sql;
   }
-  EXPECT_EQ(writer.addRow(), SQLITE_BUSY) << "the group's transaction is untouched";
+  EXPECT_EQ(addRow(), SQLITE_BUSY) << "the group's transaction is untouched";
 }
 
 // PostgreSQL runs each statement on its own inside a group too.
