@@ -53,9 +53,9 @@ bool FileManager::requireOpen(std::string_view what, int& level) {
   return false;
 }
 
-db::Statement& FileManager::statement(db::Connection& conn, const std::string& sql) {
+db::Statement& FileManager::statement(db::Connection& conn, const std::string& sql, db::ReadHint hint) {
   auto& slot = statements_[sql];
-  if (!slot) slot = conn.borrow(sql);
+  if (!slot) slot = conn.borrow(sql, hint);
   return *slot;
 }
 
@@ -150,7 +150,8 @@ int FileManager::TryFetch(const KeyDecl& key) {
     SqlFragment where = keyEquals(*decl_, key, values, key.columns.size(), {}, leadingCodeForm(conn.engine()));
     std::string sql = "SELECT " + columnList(*decl_) + " FROM " + decl_->sqlName + " WHERE " + where.sql +
                       " ORDER BY " + keyOrderBy(*decl_, key, conn.engine()) + " LIMIT 1";
-    db::Statement& st = statement(conn, sql);
+    // One row at most: on PostgreSQL one round trip, not a cursor opened, read and closed.
+    db::Statement& st = statement(conn, sql, db::ReadHint::Bounded);
     st.reset();
     bindAll(st, where.binds);
     if (!st.step()) {

@@ -105,7 +105,7 @@ class FileManager {
 
   const KeyDecl* keyNamed(std::string_view name);
   bool requireOpen(std::string_view what, int& level);
-  db::Statement& statement(db::Connection& conn, const std::string& sql);
+  db::Statement& statement(db::Connection& conn, const std::string& sql, db::ReadHint hint = db::ReadHint::Stream);
   int readRow(db::Statement& st, bool trackKey);
   int readSqlRow(db::Statement& st);
   int fail(const std::string& text, const std::string& driverText, int level, bool lost = false);

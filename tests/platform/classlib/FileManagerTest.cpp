@@ -230,6 +230,21 @@ TEST_P(FileManagerTest, theTableIsCheckedOncePerConnectionAndAgainAfterAFailedRe
   EXPECT_EQ(errors.reports.size(), 3u);
 }
 
+TEST_P(FileManagerTest, onPostgresqlAFetchByKeyIsAKeptStatementNotACursor) {
+  if (engine() != db::Engine::PostgreSQL) GTEST_SKIP() << "cursors and kept statements are PostgreSQL's";
+  ASSERT_EQ(file->Open(), Level::Benign);
+  rec.CODE = "B";
+  rec.N = 8;
+  ASSERT_EQ(file->TryFetch("T:TLLAVE"), Level::Benign);
+  EXPECT_EQ(rec.DAY, d1);
+  // A bounded read is kept prepared by the session under the driver's name; a streamed one
+  // would have gone through DECLARE ... CURSOR, leaving no such statement.
+  auto st = source->connection().prepare(
+      "SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE '%FROM T WHERE%LIMIT 1'", db::ReadHint::Once);
+  ASSERT_TRUE(st->step());
+  EXPECT_EQ(st->getInt(0), 1);
+}
+
 TEST_P(FileManagerTest, aTableClosedAndOpenedAgainReadsWithTheStatementsItGaveBack) {
   const KeyDecl& key = tDecl().keys[0];
   auto read = [&] {
