@@ -3,7 +3,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "kelvo/consultations/HistoryPanel.h"
+#include "kelvo/consultations/Consultations.h"
+#include "kelvo/lists/ListWindow.h"
 #include "kelvo/repairs/RepairList.h"
 #include "kelvo/resources/Resources.h"
 #include "platform/classlib/BrowseClass.h"
@@ -217,18 +218,9 @@ const ui::WindowResource& moduleResource(const char* name) {
 }
 
 const WindowListDecl& windowList(ListSide::WindowList which) {
-  // SlcHMPfech keeps its declaration to itself: this is it, field by field, on the module's
-  // history view and text.
-  static const WindowListDecl doneByDate{
-    .resource = moduleResource("Kelvo$Kelvo018"),
-    .list = { .view = consultations::historyView(),
-              .list = "?Browse:1",
-              .orders = { { .key = "HMP:HMPLLAVE4", .locator = { .kind = Locator::Step, .field = "HMP:F_MP" } } },
-              .carried = { "HMP:DESCRIPCION", "TPE:PERIOD", "MAQ:NRO_MAQUINA" },
-              .computed = { consultations::historyText("HMP:TIPO_MP", "U", "Operativas", "Periodicidad") },
-              .checks = { { Check::Between, "HMP:F_MP", "GLO:FECHA_D", "GLO:FECHA_H" } } },
-    .locals = { { "LOC:ES", lists::Local::Text, 12 } }
-  };
+  static const WindowListDecl doneByDate{ .resource = moduleResource("Kelvo$Kelvo018"),
+                                          .list = consultations::slcHMPfechWindow().lists.at(0),
+                                          .locals = consultations::slcHMPfechWindow().locals };
   // SlcNRPvenc's list is the repair windows' shared one, with these arguments.
   static const WindowListDecl overdue{ .resource = moduleResource("Kelvo$Kelvo031"),
                                        .list = repairs::repairList(false, { 1 }, repairs::pendingChecks(false)),

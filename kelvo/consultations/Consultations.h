@@ -1,6 +1,10 @@
 #pragma once
 // Window procedures of the preventive and history consultations.
 
+namespace kelvo::lists {
+struct WindowDecl;
+}  // namespace kelvo::lists
+
 namespace kelvo::consultations {
 
 // KEVLO:SLCMSIUOP: every preventive of the plan with the selected one's detail panel
@@ -26,6 +30,8 @@ void SLCMSIUBICACION();
 void SLCHMP();
 // KEVLO:SLCHMPFECH: the maintenance carried out from GLO:FECHA_D to GLO:FECHA_H.
 void SLCHMPFECH();
+// Its declaration (the benchmark opens its main list alone).
+const lists::WindowDecl& slcHMPfechWindow();
 // KEVLO:SLCHMPMAQ: the history of the equipment in GLO:NRO_MAQUINA.
 void SLCHMPMAQ();
 

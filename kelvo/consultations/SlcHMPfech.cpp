@@ -23,6 +23,8 @@ const lists::WindowDecl kSlcHMPfech = lists::withPanel(
 
 }  // namespace
 
+const lists::WindowDecl& slcHMPfechWindow() { return kSlcHMPfech; }
+
 void SLCHMPFECH() { lists::run(kSlcHMPfech); }
 
 }  // namespace kelvo::consultations
