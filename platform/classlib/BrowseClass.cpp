@@ -57,22 +57,44 @@ BrowseClass::Era BrowseClass::makeEra(int order) const {
   const SortOrder& o = orders_[static_cast<std::size_t>(order - 1)];
   const TableDecl& d = view_->PrimaryDecl();
   std::size_t at = 0;
-  SqlFragment cond{ "1=1", {} };
+  for (const Range& r : o.ranges) e.rangeValues.push_back(coerceTo(d.fields[r.field], e.depends[at++]));
+  for (std::size_t i = 0; i < checks_.size(); ++i, at += 2)
+    e.checkValues.emplace_back(coerceTo(d.fields[checks_[i].field], e.depends[at]),
+                               coerceTo(d.fields[checks_[i].field], e.depends[at + 1]));
+  // The leading components of the key that ranges, or equality checks handed to the database,
+  // hold equal, when the rows are read in the key's order (conditions numbered ranges first,
+  // then checks): where they make arms (equalityArms), those state them and the conditions
+  // the rest.
+  auto holdsEqual = [&](std::size_t i, std::size_t column) {
+    if (i < o.ranges.size()) return o.ranges[i].field == column;
+    const RowCheck& c = checks_[i - o.ranges.size()];
+    return pushDown_ && c.op == Check::Equals && c.field == column;
+  };
   const db::Engine engine = view_->Engine();
-  const CodeForm leadingForm = leadingCodeForm(engine);
-  for (const Range& r : o.ranges) {
-    const FieldDecl& f = d.fields[r.field];
-    rt::Value v = coerceTo(f, e.depends[at++]);
-    const bool leading = o.key && !o.key->columns.empty() && o.key->columns.front() == r.field;
-    cond = bothSql(cond, checkSql(f, Check::Equals, v, {}, engine, leading ? leadingForm : CodeForm::Range));
-    e.rangeValues.push_back(std::move(v));
+  std::vector<bool> inPrefix(o.ranges.size() + checks_.size());
+  std::vector<KeyEquality> prefix;
+  for (std::size_t column : view_->SqlOrder().empty() && o.key ? o.key->columns : std::vector<std::size_t>{}) {
+    std::size_t i = 0;
+    while (i < inPrefix.size() && (inPrefix[i] || !holdsEqual(i, column))) ++i;
+    if (i == inPrefix.size()) break;
+    inPrefix[i] = true;
+    prefix.push_back({ column, i < o.ranges.size() ? e.rangeValues[i] : e.checkValues[i - o.ranges.size()].first });
   }
-  for (const RowCheck& c : checks_) {
-    const FieldDecl& f = d.fields[c.field];
-    rt::Value a = coerceTo(f, e.depends[at++]);
-    rt::Value b = coerceTo(f, e.depends[at++]);
-    if (pushDown_) cond = bothSql(cond, checkSql(f, c.op, a, b, engine));
-    e.checkValues.emplace_back(std::move(a), std::move(b));
+  e.arms = equalityArms(d, prefix, engine);
+  if (e.arms.empty()) inPrefix.assign(inPrefix.size(), false);
+  SqlFragment cond{ "1=1", {} };
+  const CodeForm leadingForm = leadingCodeForm(engine);
+  for (std::size_t i = 0; i < o.ranges.size(); ++i) {
+    if (inPrefix[i]) continue;
+    const FieldDecl& f = d.fields[o.ranges[i].field];
+    const bool leading = o.key && !o.key->columns.empty() && o.key->columns.front() == o.ranges[i].field;
+    cond = bothSql(cond,
+                   checkSql(f, Check::Equals, e.rangeValues[i], {}, engine, leading ? leadingForm : CodeForm::Range));
+  }
+  for (std::size_t i = 0; i < checks_.size(); ++i) {
+    const RowCheck& c = checks_[i];
+    if (pushDown_ && !inPrefix[o.ranges.size() + i])
+      cond = bothSql(cond, checkSql(d.fields[c.field], c.op, e.checkValues[i].first, e.checkValues[i].second, engine));
   }
   e.conditions = std::move(cond);
   e.columns = view_->SqlOrder();
@@ -84,7 +106,7 @@ BrowseClass::Era BrowseClass::makeEra(int order) const {
 void BrowseClass::setEra(std::optional<Era> era) {
   era_ = std::move(era);
   if (era_)
-    reader_.SetOrder(era_->columns, era_->conditions);
+    reader_.SetOrder(era_->columns, era_->arms, era_->conditions);
   else
     reader_.ClearOrder();
 }
@@ -195,7 +217,7 @@ int BrowseClass::Fetch(Direction direction, std::size_t rows) {
 int BrowseClass::ResetFromView() {
   if (!totals_.Empty()) {
     const int r = totals_.Compute(
-        *view_, era_->conditions, pushDown_ && !ownCheckInCode(),
+        *view_, era_->arms, era_->conditions, pushDown_ && !ownCheckInCode(),
         [this](const std::function<void()>& row) { return TotalsPass(row); },
         [this](bool busy) {
           if (window_) window_->waitCursor(busy);

@@ -376,7 +376,8 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
     std::vector<rt::Value> rangeValues;  // per range of the order, as the column compares
     std::vector<std::pair<rt::Value, rt::Value>> checkValues;
     std::vector<std::size_t> columns;  // the read order: SQL order, then the key
-    SqlFragment conditions;            // ranges, and checks when pushed down
+    std::vector<SqlFragment> arms;     // the key's leading equalities (equalityArms)
+    SqlFragment conditions;            // with them: ranges, and checks when pushed down
   };
 
   std::vector<rt::Value> dependencies(int order) const;

@@ -179,4 +179,34 @@ SqlFragment checkSql(const FieldDecl& f, Check op, const rt::Value& a, const rt:
   return { "1=1", {} };
 }
 
+std::vector<SqlFragment> equalityArms(const TableDecl& table, const std::vector<KeyEquality>& prefix,
+                                      db::Engine engine) {
+  auto text = [&](std::size_t i) { return rt::isText(table.fields[prefix[i].field].type); };
+  auto arm = [&](const auto& formOf) {
+    SqlFragment a;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+      const SqlFragment c =
+          checkSql(table.fields[prefix[i].field], Check::Equals, prefix[i].value, {}, engine, formOf(i));
+      a.sql += (i ? " AND " : "") + c.sql;
+      a.binds.insert(a.binds.end(), c.binds.begin(), c.binds.end());
+    }
+    return a;
+  };
+  bool code = false, split = false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    split = split || (code && !text(i));
+    code = code || text(i);
+  }
+  if (engine != db::Engine::SQLite || !split) return {};
+  const std::size_t last = prefix.size() - 1;
+  std::vector<SqlFragment> arms;
+  arms.push_back(arm([&](std::size_t i) { return i == last ? CodeForm::Range : CodeForm::Exact; }));
+  for (std::size_t j = text(last) ? last : last + 1; j-- > 0;)
+    if (text(j))
+      arms.push_back(arm([&](std::size_t i) {
+        return i < j ? CodeForm::Exact : i == j ? CodeForm::Padded : CodeForm::Range;
+      }));
+  return arms;
+}
+
 }  // namespace kelvo::classlib

@@ -4,6 +4,9 @@
 // missing date is day 0, numbers compare as numbers. A check handed to the database keeps
 // exactly the rows the row-by-row test keeps.
 
+#include <cstddef>
+#include <vector>
+
 #include "platform/classlib/KeySql.h"
 #include "platform/classlib/TableDecl.h"
 #include "platform/runtime/Types.h"
@@ -25,6 +28,23 @@ bool passesCheck(const FieldDecl& field, Check op, const rt::Value& row, const r
 // `engine`; a code equality in `form` (see codeEquals).
 SqlFragment checkSql(const FieldDecl& field, Check op, const rt::Value& a, const rt::Value& b, db::Engine engine,
                      CodeForm form = CodeForm::Range);
+
+// A leading component of the index a read walks, held equal to `value` (coerced).
+struct KeyEquality {
+  std::size_t field;
+  rt::Value value;
+};
+
+// The rows whose leading components (in index order) equal `prefix` (codes as codes), as
+// disjoint conditions on the table aliased "A", each a seek of that index: the rows are
+// those of any of them. On SQLite a code's range leaves what follows it out of the seek; where
+// a date or a number follows a code (a history's dates, many rows per code) the rows are split
+// by their first code stored with trailing blanks: none (every code `=`; a code ending the
+// prefix keeps its range here), then for each code from the last the rows with the codes
+// before it `=` and it padded. None otherwise: codes followed by codes alone gain less from
+// the seek than the arms cost, and the equalities are stated as any other condition.
+std::vector<SqlFragment> equalityArms(const TableDecl& table, const std::vector<KeyEquality>& prefix,
+                                      db::Engine engine);
 
 // "(a) AND (b)", binds in order.
 SqlFragment bothSql(const SqlFragment& a, const SqlFragment& b);

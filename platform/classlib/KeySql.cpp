@@ -99,7 +99,8 @@ SqlFragment codeEquals(const FieldDecl& f, const std::string& text, std::string_
     out.sql += ")";
     return out;
   }
-  return { "(" + c + " >= ? AND " + c + " <= ? AND RTRIM(" + c + ") = ?)",
+  if (form == CodeForm::Exact) return { c + " = ?", { { f.type, code } } };
+  return { "(" + c + (form == CodeForm::Padded ? " > ?" : " >= ?") + " AND " + c + " <= ? AND RTRIM(" + c + ") = ?)",
            { { f.type, code }, { f.type, code + codeBlanks(f) }, { f.type, code } } };
 }
 

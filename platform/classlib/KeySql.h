@@ -34,9 +34,11 @@ void bindTyped(db::Statement& statement, int param, const Bound& bound);
 
 // How a code equality is written (trailing blanks do not count either way):
 enum class CodeForm {
-  Range,  // bounds that let the index find the candidates; RTRIM decides
-  List,   // `X IN (?, ...)`: the text followed by 0 to width blanks, its stored forms that fit the
-          // column (PostgreSQL, which reads by it, keeps no value longer than its column)
+  Range,   // bounds that let the index find the candidates; RTRIM decides
+  List,    // `X IN (?, ...)`: the text followed by 0 to width blanks, its stored forms that fit the
+           // column (PostgreSQL, which reads by it, keeps no value longer than its column)
+  Exact,   // `X = ?`: only the form without trailing blanks
+  Padded,  // only the forms with trailing blanks (with Exact: the rows of Range, apart)
 };
 // The form for a column that leads the index a read walks. PostgreSQL estimates the list as
 // an equality, so its generic plan is as good as a custom one and it stops planning every

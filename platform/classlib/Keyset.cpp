@@ -9,6 +9,14 @@ namespace {
 
 bool nullable(const FieldDecl& f) { return f.type == rt::FieldType::Date; }
 
+// One column's term of an order, after its name.
+std::string sortSuffix(const FieldDecl& f, Direction direction, db::Engine engine) {
+  const bool pg = engine == db::Engine::PostgreSQL;
+  std::string s = direction == Direction::Backward ? " DESC" : "";
+  if (pg && nullable(f)) s += direction == Direction::Forward ? " NULLS FIRST" : " NULLS LAST";
+  return s;
+}
+
 struct Eq {
   std::size_t column;  // position in the order
   rt::Value value;     // monostate: IS NULL
@@ -171,15 +179,20 @@ std::vector<SqlFragment> seek(const TableDecl& table, const std::vector<std::siz
 std::string orderBy(const TableDecl& table, const std::vector<std::size_t>& order, Direction direction,
                     db::Engine engine, std::string_view alias, bool unindexed) {
   std::string s;
-  const bool pg = engine == db::Engine::PostgreSQL;
   for (std::size_t i = 0; i < order.size(); ++i) {
     const FieldDecl& f = table.fields[order[i]];
     if (i) s += ", ";
-    if (unindexed && !pg) s += '+';
-    s += columnName(f, alias);
-    if (direction == Direction::Backward) s += " DESC";
-    if (pg && nullable(f)) s += direction == Direction::Forward ? " NULLS FIRST" : " NULLS LAST";
+    if (unindexed && engine != db::Engine::PostgreSQL) s += '+';
+    s += columnName(f, alias) + sortSuffix(f, direction, engine);
   }
+  return s;
+}
+
+std::string orderByNumber(const TableDecl& table, const std::vector<std::size_t>& order, Direction direction,
+                          db::Engine engine, std::size_t first) {
+  std::string s;
+  for (std::size_t i = 0; i < order.size(); ++i)
+    s += (i ? ", " : "") + std::to_string(first + order[i]) + sortSuffix(table.fields[order[i]], direction, engine);
   return s;
 }
 

@@ -42,5 +42,9 @@ std::vector<SqlFragment> seek(const TableDecl& table, const std::vector<std::siz
 // same order written so that no index can serve it ("+A.F_MP" on SQLite).
 std::string orderBy(const TableDecl& table, const std::vector<std::size_t>& order, Direction direction,
                     db::Engine engine, std::string_view alias, bool unindexed = false);
+// The same order by result column number, for a compound SELECT whose columns are the
+// table's fields in declaration order from column `first`: "3, 1" forward.
+std::string orderByNumber(const TableDecl& table, const std::vector<std::size_t>& order, Direction direction,
+                          db::Engine engine, std::size_t first = 1);
 
 }  // namespace kelvo::classlib::keyset

@@ -7,8 +7,8 @@
 
 namespace kelvo::classlib {
 
-int ListTotals::Compute(ViewManager& view, const SqlFragment& conditions, bool inDatabase, const RowPass& pass,
-                        const Busy& busy) {
+int ListTotals::Compute(ViewManager& view, std::span<const SqlFragment> arms, const SqlFragment& conditions,
+                        bool inDatabase, const RowPass& pass, const Busy& busy) {
   std::vector<double> sums(specs_.size(), 0.0);
   std::int64_t count = 0;
   for (const Spec& t : specs_)
@@ -19,7 +19,7 @@ int ListTotals::Compute(ViewManager& view, const SqlFragment& conditions, bool i
       if (t.kind == Total::Sum) fields.push_back(t.field->field);
     std::vector<double> out;
     busy(true);
-    const int r = view.Sum(conditions, fields, out, count);
+    const int r = view.Sum(arms, conditions, fields, out, count);
     busy(false);
     if (r == Level::Fatal) return r;
     std::size_t at = 0;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/classlib/KeySql.h"
@@ -33,9 +34,11 @@ class ListTotals {
   void Add(Spec spec) { specs_.push_back(std::move(spec)); }
   bool Empty() const { return specs_.empty(); }
 
-  // The totals of the rows `conditions` keep (when `inDatabase`: the check is in them), into
-  // their variables. A total its variable cannot hold is reported, not left stale.
-  int Compute(ViewManager& view, const SqlFragment& conditions, bool inDatabase, const RowPass& pass, const Busy& busy);
+  // The totals of the rows `arms` and `conditions` keep (see ViewManager::Query; when
+  // `inDatabase`: the check is in them), into their variables. A total its variable cannot
+  // hold is reported, not left stale.
+  int Compute(ViewManager& view, std::span<const SqlFragment> arms, const SqlFragment& conditions, bool inDatabase,
+              const RowPass& pass, const Busy& busy);
   bool InDatabase() const { return inDatabase_; }
 
   // The totals as their variables hold them now, to put back when a refill is stopped.

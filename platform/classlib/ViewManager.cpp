@@ -221,6 +221,22 @@ std::string ViewManager::pageCodeKeys() const {
   return s;
 }
 
+std::string ViewManager::armsSql(const std::string& select, std::span<const SqlFragment> arms,
+                                 const SqlFragment& where) const {
+  if (arms.empty()) return select + " WHERE " + innerWhere(where);
+  std::string s;
+  for (const SqlFragment& arm : arms)
+    s += (s.empty() ? "" : " UNION ALL ") + select + " WHERE " + arm.sql + " AND " + innerWhere(where);
+  return s;
+}
+
+int ViewManager::bindArms(db::Statement& st, std::span<const SqlFragment> arms, const SqlFragment& where) {
+  if (arms.empty()) return bindAll(st, where.binds);
+  int next = 1;
+  for (const SqlFragment& arm : arms) next = bindAll(st, where.binds, bindAll(st, arm.binds, next));
+  return next;
+}
+
 std::string ViewManager::joinSql(bool lateral, bool pageKeys) const {
   std::string s;
   for (std::size_t t = 1; t < tables_.size(); ++t) {
@@ -257,15 +273,20 @@ std::string ViewManager::joinSql(bool lateral, bool pageKeys) const {
 
 std::string ViewManager::ReadSql(const Query& q, db::Engine engine) const {
   const TableDecl& d = PrimaryDecl();
-  const std::string order = q.order.empty() ? "" : " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A");
+  // Several arms are one compound SELECT, ordered by result column: the primary table's
+  // fields come first.
+  const bool compound = q.arms.size() > 1;
+  const std::string order = q.order.empty() ? ""
+                            : compound      ? " ORDER BY " + keyset::orderByNumber(d, q.order, q.direction, engine)
+                                            : " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A");
   // The LIMIT is a number in the text. SQLite then keeps only the first rows while sorting;
   // bound as a parameter it sorts every row of the condition first (ten times slower on a
   // user's order that no index serves). PostgreSQL plans a bound limit for a tenth of the
   // rows, so that its generic plan looks dearer than one made for the values and it would
   // plan every read again. The number is the list's own, never outside input.
   const std::string limit = !q.limit ? "" : " LIMIT " + std::to_string(q.limit);
-  const std::string tail = " WHERE " + innerWhere(q.where) + order + limit;
-  if (tables_.size() == 1) return "SELECT " + columnList(d, "A") + " FROM " + d.sqlName + " A" + tail;
+  if (tables_.size() == 1)
+    return armsSql("SELECT " + columnList(d, "A") + " FROM " + d.sqlName + " A", q.arms, q.where) + order + limit;
   std::string cols;
   for (const Column& c : columns_) {
     if (!cols.empty()) cols += ", ";
@@ -278,18 +299,22 @@ std::string ViewManager::ReadSql(const Query& q, db::Engine engine) const {
   // columns unqualified; LIMIT -1 keeps the subquery from being merged into the join).
   const bool sqlite = engine == db::Engine::SQLite;
   if (sqlite && filter_.empty()) {
-    if (q.limit || q.where.binds.empty())
-      return "SELECT " + cols + " FROM " + d.sqlName + " A" + joinSql(false, false) + tail;
+    const std::string joined = "SELECT " + cols + " FROM " + d.sqlName + " A" + joinSql(false, false);
+    if (q.limit || (q.where.binds.empty() && q.arms.empty())) return armsSql(joined, q.arms, q.where) + order + limit;
     // A whole row set under conditions: one join too, its order written so that no index
     // serves it, so that the planner picks the index by the conditions and sorts once
-    // (left free, the code joins make it walk the whole order instead).
+    // (left free, the code joins make it walk the whole order instead). Arms seek by their
+    // equalities anyway.
     if (!q.order.empty())
-      return "SELECT " + cols + " FROM " + d.sqlName + " A" + joinSql(false, false) + " WHERE " + innerWhere(q.where) +
-             " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A", true);
+      return armsSql(joined, q.arms, q.where) +
+             (compound ? order : " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A", true));
   }
   const bool pageKeys = !sqlite && q.limit;
-  return "SELECT " + cols + " FROM (SELECT " + columnList(d, "A") + (pageKeys ? pageCodeKeys() : "") + " FROM " +
-         d.sqlName + " A" + tail + (sqlite && !q.limit ? " LIMIT -1" : "") + ") A" + joinSql(!sqlite, pageKeys) + order;
+  return "SELECT " + cols + " FROM (" +
+         armsSql("SELECT " + columnList(d, "A") + (pageKeys ? pageCodeKeys() : "") + " FROM " + d.sqlName + " A",
+                 q.arms, q.where) +
+         order + limit + (sqlite && !q.limit ? " LIMIT -1" : "") + ") A" + joinSql(!sqlite, pageKeys) +
+         (q.order.empty() ? "" : " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A"));
 }
 
 std::string ViewManager::statementKey(const std::string& sql, db::ReadHint hint) {
@@ -373,6 +398,10 @@ ViewManager::ReadPlan& ViewManager::planOf(const Query& q, db::Engine engine) {
   key += q.direction == keyset::Direction::Forward ? 'F' : 'B';
   key += q.limit ? std::to_string(q.limit) : "A";
   for (std::size_t c : q.order) key += std::to_string(c) + ",";
+  for (const SqlFragment& arm : q.arms) {
+    key += '|';
+    key += arm.sql;
+  }
   key += '|';
   key += q.where.sql;
   auto [it, added] = plans_.try_emplace(std::move(key));
@@ -405,7 +434,7 @@ int ViewManager::Read(const Query& q, const std::function<int(std::vector<rt::Va
     } use{ inUse_, st };
     inUse_.insert(st);
     st->reset();
-    bindAll(*st, q.where.binds);
+    bindArms(*st, q.arms, q.where);
     Running running(runningMutex_, running_, &conn);
     ++queries_;
     lastSql_ = sql;
@@ -436,19 +465,30 @@ int ViewManager::Read(const Query& q, const std::function<int(std::vector<rt::Va
   }
 }
 
-int ViewManager::Sum(const SqlFragment& where, const std::vector<std::size_t>& fields, std::vector<double>& sums,
-                     std::int64_t& count) {
+int ViewManager::Sum(std::span<const SqlFragment> arms, const SqlFragment& where,
+                     const std::vector<std::size_t>& fields, std::vector<double>& sums, std::int64_t& count) {
   const std::string what = "Error al totalizar la vista de " + PrimaryDecl().prefix;
   if (cancelled_.load()) return Level::Fatal;
   try {
     db::Connection& conn = Primary().Source().connection();
     const TableDecl& d = PrimaryDecl();
     std::string sql = "SELECT COUNT(*)";
-    for (std::size_t f : fields) sql += ", SUM(" + columnName(d.fields[f], "A") + ")";
-    sql += " FROM " + d.sqlName + " A WHERE " + innerWhere(where);
+    if (arms.size() > 1) {
+      // The rows of every arm, each arm seeking by its equalities, summed together.
+      std::string values;
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        sql += ", SUM(S" + std::to_string(i) + ")";
+        values += (i ? ", " : "") + columnName(d.fields[fields[i]], "A") + " AS S" + std::to_string(i);
+      }
+      sql += " FROM (" +
+             armsSql("SELECT " + (values.empty() ? "1" : values) + " FROM " + d.sqlName + " A", arms, where) + ")";
+    } else {
+      for (std::size_t f : fields) sql += ", SUM(" + columnName(d.fields[f], "A") + ")";
+      sql += armsSql(" FROM " + d.sqlName + " A", arms, where);
+    }
     db::Statement& st = prepare(conn, sql, db::ReadHint::Bounded);  // one row
     st.reset();
-    bindAll(st, where.binds);
+    bindArms(st, arms, where);
     Running running(runningMutex_, running_, &conn);
     ++queries_;
     lastSql_ = sql;

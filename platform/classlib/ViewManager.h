@@ -47,6 +47,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -139,6 +140,10 @@ class ViewManager {
     keyset::Direction direction = keyset::Direction::Forward;
     SqlFragment where;      // on the primary table ("A."); the SQL filter is added here
     std::size_t limit = 0;  // 0: no limit
+    // Disjoint conditions (equalityArms), each with `where`: the rows of any of them. On
+    // SQLite, several are read as one UNION ALL, merged in the order as each arm's seek gives
+    // its rows. They must outlive the read.
+    std::span<const SqlFragment> arms{};
   };
   // Each row's values (one per column, NULL as monostate) go to `row`, in order (it may move
   // them away: the next row is read afresh); `row` answers Level::Benign to go on, anything
@@ -146,9 +151,10 @@ class ViewManager {
   // Answers Level::Benign when the rows ran out (or `row` stopped it with Benign...),
   // Level::Fatal on a read error (reported) or a cancel.
   int Read(const Query& query, const std::function<int(std::vector<rt::Value>& row)>& row);
-  // SUM of each of `fields` (primary, numeric) and COUNT(*) over the rows of `where`.
-  int Sum(const SqlFragment& where, const std::vector<std::size_t>& fields, std::vector<double>& sums,
-          std::int64_t& count);
+  // SUM of each of `fields` (primary, numeric) and COUNT(*) over the rows of `arms` and
+  // `where` (as a read's).
+  int Sum(std::span<const SqlFragment> arms, const SqlFragment& where, const std::vector<std::size_t>& fields,
+          std::vector<double>& sums, std::int64_t& count);
   // Puts a row (as Read handed it) into the record buffers of the view's tables. A value
   // that does not fit its field answers Level::Fatal (reported) and, with `keep`, leaves
   // every buffer as it was (without it the caller puts them right itself).
@@ -198,6 +204,9 @@ class ViewManager {
   void addTable(FileManager& file, const std::vector<std::string>& fields);
   std::optional<std::pair<std::size_t, std::size_t>> locate(std::string_view qualifiedName) const;
   std::string innerWhere(const SqlFragment& where) const;
+  // "<select> WHERE <conditions>" of each arm, joined by UNION ALL (several arms).
+  std::string armsSql(const std::string& select, std::span<const SqlFragment> arms, const SqlFragment& where) const;
+  static int bindArms(db::Statement& statement, std::span<const SqlFragment> arms, const SqlFragment& where);
   // pageKeys: the page subquery computes the codes its catalogues are looked up by.
   std::string joinSql(bool lateral, bool pageKeys) const;
   std::string pageCodeKeys() const;

@@ -8,8 +8,8 @@
 
 namespace kelvo::classlib {
 
-void ViewRowReader::SetOrder(std::vector<std::size_t> columns, SqlFragment conditions) {
-  order_ = Order{ std::move(columns), std::move(conditions) };
+void ViewRowReader::SetOrder(std::vector<std::size_t> columns, std::vector<SqlFragment> arms, SqlFragment conditions) {
+  order_ = Order{ std::move(columns), std::move(arms), std::move(conditions) };
 }
 
 std::size_t ViewRowReader::growLimit() const {
@@ -49,6 +49,7 @@ int ViewRowReader::Scan(keyset::Direction dir, const Position* from, bool inclus
       q.order = columns;
       q.direction = dir;
       q.where = bothSql(order_->conditions, segment);
+      q.arms = order_->arms;
       q.limit = want ? std::max(limit, want > got ? want - got : 1) : 0;
       std::size_t n = 0, accepted = 0;
       bool stop = false;

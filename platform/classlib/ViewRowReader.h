@@ -28,8 +28,9 @@ class ViewRowReader final : public RowReader {
     view_ = &view;
     relate_ = relate;
   }
-  // The order the rows are read in (primary fields, unique together) and their conditions.
-  void SetOrder(std::vector<std::size_t> columns, SqlFragment conditions);
+  // The order the rows are read in (primary fields, unique together) and their conditions
+  // (see ViewManager::Query).
+  void SetOrder(std::vector<std::size_t> columns, std::vector<SqlFragment> arms, SqlFragment conditions);
   void ClearOrder() { order_.reset(); }
 
   // Rows from `from` (see RowReader::read), each offered and, when taken, handed to `take`
@@ -44,6 +45,7 @@ class ViewRowReader final : public RowReader {
  private:
   struct Order {
     std::vector<std::size_t> columns;
+    std::vector<SqlFragment> arms;
     SqlFragment conditions;
   };
   std::size_t growLimit() const;

@@ -1140,6 +1140,10 @@ TEST_P(BlankChildrenTest, aChildListShowsPagesTotalsAndLocatesAsAnRtrimQueryWher
       EXPECT_EQ(count, static_cast<std::int64_t>(expected.size()));
       EXPECT_EQ(sum, hours);
       EXPECT_EQ(rows(list, 1), expected);
+      // SQLite reads a dated list as one arm per place a blank may be stored in.
+      if (GetParam() == db::Engine::SQLite && !expected.empty()) {
+        EXPECT_EQ(view.LastSql().find("UNION ALL") != std::string::npos, shape.dated);
+      }
       if (expected.empty()) continue;
 
       // Row by row down and up, and the ends: every row once, in order, across the seams.

@@ -74,6 +74,13 @@ TEST_P(CodeEqualsTest, everyFormSelectsTheRowsOfRtrimEqualityInKeyOrder) {
       const SqlFragment e = codeEquals(code, c.value, "A", form);
       EXPECT_EQ(ns(e.sql, e.binds), expected) << e.sql;
     }
+    // The code stored exactly and stored padded: apart, and together every row.
+    const SqlFragment exact = codeEquals(code, c.value, "A", CodeForm::Exact),
+                      padded = codeEquals(code, c.value, "A", CodeForm::Padded);
+    std::vector<Bound> binds = exact.binds;
+    binds.insert(binds.end(), padded.binds.begin(), padded.binds.end());
+    EXPECT_EQ(ns("(" + exact.sql + ") OR (" + padded.sql + ")", binds), expected);
+    EXPECT_EQ(ns(exact.sql, exact.binds).size() + ns(padded.sql, padded.binds).size(), expected.size());
     const SqlFragment k = keyEquals(tDecl(), key, { c.value }, 1, "A", leadingCodeForm(GetParam()));
     EXPECT_EQ(ns(k.sql, k.binds), expected) << k.sql;
   }
