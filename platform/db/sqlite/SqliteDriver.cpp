@@ -53,14 +53,23 @@ struct Session final : detail::GroupedReads {
     grouped = false;
     if (sqlite3_get_autocommit(db) != 0) return;
     // A read transaction commits even with reads still open; should it not, it is rolled back
-    // so that no lock outlives the group.
-    if (runOwn(commit) != SQLITE_DONE) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // so that no lock outlives the group (as the driver's own, or the authorizer refuses it).
+    if (runOwn(commit) != SQLITE_DONE)
+      asDriver([&] { return sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); });
   }
   int runOwn(sqlite3_stmt* st) noexcept {
+    return asDriver([&] {
+      deadline = 0;
+      const int rc = sqlite3_step(st);
+      sqlite3_reset(st);
+      return rc;
+    });
+  }
+  // What `sql` does as the driver's own transaction control (the authorizer lets it pass).
+  template <class Sql>
+  int asDriver(const Sql& sql) noexcept {
     ownTransaction = true;
-    deadline = 0;
-    const int rc = sqlite3_step(st);
-    sqlite3_reset(st);
+    const int rc = sql();
     ownTransaction = false;
     return rc;
   }
@@ -106,8 +115,9 @@ std::string engineMessage(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out o
 
 // Read-only connections: no ATTACH (it could create or write another file), no PRAGMA that
 // sets something (query_only=0, writable_schema, journal_mode, locking_mode ...; pragmas that
-// only report are allowed), and no transaction control (an open BEGIN would pin an old
-// snapshot and hold readers' locks; the PostgreSQL driver refuses it too).
+// only report are allowed), and no transaction control from the caller's SQL (an open BEGIN
+// would pin an old snapshot and hold readers' locks; the PostgreSQL driver refuses it too).
+// The driver's own read transactions (ReadGroup.h) pass while it runs them.
 int readOnlyAuthorizer(void* session, int action, const char* arg1, const char* arg2, const char*, const char*) {
   switch (action) {
     case SQLITE_TRANSACTION:
@@ -492,12 +502,13 @@ std::unique_ptr<Connection> open(std::string_view pathView, Access access) {
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
     pragma(db, "PRAGMA query_only = 1", path);
     sqlite3_set_authorizer(db, readOnlyAuthorizer, session.get());
-    session->ownTransaction = true;
-    const bool prepared =
-        sqlite3_prepare_v3(db, "BEGIN", -1, SQLITE_PREPARE_PERSISTENT, &session->begin, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v3(db, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &session->commit, nullptr) == SQLITE_OK;
-    session->ownTransaction = false;
-    if (!prepared) throw Error("No se pudo abrir la base de datos " + path, engineMessage(db));
+    const int prepared = session->asDriver([&] {
+      const int begun = sqlite3_prepare_v3(db, "BEGIN", -1, SQLITE_PREPARE_PERSISTENT, &session->begin, nullptr);
+      return begun != SQLITE_OK
+                 ? begun
+                 : sqlite3_prepare_v3(db, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &session->commit, nullptr);
+    });
+    if (prepared != SQLITE_OK) throw Error("No se pudo abrir la base de datos " + path, engineMessage(db));
   } else if (access == Access::Create) {
     // A new file being filled: no fsync and the rollback journal in memory. A crash while
     // creating leaves a file to throw away, never a damaged existing database.
