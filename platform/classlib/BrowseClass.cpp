@@ -479,11 +479,8 @@ int BrowseClass::TakeEvent(const ui::Event& event) {
       }
       if (order_ >= 1) {
         LocatorClass* l = orders_[static_cast<std::size_t>(order_ - 1)].locator;
-        if (l && l->Control() != 0 && l->Control() == event.control) {
-          locateValue(view_->Primary().Buffer().get(l->fieldIndex_));
-          refreshWindow();
-          followSelection();
-        }
+        if (l && l->Control() != 0 && l->Control() == event.control)
+          readAndFollow([&] { locateValue(view_->Primary().Buffer().get(l->fieldIndex_)); });
       }
       return Level::Benign;
     case K::NewSelection:
@@ -492,9 +489,7 @@ int BrowseClass::TakeEvent(const ui::Event& event) {
       } else if (event.control >= 1 && event.control <= window_->controlCount() &&
                  window_->kind(event.control) == ui::Kind::Sheet) {
         // Another tab may mean another sort order (ResetSort).
-        Reset(false);
-        refreshWindow();
-        followSelection();
+        readAndFollow([&] { Reset(false); });
       }
       return Level::Benign;
     case K::Scroll:

@@ -398,9 +398,9 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
   void loadSelected();  // the selected row (or an empty list's cleared primary) into the buffers
   void followSelection();
   void refreshWindow();
-  // A move the person asked for (toolbar, pop-up): the list's page, the window and the lists
-  // that follow it, read in one read group.
-  void moveAndFollow(ui::ScrollAction action);
+  // What the person asked for (a move from the toolbar or pop-up, a locator entry, another
+  // tab): `read`, then the window and the lists that follow, all in one read group.
+  void readAndFollow(const std::function<void()>& read);
   const ui::Row& cellsOf(BrowseQueue::Entry& entry) const;
   void settle(const std::vector<rt::Value>& before);  // after a read: the buffers as they must be
   void attachLocator(LocatorClass& locator);

@@ -46,9 +46,9 @@ constexpr int kToolbarMoves[] = { ToolbarClass::Top,  ToolbarClass::PageUp,   To
                                   ToolbarClass::Down, ToolbarClass::PageDown, ToolbarClass::Bottom };
 }  // namespace
 
-void BrowseClass::moveAndFollow(ui::ScrollAction action) {
+void BrowseClass::readAndFollow(const std::function<void()>& read) {
   const db::ReadGroup reads;
-  scroll(action);
+  read();
   refreshWindow();
   followSelection();
 }
@@ -57,7 +57,7 @@ bool BrowseClass::TakeToolbar(int action) {
   if (action == ToolbarClass::Select) return TakeSelect() == 1;
   for (std::size_t i = 0; i < std::size(kMoves); ++i) {
     if (kToolbarMoves[i] != action) continue;
-    moveAndFollow(kMoves[i]);
+    readAndFollow([&] { scroll(kMoves[i]); });
     return true;
   }
   return false;
@@ -67,7 +67,7 @@ int BrowseClass::TakePopup(std::string_view item) {
   // The moving items are named as the moves are ("pageup").
   for (ui::ScrollAction action : kMoves) {
     if (item != ui::scrollName(action)) continue;
-    moveAndFollow(action);
+    readAndFollow([&] { scroll(action); });
     return Level::Notify;
   }
   if (item == "select") return TakeSelect() == 1 ? Level::Notify : Level::Benign;
