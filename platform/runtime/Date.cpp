@@ -1,7 +1,6 @@
 #include "platform/runtime/Date.h"
 
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 
 namespace kelvo::rt {
@@ -72,12 +71,22 @@ Ymd ymdFromDate(Date date) {
   return civilFromDays(kOrigin + date);
 }
 
+namespace {
+// Writes `value` as `width` digits ending just before `end` (a list binds and shows dates by
+// the thousand: this is a tenth of what a formatted print costs).
+void putDigits(char* end, int value, int width) {
+  for (; width > 0; --width, value /= 10) *--end = static_cast<char>('0' + value % 10);
+}
+}  // namespace
+
 std::string isoFromDate(Date date) {
   if (!isValidDate(date)) return {};
   const Ymd ymd = ymdFromDate(date);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", ymd.year, ymd.month, ymd.day);
-  return buf;
+  std::string iso = "0000-00-00";  // years 1801 to 9999: always four digits
+  putDigits(iso.data() + 4, ymd.year, 4);
+  putDigits(iso.data() + 7, ymd.month, 2);
+  putDigits(iso.data() + 10, ymd.day, 2);
+  return iso;
 }
 
 std::optional<Date> dateFromIso(std::string_view text) {
@@ -128,9 +137,11 @@ Hms hmsFromTime(Time time) {
 std::string isoFromTime(Time time) {
   if (!isValidTime(time)) return {};
   const Hms hms = hmsFromTime(time);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hms.hour, hms.minute, hms.second);
-  return buf;
+  std::string iso = "00:00:00";
+  putDigits(iso.data() + 2, hms.hour, 2);
+  putDigits(iso.data() + 5, hms.minute, 2);
+  putDigits(iso.data() + 8, hms.second, 2);
+  return iso;
 }
 
 std::optional<Time> timeFromIso(std::string_view text) {

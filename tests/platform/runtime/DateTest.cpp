@@ -67,6 +67,8 @@ TEST(DateTest, dayOfWeekStartsOnSunday) {
 TEST(DateTest, isoTextRoundTripsAndRejectsMalformedText) {
   EXPECT_EQ(isoFromDate(dateFromYmd(1801, 1, 1)), "1801-01-01");
   EXPECT_EQ(isoFromDate(dateFromYmd(2024, 2, 9)), "2024-02-09");
+  EXPECT_EQ(isoFromDate(dateFromYmd(2000, 11, 30)), "2000-11-30");
+  EXPECT_EQ(isoFromDate(kLastDate), "9999-12-31");
   EXPECT_EQ(dateFromIso("2024-02-09"), dateFromYmd(2024, 2, 9));
   EXPECT_EQ(dateFromIso("2024-02-09T10:30:00"), dateFromYmd(2024, 2, 9));
   EXPECT_EQ(dateFromIso("2024-02-09 00:00:00"), dateFromYmd(2024, 2, 9));
@@ -95,6 +97,8 @@ TEST(TimeTest, timesAreHundredthsAfterMidnightPlusOne) {
 
 TEST(TimeTest, isoTimeTextRoundTrips) {
   EXPECT_EQ(isoFromTime(timeFromHms(8, 5, 7)), "08:05:07");
+  EXPECT_EQ(isoFromTime(kLastTime), "23:59:59");
+  EXPECT_EQ(isoFromTime(timeFromHms(10, 40, 0)), "10:40:00");
   EXPECT_EQ(isoFromTime(0), "");
   EXPECT_EQ(timeFromIso("08:05:07"), timeFromHms(8, 5, 7));
   EXPECT_EQ(timeFromIso("08:05"), timeFromHms(8, 5));
