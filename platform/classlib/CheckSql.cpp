@@ -1,6 +1,8 @@
 #include "platform/classlib/CheckSql.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <variant>
 
 #include "platform/classlib/Record.h"
@@ -57,10 +59,10 @@ SqlFragment dateSql(const std::string& c, bool noDate, std::int64_t low, std::in
   return dates;
 }
 
-SqlFragment textSql(const FieldDecl& f, const std::string& c, Check op, const rt::Value& a, const rt::Value& b,
-                    CodeForm form) {
-  const std::string ta(rt::clip(rt::textOf(a))), tb(rt::clip(rt::textOf(b)));
-  const std::string blanks = codeBlanks(f);
+SqlFragment textSql(const FieldDecl& f, Check op, const rt::Value& a, const rt::Value& b, CodeForm form) {
+  const std::string ta(rt::clip(rt::textOf(a)));
+  if (op == Check::Equals) return codeEquals(f, ta, "A", form);
+  const std::string c = columnName(f, "A");
   auto atLeast = [&](const std::string& t) {
     return SqlFragment{ "(" + c + " >= ? AND RTRIM(" + c + ") >= ?)", { { f.type, t }, { f.type, t } } };
   };
@@ -68,11 +70,11 @@ SqlFragment textSql(const FieldDecl& f, const std::string& c, Check op, const rt
     // The bound lets the index stop early; it is only exact when the text holds no
     // character that sorts before a blank.
     if (hasControlByte(t)) return SqlFragment{ "RTRIM(" + c + ") <= ?", { { f.type, t } } };
-    return SqlFragment{ "(" + c + " <= ? AND RTRIM(" + c + ") <= ?)", { { f.type, t + blanks }, { f.type, t } } };
+    return SqlFragment{ "(" + c + " <= ? AND RTRIM(" + c + ") <= ?)", { { f.type, t + codeBlanks(f) }, { f.type, t } } };
   };
   switch (op) {
     case Check::Equals:
-      return codeEquals(f, ta, "A", form);
+      break;
     case Check::Differs:
       return { "RTRIM(" + c + ") <> ?", { { f.type, ta } } };
     case Check::AtLeast:
@@ -80,7 +82,7 @@ SqlFragment textSql(const FieldDecl& f, const std::string& c, Check op, const rt
     case Check::AtMost:
       return atMost(ta);
     case Check::Between:
-      return bothSql(atLeast(ta), atMost(tb));
+      return bothSql(atLeast(ta), atMost(std::string(rt::clip(rt::textOf(b)))));
   }
   return { "1=1", {} };
 }
@@ -161,8 +163,8 @@ SqlFragment bothSql(const SqlFragment& a, const SqlFragment& b) {
 
 SqlFragment checkSql(const FieldDecl& f, Check op, const rt::Value& a, const rt::Value& b, db::Engine engine,
                      CodeForm form) {
+  if (rt::isText(f.type)) return textSql(f, op, a, b, form);
   const std::string c = columnName(f, "A");
-  if (rt::isText(f.type)) return textSql(f, c, op, a, b, form);
   if (f.type == rt::FieldType::Date) return dateCheckSql(c, op, a, b, engine);
   switch (op) {
     case Check::Equals:
@@ -182,22 +184,32 @@ SqlFragment checkSql(const FieldDecl& f, Check op, const rt::Value& a, const rt:
 std::vector<SqlFragment> equalityArms(const TableDecl& table, const std::vector<KeyEquality>& prefix,
                                       db::Engine engine) {
   auto text = [&](std::size_t i) { return rt::isText(table.fields[prefix[i].field].type); };
-  auto arm = [&](const auto& formOf) {
-    SqlFragment a;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-      const SqlFragment c =
-          checkSql(table.fields[prefix[i].field], Check::Equals, prefix[i].value, {}, engine, formOf(i));
-      a.sql += (i ? " AND " : "") + c.sql;
-      a.binds.insert(a.binds.end(), c.binds.begin(), c.binds.end());
-    }
-    return a;
-  };
   bool code = false, split = false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
     split = split || (code && !text(i));
     code = code || text(i);
   }
   if (engine != db::Engine::SQLite || !split) return {};
+  // Each component's condition in each form it takes, made once: the arms combine them.
+  constexpr std::size_t kForms = 3;  // CodeForm::Exact, Padded, Range
+  auto formIndex = [](CodeForm form) { return form == CodeForm::Exact ? 0 : form == CodeForm::Padded ? 1 : 2; };
+  std::vector<std::array<std::optional<SqlFragment>, kForms>> made(prefix.size());
+  auto condition = [&](std::size_t i, CodeForm form) -> const SqlFragment& {
+    if (!text(i)) form = CodeForm::Range;  // a date's equality has one form
+    auto& slot = made[i][static_cast<std::size_t>(formIndex(form))];
+    if (!slot) slot = checkSql(table.fields[prefix[i].field], Check::Equals, prefix[i].value, {}, engine, form);
+    return *slot;
+  };
+  auto arm = [&](const auto& formOf) {
+    SqlFragment a;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+      const SqlFragment& c = condition(i, formOf(i));
+      if (i) a.sql += " AND ";
+      a.sql += c.sql;
+      a.binds.insert(a.binds.end(), c.binds.begin(), c.binds.end());
+    }
+    return a;
+  };
   const std::size_t last = prefix.size() - 1;
   std::vector<SqlFragment> arms;
   arms.push_back(arm([&](std::size_t i) { return i == last ? CodeForm::Range : CodeForm::Exact; }));
