@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/db/ReadGroup.h"
 #include "platform/db/SqlText.h"
@@ -186,14 +187,13 @@ class SqliteStatement final : public Statement {
   void bindReal(int p, double v) override { check(p, sqlite3_bind_double(prepareBind(), p, v)); }
   void bindText(int p, std::string_view v) override {
     sql::checkTextParameter(p, v);
-    // SQLite binds NULL for a null pointer, which an empty view may hold.
-    check(p, sqlite3_bind_text64(prepareBind(), p, v.data() ? v.data() : "", v.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+    bindKept(p, v);
   }
   void bindDate(int p, rt::Date v) override {
     if (v == 0) return bindNull(p);
     const std::string iso = rt::isoFromDate(v);
     if (iso.empty()) throw Error("Fecha no válida para el parámetro " + std::to_string(p));
-    bindText(p, iso);
+    bindKept(p, iso);
   }
   void clearBindings() override {
     prepareBind();
@@ -324,6 +324,27 @@ class SqliteStatement final : public Statement {
   }
 
  private:
+  // A text is bound from this statement's own copy of it, one per parameter. Handed a text it
+  // does not own, SQLite allocates and copies at every bind (a list binds its codes and dates
+  // at every read); the copy here keeps its room from one bind to the next. It stays where it
+  // is until the parameter is bound again or the statement is finalized, as SQLite asks of a
+  // text it does not copy.
+  void bindKept(int p, std::string_view v) {
+    sqlite3_stmt* st = prepareBind();
+    if (p < 1 || p > sqlite3_bind_parameter_count(st)) {
+      check(p, SQLITE_RANGE);
+      return;
+    }
+    const auto i = static_cast<std::size_t>(p - 1);
+    if (texts_.size() <= i) texts_.resize(static_cast<std::size_t>(sqlite3_bind_parameter_count(st)));
+    std::string& kept = texts_[i];
+    if (v.empty())
+      kept.clear();
+    else
+      kept.assign(v.data(), v.size());
+    check(p, sqlite3_bind_text64(st, p, kept.data(), kept.size(), SQLITE_STATIC, SQLITE_UTF8));
+  }
+
   // Binding ends a run in progress, as reset() does.
   sqlite3_stmt* prepareBind() {
     if (row_ || done_ || failure_) reset();
@@ -357,6 +378,7 @@ class SqliteStatement final : public Statement {
   bool row_ = false;   // a row is ready to read
   bool done_ = false;  // the run ended; step() stays false until reset()
   std::optional<Error> failure_;
+  std::vector<std::string> texts_;  // the bound texts, by parameter (bindKept)
 };
 
 class SqliteConnection final : public Connection {

@@ -155,6 +155,42 @@ TEST_P(DriverTest, anEmptyTextBindsAsEmptyTextWhereverItsViewPoints) {
   }
 }
 
+TEST_P(DriverTest, aBoundTextIsTheStatementsOwnUntilTheParameterIsBoundAgain) {
+  auto r = scratch().openReadOnly();
+  auto q = r->prepare("SELECT CAST(? AS TEXT), CAST(? AS TEXT), LENGTH(?)");
+  // Each run binds texts from strings gone before it steps, longer and shorter than the last,
+  // and a date beside them; the second run keeps parameter 3 as the first bound it.
+  struct Run {
+    std::string first, second;
+    bool rebindThird;
+    std::string third;
+  };
+  for (const Run& run : { Run{ "uno", std::string(40, 'x'), true, "abcdef" }, Run{ std::string(64, 'y'), "", false, "" },
+                          Run{ "z", "dos", true, "" } }) {
+    SCOPED_TRACE(run.first);
+    q->reset();
+    {
+      std::string gone = run.first;
+      q->bindText(1, gone);
+      gone.assign(gone.size(), '#');
+    }
+    q->bindText(2, std::string(run.second));
+    if (run.rebindThird) q->bindText(3, std::string(run.third));
+    ASSERT_TRUE(q->step());
+    EXPECT_EQ(q->getText(0), run.first);
+    EXPECT_EQ(q->getText(1), run.second);
+    EXPECT_EQ(q->getInt(2), run.rebindThird ? static_cast<std::int64_t>(run.third.size()) : 6);
+  }
+  q->reset();
+  q->bindDate(1, rt::dateFromYmd(2024, 2, 29));
+  q->bindText(2, "tres");
+  ASSERT_TRUE(q->step());
+  EXPECT_EQ(q->getText(0), "2024-02-29");
+  EXPECT_EQ(q->getText(1), "tres");
+  EXPECT_THROW(q->bindText(4, "fuera"), Error);
+  EXPECT_THROW(q->bindText(0, "fuera"), Error);
+}
+
 TEST_P(DriverTest, boundDateSelectsByDateRange) {
   auto w = scratch().openWritable();
   w->execute(table(engine()));
