@@ -43,6 +43,7 @@
 #include "bench/WindowSide.h"
 #include "kelvo/data/Classifications.h"
 #include "kelvo/launchers/ClassificationTexts.h"
+#include "platform/db/Driver.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Text.h"
 #include "tools/DemoDb.h"
@@ -943,6 +944,9 @@ int run(const Options& o) {
 
 int main(int argc, char** argv) {
   using namespace kelvo::bench;
+  // SQLite set up as the module sets it up, before the raw side opens it: both sides run on
+  // the same engine.
+  kelvo::db::startEngines();
   try {
     if (argc == 4 && std::string(argv[1]) == "--memory-child") return memoryChild(argv[2], argv[3]);
     return run(parse(argc, argv));

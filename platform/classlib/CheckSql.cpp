@@ -70,7 +70,8 @@ SqlFragment textSql(const FieldDecl& f, Check op, const rt::Value& a, const rt::
     // The bound lets the index stop early; it is only exact when the text holds no
     // character that sorts before a blank.
     if (hasControlByte(t)) return SqlFragment{ "RTRIM(" + c + ") <= ?", { { f.type, t } } };
-    return SqlFragment{ "(" + c + " <= ? AND RTRIM(" + c + ") <= ?)", { { f.type, t + codeBlanks(f) }, { f.type, t } } };
+    return SqlFragment{ "(" + c + " <= ? AND RTRIM(" + c + ") <= ?)",
+                        { { f.type, t + codeBlanks(f) }, { f.type, t } } };
   };
   switch (op) {
     case Check::Equals:

@@ -124,6 +124,8 @@ void PooledStatement::giveBack() noexcept {
   key_.clear();
 }
 
+void startEngines() { sqlite::start(); }
+
 std::unique_ptr<Connection> Connection::open(std::string_view url, Access access) {
   if (url.starts_with("postgresql://") || url.starts_with("postgres://")) {
     return postgres::open(url, access);

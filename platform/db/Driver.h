@@ -126,6 +126,10 @@ inline constexpr std::chrono::milliseconds kDefaultReadTimeLimit{ 30000 };
 void setReadTimeLimit(std::chrono::milliseconds limit);
 std::chrono::milliseconds readTimeLimit();
 
+// Sets the engines' libraries up for this process, as the first open does. A program that also
+// uses an engine's library by itself calls it before that, or the set-up may not take.
+void startEngines();
+
 class StatementPool;
 
 // A statement lent by its connection's pool (Connection::borrow) to one user at a time. When

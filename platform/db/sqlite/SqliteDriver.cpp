@@ -486,7 +486,15 @@ void pragma(sqlite3* db, const char* sql, const std::string& path) {
 
 }  // namespace
 
+void start() {
+  // SQLite counts every allocation it makes, under a lock all its connections share, for
+  // figures nothing here reads: without the count an allocation takes no lock.
+  static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)configured;
+}
+
 std::unique_ptr<Connection> open(std::string_view pathView, Access access) {
+  start();
   const std::string path(pathView);
   std::error_code ec;
   const bool exists = std::filesystem::exists(path, ec);

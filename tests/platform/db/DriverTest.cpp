@@ -165,8 +165,8 @@ TEST_P(DriverTest, aBoundTextIsTheStatementsOwnUntilTheParameterIsBoundAgain) {
     bool rebindThird;
     std::string third;
   };
-  for (const Run& run : { Run{ "uno", std::string(40, 'x'), true, "abcdef" }, Run{ std::string(64, 'y'), "", false, "" },
-                          Run{ "z", "dos", true, "" } }) {
+  for (const Run& run : { Run{ "uno", std::string(40, 'x'), true, "abcdef" },
+                          Run{ std::string(64, 'y'), "", false, "" }, Run{ "z", "dos", true, "" } }) {
     SCOPED_TRACE(run.first);
     q->reset();
     {
