@@ -157,12 +157,17 @@ void BrowseClass::Configure(const ListDecl& decl, const std::vector<std::pair<st
     }
   }
   auto addField = [&](const ValueRef& f) {
-    if (f.empty())
+    if (f.empty()) {
       AddValueField(ValueSource{});
-    else if (!f.hasSource && f.text.find(':') != std::string::npos && view_->Find(f.text))
-      AddField(std::string_view(f.text));
-    else
-      AddValueField(resolve(f, loc));
+      return;
+    }
+    // A view field by its name, found once; any other name is a value.
+    if (!f.hasSource && f.text.find(':') != std::string::npos)
+      if (const auto pos = view_->Find(f.text)) {
+        AddValueField(ValueSource::Field(view_->Table(pos->table).Buffer(), pos->field));
+        return;
+      }
+    AddValueField(resolve(f, loc));
   };
   if (!decl.fields.empty()) {
     for (const ValueRef& f : decl.fields) addField(f);
