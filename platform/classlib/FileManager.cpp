@@ -38,6 +38,7 @@ int FileManager::fail(const std::string& text, const std::string& driverText, in
 
 int FileManager::failDb(std::string_view what, const db::Error& e) {
   verifiedOn_ = 0;  // the table may be gone: the next Open checks it again
+  doubted_ = true;
   return fail(std::string(what) + ": " + e.what(), e.engineText(), Level::Fatal, e.connectionLost());
 }
 
@@ -68,11 +69,16 @@ int FileManager::Open() {
   try {
     // Reading no row still makes the engine resolve the table and every column; once per
     // connection, as a reopened connection may be to a database that lacks them.
+    // A connection another thread has left (dt40's kept connections) may have looked already.
     db::Connection& conn = source_->connection();
     if (verifiedOn_ != conn.serial()) {
-      auto probe =
-          conn.prepare("SELECT " + columnList(*decl_) + " FROM " + decl_->sqlName + " WHERE 1=0", db::ReadHint::Once);
-      probe->step();
+      const std::string probeSql = "SELECT " + columnList(*decl_) + " FROM " + decl_->sqlName + " WHERE 1=0";
+      if (doubted_) conn.forget(probeSql);
+      if (!conn.knows(probeSql)) {
+        conn.prepare(probeSql, db::ReadHint::Once)->step();
+        conn.learn(probeSql);
+      }
+      doubted_ = false;
       verifiedOn_ = conn.serial();
     }
   } catch (const db::Error& e) {

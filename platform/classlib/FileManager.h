@@ -118,6 +118,7 @@ class FileManager {
   ErrorClass* errors_ = nullptr;
   int openCount_ = 0;
   std::uint64_t verifiedOn_ = 0;  // serial of the connection the table was last found on
+  bool doubted_ = false;          // a read failed since: what its connection knew is looked at again
   std::size_t batch_ = kDefaultBatch;
   std::string errorText_, driverText_;
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -208,6 +209,19 @@ class Connection {
   virtual void copyIn(std::string_view table, const std::vector<std::string>& columns,
                       const std::function<bool(std::vector<std::optional<std::string>>& row)>& next) = 0;
 
+  // Whether a thread that is done with this connection may hand it to another as it is, with
+  // the statements it has prepared: a read-only connection with no transaction, read or
+  // failure pending; on PostgreSQL still linked to its server; on SQLite while its file's name
+  // still leads to the file it opened. Not while a statement of it is in use.
+  virtual bool reusable() { return false; }
+
+  // What users of this connection have found it to have (a table with every declared column,
+  // named by the statement that looked): each thread it serves, one after another, looks
+  // once per connection rather than once each. A user that finds cause to doubt it forgets it.
+  bool knows(const std::string& fact) const { return known_.count(fact) > 0; }
+  void learn(std::string fact) { known_.insert(std::move(fact)); }
+  void forget(const std::string& fact) { known_.erase(fact); }
+
   // Distinct for every connection the process opens, so that statements prepared on one that
   // has since been closed (and whose address a new one may reuse) are told apart.
   std::uint64_t serial() const { return serial_; }
@@ -218,6 +232,7 @@ class Connection {
  private:
   std::uint64_t serial_;
   std::shared_ptr<StatementPool> pool_;
+  std::set<std::string> known_;
 };
 
 }  // namespace kelvo::db

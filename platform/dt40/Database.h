@@ -20,5 +20,10 @@ db::Connection& connection();
 
 // Closes every table of the calling thread (whatever their open counts) and its connection.
 void closeThreadTables();
+// The same for a thread that is done, except that its connection, if its driver says it is
+// fit to serve another thread (db::Connection::reusable), is kept for the next thread that
+// reads the same database, with the statements it has prepared: a window opened on a new
+// thread (as the desktop opens each) reads without connecting and preparing again.
+void releaseThreadConnection();
 
 }  // namespace kelvo::dt40

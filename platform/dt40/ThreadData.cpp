@@ -3,11 +3,13 @@
 // first, connection last) when the thread ends.
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/dt40/Database.h"
@@ -69,6 +71,87 @@ void guardDatabase(std::string_view url) {
     databaseGuards.emplace_back(path + suffix, "la base de datos abierta");
 }
 std::atomic<unsigned> urlGeneration{ 0 };  // lets a thread see a change without taking the lock
+
+// Connections of threads that are done, for the next thread that reads the same database: the
+// desktop runs each window on a thread of its own, and a new connection costs a login and a
+// server process on PostgreSQL, the schema read again on SQLite, and on both every statement
+// prepared again (a window's first read on a new thread took 10 to 20 times its read on the
+// same one). Only what the driver calls reusable is kept (db::Connection::reusable), a few at a
+// time and for a few minutes at most; it is asked again when taken, as its server may have
+// dropped it or its file been replaced meanwhile.
+class KeptConnections {
+ public:
+  static constexpr std::size_t kMost = 4;
+  static constexpr std::chrono::minutes kLongest{ 5 };
+
+  void keep(std::string url, std::unique_ptr<db::Connection> conn) {
+    std::unique_ptr<db::Connection> dropped;  // closed outside the lock
+    std::lock_guard lock(mutex_);
+    if (kept_.size() == kMost) {
+      dropped = std::move(kept_.front().conn);
+      kept_.erase(kept_.begin());
+    }
+    kept_.push_back({ std::move(url), std::move(conn), std::chrono::steady_clock::now() });
+  }
+
+  // The most recently kept connection to `url` that is still fit for use; nullptr if none.
+  std::unique_ptr<db::Connection> take(const std::string& url) {
+    std::vector<std::unique_ptr<db::Connection>> stale;  // closed outside the lock
+    std::unique_ptr<db::Connection> found;
+    {
+      std::lock_guard lock(mutex_);
+      const auto now = std::chrono::steady_clock::now();
+      for (auto it = kept_.begin(); it != kept_.end();) {
+        if (now - it->since > kLongest) {
+          stale.push_back(std::move(it->conn));
+          it = kept_.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
+        if (it->url != url) continue;
+        found = std::move(it->conn);
+        kept_.erase(std::next(it).base());
+        break;
+      }
+    }
+    if (found && !found->reusable()) {
+      stale.push_back(std::move(found));
+      return take(url);
+    }
+    return found;
+  }
+
+  // Closes those kept for any other database than `url`.
+  void keepOnly(const std::string& url) {
+    std::vector<Kept> others;  // closed outside the lock
+    std::lock_guard lock(mutex_);
+    for (auto it = kept_.begin(); it != kept_.end();) {
+      if (it->url != url) {
+        others.push_back(std::move(*it));
+        it = kept_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+ private:
+  struct Kept {
+    std::string url;
+    std::unique_ptr<db::Connection> conn;
+    std::chrono::steady_clock::time_point since;
+  };
+  std::mutex mutex_;
+  std::vector<Kept> kept_;  // oldest first
+};
+
+// Never destroyed: a thread may hand its connection over while the program ends.
+KeptConnections& keptConnections() {
+  static KeptConnections* kept = new KeptConnections;
+  return *kept;
+}
 
 // Asked at every table, list and name a window opens: an index made once.
 std::size_t indexOf(std::string_view prefix) {
@@ -138,7 +221,8 @@ struct ThreadData final : classlib::ConnectionSource {
     lost = false;
     if (!conn) {
       if (url.empty()) throw db::Error("No se ha indicado la base de datos");
-      conn = db::Connection::open(url, db::Access::ReadOnly);
+      conn = keptConnections().take(url);
+      if (!conn) conn = db::Connection::open(url, db::Access::ReadOnly);
       connUrl = url;
     }
     // With tables still open on the old database the thread stays there until they close.
@@ -156,10 +240,14 @@ ThreadData& thread() {
 }  // namespace
 
 void setDatabase(std::string_view url) {
-  std::lock_guard lock(urlMutex);
-  databaseUrl = std::string(url);
-  guardDatabase(url);
-  urlGeneration.fetch_add(1);
+  {
+    std::lock_guard lock(urlMutex);
+    databaseUrl = std::string(url);
+    guardDatabase(url);
+    urlGeneration.fetch_add(1);
+  }
+  // Another database: the connections kept for the one before go (a server may then drop it).
+  keptConnections().keepOnly(std::string(url));
 }
 
 std::string database() {
@@ -169,15 +257,31 @@ std::string database() {
 
 db::Connection& connection() { return thread().connection(); }
 
-void closeThreadTables() {
+namespace {
+// Closes the calling thread's tables and gives their statements back; answers the thread's
+// connection and its database when it is still the one named and not lost (else closes it).
+std::pair<std::unique_ptr<db::Connection>, std::string> endThreadTables() {
   ThreadData& t = thread();
   for (auto& r : t.relate) {
     while (r->File().IsOpen()) r->Close();
   }
   t.dropStatements();
+  const bool current = t.conn && !t.lost && t.connGeneration == urlGeneration.load();
+  std::pair<std::unique_ptr<db::Connection>, std::string> out{ std::move(t.conn), std::move(t.connUrl) };
   t.conn.reset();
   t.connUrl.clear();
   t.connGeneration = ~0u;
+  t.lost = false;
+  if (!current) out.first.reset();
+  return out;
+}
+}  // namespace
+
+void closeThreadTables() { endThreadTables(); }
+
+void releaseThreadConnection() {
+  auto [conn, url] = endThreadTables();
+  if (conn && conn->reusable()) keptConnections().keep(std::move(url), std::move(conn));
 }
 
 classlib::FileManager* Access(std::string_view prefix) {

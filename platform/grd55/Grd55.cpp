@@ -124,7 +124,7 @@ db::Connection* readConnection() {
   }
 }
 
-void closeThreadConnection() { dt40::closeThreadTables(); }
+void closeThreadConnection() { dt40::releaseThreadConnection(); }
 
 LoginResult login(std::string_view user, std::string_view password, std::string_view application) {
   db::Connection* c = readConnection();

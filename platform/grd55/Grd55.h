@@ -42,8 +42,9 @@ void setWriterFactory(WriterFactory factory);
 // The calling thread's read connection; nullptr when there is none (no database named, or
 // it cannot be opened).
 db::Connection* readConnection();
-// For the end of a thread that ran windows: closes the calling thread's tables and connection
-// of the data module (dt40::closeThreadTables).
+// For the end of a thread that ran windows: closes the calling thread's tables of the data
+// module and hands its connection on to the next thread, where that pays
+// (dt40::releaseThreadConnection).
 void closeThreadConnection();
 
 // ---- the windows of the service ----

@@ -709,6 +709,19 @@ class PgConnection final : public Connection {
   Engine engine() const override { return Engine::PostgreSQL; }
   Access access() const override { return s_->access; }
 
+  bool reusable() override {
+    Session& s = *s_;
+    if (s.access != Access::ReadOnly || !s.conn || s.txn != Session::Txn::None || !s.cursors.empty() || s.pending ||
+        s.unanswered.load())
+      return false;
+    // A server that ended the session has said so on the socket by now (its message, then the
+    // end of the stream): what waits there is read, without a round trip; a second read finds
+    // the end after the message.
+    for (int read = 0; read < 2; ++read)
+      if (PQstatus(s.conn) != CONNECTION_OK || !PQconsumeInput(s.conn)) return false;
+    return !PQisBusy(s.conn) && PQstatus(s.conn) == CONNECTION_OK && PQtransactionStatus(s.conn) == PQTRANS_IDLE;
+  }
+
   std::unique_ptr<Statement> prepare(std::string_view text, ReadHint hint) override {
     if (sql::isEmptyStatement(text)) throw Error("La sentencia SQL está vacía");
     if (s_->access == Access::ReadOnly && isTransactionControl(text)) {

@@ -1,6 +1,7 @@
 #include "platform/db/sqlite/SqliteDriver.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/db/ReadGroup.h"
@@ -36,6 +38,9 @@ struct Session final : detail::GroupedReads {
   sqlite3_stmt* commit = nullptr;
   bool grouped = false;
   bool ownTransaction = false;
+  // The file opened, by device and inode (read once it is open): a connection is handed to
+  // another thread only while the name still leads to it (reusable()).
+  std::optional<std::pair<dev_t, ino_t>> file;
   ~Session() {
     if (grouped) detail::leaveReadGroup(*this);
     sqlite3_finalize(begin);
@@ -175,6 +180,13 @@ sqlite3_stmt* prepareOne(const Session& s, std::string_view sql, const char** ta
                 "attempt to write a readonly database");
   }
   return st;
+}
+
+// The device and inode of the file at `path`; nullopt when there is none.
+std::optional<std::pair<dev_t, ino_t>> fileAt(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return std::pair{ st.st_dev, st.st_ino };
 }
 
 class SqliteStatement final : public Statement {
@@ -388,6 +400,16 @@ class SqliteConnection final : public Connection {
   Engine engine() const override { return Engine::SQLite; }
   Access access() const override { return s_->access; }
 
+  bool reusable() override {
+    Session& s = *s_;
+    if (s.access != Access::ReadOnly || s.grouped || sqlite3_get_autocommit(s.db) == 0) return false;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(s.db, nullptr); st; st = sqlite3_next_stmt(s.db, st))
+      if (sqlite3_stmt_busy(st)) return false;
+    // A file put in its place since (a demo made again, a copy restored) is for a new
+    // connection to read: this one would go on reading the old.
+    return s.file && fileAt(s.path) == s.file;
+  }
+
   std::unique_ptr<Statement> prepare(std::string_view sql, ReadHint /*native stepping either way*/) override {
     const char* tail = nullptr;
     sqlite3_stmt* st = prepareOne(*s_, sql, &tail);
@@ -522,6 +544,7 @@ std::unique_ptr<Connection> open(std::string_view pathView, Access access) {
   const int rc = sqlite3_open_v2(fileName.c_str(), &session->db, flags, nullptr);
   if (rc != SQLITE_OK) throw Error("No se pudo abrir la base de datos " + path, engineMessage(session->db));
   sqlite3* db = session->db;
+  session->file = fileAt(path);
   sqlite3_busy_timeout(db, 10000);
 
   if (access == Access::ReadOnly) {

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/classlib/ViewManager.h"
@@ -259,6 +265,90 @@ TEST_P(ManagersTest, eachThreadReadsIntoItsOwnBufferOverItsOwnConnection) {
   EXPECT_NE(theirs, mine);
   EXPECT_EQ(MAQ().DESCRIPCION.str(), "Torno");
   EXPECT_EQ(&connection(), mine);
+}
+
+// A thread that is done hands its connection on (as the desktop's window threads do): the next
+// thread reads over it. A connection of another database is never handed out.
+TEST_P(ManagersTest, aThreadThatIsDoneHandsItsConnectionToTheNextThread) {
+  auto readOnItsOwnThread = [](const char* number) {
+    std::uint64_t serial = 0;
+    std::string description;
+    std::thread([&] {
+      if (RelateMAQ().Open() == Benign) {
+        MAQ().NRO_MAQUINA.assign(number);
+        if (AccessMAQ().TryFetch(keys::MAQ_MAQLLAVE()) == Benign) description = MAQ().DESCRIPCION.str();
+        serial = connection().serial();
+      }
+      releaseThreadConnection();
+    }).join();
+    return std::pair{ serial, description };
+  };
+  const auto [first, torno] = readOnItsOwnThread("M1");
+  const auto [second, prensa] = readOnItsOwnThread("M3");
+  EXPECT_EQ(torno, "Torno");
+  EXPECT_EQ(prensa, "Prensa");
+  ASSERT_NE(first, 0u);
+  EXPECT_EQ(second, first) << "the second thread opened a connection of its own";
+
+  // The same database under another name (the SQLite file by another path; PostgreSQL with a
+  // parameter more): a connection of its own.
+  const std::filesystem::path file(scratch().name());
+  const std::string other =
+      engine() == db::Engine::PostgreSQL
+          ? scratch().url() + (scratch().url().find('?') == std::string::npos ? "?" : "&") + "application_name=otro"
+          : (file.parent_path() / "." / file.filename()).string();
+  setDatabase(other);
+  const auto [third, again] = readOnItsOwnThread("M1");
+  EXPECT_EQ(again, "Torno");
+  EXPECT_NE(third, first);
+  EXPECT_NE(third, second);
+}
+
+// A kept connection that can no longer serve is not handed out: its server session has ended
+// (PostgreSQL), or another file was put under its file's name (SQLite). The next thread opens
+// another and reads what is there now.
+TEST_P(ManagersTest, aKeptConnectionThatCanNoLongerServeIsNotHandedOut) {
+  auto readOnItsOwnThread = [](std::string& pid) {
+    std::uint64_t serial = 0;
+    std::string description;
+    std::thread([&] {
+      if (RelateMAQ().Open() == Benign) {
+        MAQ().NRO_MAQUINA.assign("M3");
+        if (AccessMAQ().TryFetch(keys::MAQ_MAQLLAVE()) == Benign) description = MAQ().DESCRIPCION.str();
+        if (connection().engine() == db::Engine::PostgreSQL) {
+          auto st = connection().prepare("SELECT pg_backend_pid()");
+          if (st->step()) pid = st->getText(0);
+        }
+        serial = connection().serial();
+      }
+      releaseThreadConnection();
+    }).join();
+    return std::pair{ serial, description };
+  };
+  std::string pid;
+  const auto [first, before] = readOnItsOwnThread(pid);
+  ASSERT_EQ(before, "Prensa");
+  std::string now = "Prensa";
+  if (engine() == db::Engine::PostgreSQL) {
+    ASSERT_FALSE(pid.empty());
+    scratch().openWritable()->execute("SELECT pg_terminate_backend(" + pid + ")");
+    // The test's server runs on this machine: once its process is gone, so is its end of the link.
+    for (int i = 0; i < 400 && (kill(std::stoi(pid), 0) == 0 || errno != ESRCH); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  } else {
+    const std::string replacement = scratch().name() + ".nueva";
+    {
+      auto w = db::Connection::open(replacement, db::Access::Create);
+      createSchema(*w);
+      insertRow(*w, "MAQ", { { "NRO_MAQUINA", text("M3") }, { "DESCRIPCION", text("Prensa nueva") } });
+    }
+    std::filesystem::rename(replacement, scratch().name());
+    now = "Prensa nueva";
+  }
+  const auto [second, after] = readOnItsOwnThread(pid);
+  EXPECT_EQ(after, now);
+  EXPECT_NE(second, 0u);
+  EXPECT_NE(second, first);
 }
 
 KELVO_INSTANTIATE_ENGINES(ManagersTest);
