@@ -341,6 +341,16 @@ void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, const Pag
         panel(p1);
       });
   out.push_back({ "Consulta de Preventivos: abrir → 1ª página con el panel", open, Target::Raw15 });
+  // As the desktop opens it: on a thread of its own, which hands its connection on when the
+  // window closes.
+  out.push_back({ "ref.: Consulta de Preventivos: abrir en un hilo nuevo, como el escritorio",
+                  sideBySide(
+                      windowRuns, [&] { w.runOnNewThread("KEVLO:SLCMSIUOP", "close\n"); },
+                      [&] {
+                        raw.run(firstStatement, {});
+                        panel(p1);
+                      }),
+                  Target::None });
   constexpr int kMoves = 10;
   std::string moves;
   for (int i = 0; i < kMoves; ++i) moves += "select ?BROWSE:1 2\nselect ?BROWSE:1 1\n";

@@ -1,6 +1,8 @@
 #include "bench/WindowSide.h"
 
+#include <exception>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +14,7 @@
 #include "platform/classlib/ErrorClass.h"
 #include "platform/dt40/DT40.h"
 #include "platform/dt40/Variables.h"
+#include "platform/grd55/Grd55.h"
 #include "platform/ui/headless/HeadlessBackend.h"
 
 namespace kelvo::bench {
@@ -76,6 +79,19 @@ void WindowSide::run(const std::string& entry, const std::string& script) {
   if (!module::call(entry)) throw std::runtime_error("No hay entrada " + entry);
   if (impl_->backend.failed()) throw std::runtime_error(entry + ": " + impl_->backend.firstError());
   if (!impl_->errors.reports.empty()) throw std::runtime_error(entry + ": " + impl_->errors.reports.front());
+}
+
+void WindowSide::runOnNewThread(const std::string& entry, const std::string& script) {
+  std::exception_ptr failure;
+  std::thread([&] {
+    try {
+      run(entry, script);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    grd55::closeThreadConnection();
+  }).join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 namespace {

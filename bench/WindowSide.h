@@ -23,6 +23,8 @@ class WindowSide {
   // Calls the export with the script (which must close the window); throws
   // std::runtime_error when the script failed or the window reported an error.
   void run(const std::string& entry, const std::string& script);
+  // The same on a thread of its own, ended as the desktop ends a window's thread.
+  void runOnNewThread(const std::string& entry, const std::string& script);
   // What the last call's dump (if its script had one) showed: the first row's first cell of
   // a list, "" when empty.
   std::string firstCell(const std::string& list) const;
