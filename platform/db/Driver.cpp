@@ -95,6 +95,7 @@ PooledStatement Connection::borrow(const std::string& sql, ReadHint hint) {
     ++pool_->counts.prepared;
   }
   loan.pool_ = pool_;
+  ++pool_->lent;
   return loan;
 }
 
@@ -116,13 +117,16 @@ PooledStatement& PooledStatement::operator=(PooledStatement&& other) noexcept {
 
 void PooledStatement::giveBack() noexcept {
   if (!st_) return;
-  if (auto pool = pool_.lock())
+  if (auto pool = pool_.lock()) {
+    --pool->lent;
     pool->put(std::move(key_), std::move(st_));
-  else
+  } else
     st_.reset();
   pool_.reset();
   key_.clear();
 }
+
+bool Connection::reusable() { return pool_->lent == 0 && idleAndSound(); }
 
 void startEngines() { sqlite::start(); }
 

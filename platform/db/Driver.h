@@ -210,10 +210,10 @@ class Connection {
                       const std::function<bool(std::vector<std::optional<std::string>>& row)>& next) = 0;
 
   // Whether a thread that is done with this connection may hand it to another as it is, with
-  // the statements it has prepared: a read-only connection with no transaction, read or
-  // failure pending; on PostgreSQL still linked to its server; on SQLite while its file's name
-  // still leads to the file it opened. Not while a statement of it is in use.
-  virtual bool reusable() { return false; }
+  // the statements it has prepared: none of them on loan, no transaction, read or failure
+  // pending; on PostgreSQL still linked to its server; on SQLite while its file's name still
+  // leads to the file it opened (the driver's part, idleAndSound()).
+  bool reusable();
 
   // What users of this connection have found it to have (a table with every declared column,
   // named by the statement that looked): each thread it serves, one after another, looks
@@ -228,6 +228,8 @@ class Connection {
 
  protected:
   Connection();
+  // The driver's part of reusable(); no by default.
+  virtual bool idleAndSound() { return false; }
 
  private:
   std::uint64_t serial_;

@@ -24,6 +24,8 @@ class StatementPool {
   // is dropped instead.
   void put(std::string key, std::unique_ptr<Statement> st) noexcept;
   std::size_t size() const { return lru_.size(); }
+  // Statements of the connection on loan now (Connection::borrow, PooledStatement::giveBack).
+  std::size_t lent = 0;
 
   Connection::PoolCounts counts;
 

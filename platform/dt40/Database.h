@@ -20,10 +20,12 @@ db::Connection& connection();
 
 // Closes every table of the calling thread (whatever their open counts) and its connection.
 void closeThreadTables();
-// The same for a thread that is done, except that its connection, if its driver says it is
-// fit to serve another thread (db::Connection::reusable), is kept for the next thread that
-// reads the same database, with the statements it has prepared: a window opened on a new
-// thread (as the desktop opens each) reads without connecting and preparing again.
+// For a thread that is done: closes its tables as closeThreadTables does, and when the thread
+// ends, hands its connection, if its driver finds it fit to serve another thread
+// (db::Connection::reusable), with the statements it has prepared, to the next thread that
+// reads the same database: a window opened on a new thread (as the desktop opens each) reads
+// without connecting and preparing again. The thread's views, which give their statements back
+// as the thread ends, go before its connection is handed on.
 void releaseThreadConnection();
 
 }  // namespace kelvo::dt40

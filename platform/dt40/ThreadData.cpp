@@ -170,6 +170,7 @@ struct ThreadData final : classlib::ConnectionSource {
   std::string connUrl;
   unsigned connGeneration = ~0u;
   bool lost = false;
+  bool handOn = false;  // releaseThreadConnection(): kept for another thread when this one ends
 
   Buffers buffers;
   rt::Byte globalRequest = 0, globalResponse = 0;
@@ -198,6 +199,9 @@ struct ThreadData final : classlib::ConnectionSource {
   ~ThreadData() override {
     relate.clear();
     access.clear();
+    // Last of the thread's state to go: every view of the thread has given its statements back.
+    if (handOn && conn && !lost && connGeneration == urlGeneration.load() && conn->reusable())
+      keptConnections().keep(std::move(connUrl), std::move(conn));
     conn.reset();
   }
 
@@ -258,30 +262,27 @@ std::string database() {
 db::Connection& connection() { return thread().connection(); }
 
 namespace {
-// Closes the calling thread's tables and gives their statements back; answers the thread's
-// connection and its database when it is still the one named and not lost (else closes it).
-std::pair<std::unique_ptr<db::Connection>, std::string> endThreadTables() {
-  ThreadData& t = thread();
+void closeTables(ThreadData& t) {
   for (auto& r : t.relate) {
     while (r->File().IsOpen()) r->Close();
   }
   t.dropStatements();
-  const bool current = t.conn && !t.lost && t.connGeneration == urlGeneration.load();
-  std::pair<std::unique_ptr<db::Connection>, std::string> out{ std::move(t.conn), std::move(t.connUrl) };
-  t.conn.reset();
-  t.connUrl.clear();
-  t.connGeneration = ~0u;
-  t.lost = false;
-  if (!current) out.first.reset();
-  return out;
 }
 }  // namespace
 
-void closeThreadTables() { endThreadTables(); }
+void closeThreadTables() {
+  ThreadData& t = thread();
+  closeTables(t);
+  t.conn.reset();
+  t.connUrl.clear();
+  t.connGeneration = ~0u;
+  t.handOn = false;
+}
 
 void releaseThreadConnection() {
-  auto [conn, url] = endThreadTables();
-  if (conn && conn->reusable()) keptConnections().keep(std::move(url), std::move(conn));
+  ThreadData& t = thread();
+  closeTables(t);
+  t.handOn = true;
 }
 
 classlib::FileManager* Access(std::string_view prefix) {

@@ -709,7 +709,7 @@ class PgConnection final : public Connection {
   Engine engine() const override { return Engine::PostgreSQL; }
   Access access() const override { return s_->access; }
 
-  bool reusable() override {
+  bool idleAndSound() override {
     Session& s = *s_;
     if (s.access != Access::ReadOnly || !s.conn || s.txn != Session::Txn::None || !s.cursors.empty() || s.pending ||
         s.unanswered.load())

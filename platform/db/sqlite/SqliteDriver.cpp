@@ -400,7 +400,7 @@ class SqliteConnection final : public Connection {
   Engine engine() const override { return Engine::SQLite; }
   Access access() const override { return s_->access; }
 
-  bool reusable() override {
+  bool idleAndSound() override {
     Session& s = *s_;
     if (s.access != Access::ReadOnly || s.grouped || sqlite3_get_autocommit(s.db) == 0) return false;
     for (sqlite3_stmt* st = sqlite3_next_stmt(s.db, nullptr); st; st = sqlite3_next_stmt(s.db, st))

@@ -42,6 +42,28 @@ class StatementPoolTest : public EngineTest {
   const std::string kBelow = "SELECT id FROM t WHERE id <= ? ORDER BY id";
 };
 
+// A connection is fit to serve another thread only when nothing of it is in use: no statement
+// on loan, no read under way, and (a writer) never.
+TEST_P(StatementPoolTest, aConnectionIsReusableOnlyWithNothingOnLoanOrUnderWay) {
+  auto c = scratch().openReadOnly();
+  EXPECT_TRUE(c->reusable()) << "a connection just opened";
+  {
+    PooledStatement loan = c->borrow(kBelow, ReadHint::Stream);
+    EXPECT_FALSE(c->reusable()) << "a statement on loan";
+    loan->bindInt(1, 300);
+    ASSERT_TRUE(loan->step());
+    EXPECT_FALSE(c->reusable()) << "a read under way";
+  }
+  EXPECT_TRUE(c->reusable()) << "everything given back";
+  auto own = c->prepare(kBelow, ReadHint::Stream);
+  own->bindInt(1, 300);
+  ASSERT_TRUE(own->step());
+  EXPECT_FALSE(c->reusable()) << "a read of a statement of its own under way";
+  own->reset();
+  EXPECT_TRUE(c->reusable());
+  EXPECT_FALSE(scratch().openWritable()->reusable()) << "a writer";
+}
+
 TEST_P(StatementPoolTest, aStatementGivenBackIsLentAgainResetAndUnbound) {
   for (const ReadHint hint : { ReadHint::Stream, ReadHint::Bounded }) {
     SCOPED_TRACE(hint == ReadHint::Stream ? "stream" : "bounded");
