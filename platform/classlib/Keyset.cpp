@@ -62,6 +62,17 @@ class Builder {
     // A date column at j: a row-value comparison would drop the rows with no date there
     // (NULL compares as unknown), which come before every date.
     std::vector<Eq> lead = withEquals(e, i, j);
+    std::size_t later = j + 1;
+    while (later < k && !nullable(field(later))) ++later;
+    if (!rt::isNull(v_[j]) && later == k) {
+      // No other date after it: the dated rows before v are one row-value comparison from j
+      // on (an earlier date, or the same date and the rest before), then those with no date.
+      // One range whose estimate does not hang on the date, so PostgreSQL keeps one plan.
+      push(lead, rowCompare(j, k, "<"));
+      push(lead, { col(j) + " IS NULL", {} });
+      if (j > i) push(e, rowCompare(i, j, "<"));
+      return;
+    }
     std::vector<Eq> same = lead;
     same.push_back({ j, v_[j] });
     before(j + 1, k, same);

@@ -216,6 +216,44 @@ TEST_P(ViewTest, onPostgresqlAReadUpToADayKeepsItsPlan) {
                               [&](int i) { return checkSql(due, Check::AtMost, date(2024, 1, 10 + i), {}, engine()); });
 }
 
+// PostgreSQL: a page back over a dated key, from positions on other days, reads the page in
+// its first read (the dated rows before the position are one range, whatever the day) and
+// runs one kept plan, as the page forward does.
+TEST_P(ViewTest, onPostgresqlAPageBackOverADateKeepsItsPlan) {
+  if (engine() != db::Engine::PostgreSQL) GTEST_SKIP() << "PostgreSQL plans every read of a statement itself";
+  {
+    auto w = scratch().openWritable();
+    w->execute(
+        "INSERT INTO MSI (NRO_MAQUINA, PERIOD, F_MP) SELECT 'X' || lpad((i / 20)::text, 5, '0'), lpad((i % 20)::text, "
+        "2, '0'), DATE '2024-01-01' + (i % 700) FROM generate_series(1, 20000) i; ANALYZE MSI");
+  }
+  ViewManager view(ViewDecl{ .primary = "MSI" }, dt40::Access);
+  const std::vector<std::size_t> order = view.PrimaryDecl().findKey("MSI:MSILLAVE6")->columns;
+  for (int i = 1; i <= 10; ++i) {
+    // The row made from n: its day, equipment and period.
+    const int n = 1000 * i + 7 * i;
+    char machine[8], period[4];
+    std::snprintf(machine, sizeof machine, "X%05d", n / 20);
+    std::snprintf(period, sizeof period, "%02d", n % 20);
+    const std::vector<rt::Value> at{ static_cast<std::int64_t>(date(2024, 1, 1) + n % 700), std::string(machine),
+                                     std::string(period) };
+    const auto segments = keyset::seek(view.PrimaryDecl(), order, at, Direction::Backward, false, "A");
+    ASSERT_FALSE(segments.empty());
+    std::size_t rows = 0;
+    ASSERT_EQ(view.Read({ order, Direction::Backward, segments.front(), 10 },
+                        [&](const std::vector<rt::Value>&) {
+                          ++rows;
+                          return Level::Benign;
+                        }),
+              Level::Benign);
+    EXPECT_EQ(rows, 10u) << "read " << i << ": " << view.LastSql();
+  }
+  auto plans = view.Primary().Source().connection().prepare(
+      "SELECT generic_plans FROM pg_prepared_statements WHERE statement LIKE '%FROM MSI A%'");
+  ASSERT_TRUE(plans->step());
+  EXPECT_GE(plans->getInt(0), 5) << view.LastSql();
+}
+
 // SQLite: every row of a date range in key order is found through the date's index and
 // sorted once, never by walking the whole key order nor sorting twice.
 TEST_P(ViewTest, aWholeRowSetUnderAConditionIsSoughtByTheConditionsIndexAndSortedOnce) {
