@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <string>
@@ -117,6 +118,41 @@ TEST_P(ViewTest, joinsMatchCodesWithoutTrailingBlanksAndLeaveMissingRowsBlank) {
     EXPECT_EQ(got, (std::vector<std::string>{ "M1=Torno,Mensual", "M1 =Torno,Mensual", "M2=Prensa,Mensual",
                                               "M3=Grúa,Mensual", "M4=NULL,Mensual", "M5 =Fresa,Mensual",
                                               "M6=NULL,Mensual", "M7=NULL,Mensual", "M8=NULL,Mensual" }));
+  }
+}
+
+// A catalogue holding every stored form of one code (the code with 0 to width blanks: here
+// the empty code, five forms of a four-character key) gives a row of the view for each.
+TEST_P(ViewTest, aCodeJoinGivesEveryStoredFormOfTheCodeTheCatalogueHolds) {
+  {
+    auto w = scratch().openWritable();
+    using dt40::testing::insertRow;
+    for (const char* form : { "", " ", "  ", "   ", "    " })
+      insertRow(*w, "TPE", { { "PERIOD", text(form) }, { "DESCRIP", text("forma " + std::to_string(strlen(form))) } });
+    insertRow(*w, "MSI", { { "NRO_MAQUINA", text("M9") }, { "PERIOD", text("  ") } });
+  }
+  ViewManager view(
+      ViewDecl{ .primary = "MSI",
+                .joins = { { .key = "TPE:TPELLAVE", .from = { "MSI:PERIOD" }, .fields = { "DESCRIP" } } } },
+      dt40::Access);
+  const auto tpe = view.Find("TPE:DESCRIP");
+  ASSERT_TRUE(tpe);
+  const auto& order = view.PrimaryDecl().findKey("MSI:MSILLAVE")->columns;
+  for (std::size_t limit : { 0, 20 }) {
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    std::vector<std::string> got;
+    ASSERT_EQ(view.Read({ order,
+                          Direction::Forward,
+                          { "A.NRO_MAQUINA = ?", { { rt::FieldType::CString, std::string("M9") } } },
+                          limit },
+                        [&](const std::vector<rt::Value>& row) {
+                          got.push_back(cell(row[tpe->column]));
+                          return Level::Benign;
+                        }),
+              Level::Benign);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{ "forma 0", "forma 1", "forma 2", "forma 3", "forma 4" }))
+        << view.LastSql();
   }
 }
 
