@@ -38,9 +38,11 @@ class ViewTest : public PlantTest {
 
   // "NRO/PERIOD" of each row the seek's segments give, segment after segment.
   std::vector<std::string> seekRows(ViewManager& view, const std::vector<std::size_t>& order,
-                                    const std::vector<rt::Value>& position, Direction direction, bool inclusive) {
+                                    const std::vector<rt::Value>& position, Direction direction, bool inclusive,
+                                    bool oneRange = false) {
     std::vector<std::string> out;
-    for (const SqlFragment& segment : keyset::seek(view.PrimaryDecl(), order, position, direction, inclusive, "A")) {
+    for (const SqlFragment& segment :
+         keyset::seek(view.PrimaryDecl(), order, position, direction, inclusive, "A", oneRange)) {
       ViewManager::Query q{ order, direction, segment, 0 };
       EXPECT_EQ(view.Read(q,
                           [&](const std::vector<rt::Value>& row) {
@@ -79,8 +81,11 @@ TEST_P(ViewTest, seeksFromEveryRowGiveExactlyTheRowsAfterAndBeforeItInKeyOrder) 
       const auto from = names.begin() + static_cast<std::ptrdiff_t>(i);
       EXPECT_EQ(seekRows(view, order, at, Direction::Forward, false), std::vector<std::string>(from + 1, names.end()));
       EXPECT_EQ(seekRows(view, order, at, Direction::Forward, true), std::vector<std::string>(from, names.end()));
-      EXPECT_EQ(seekRows(view, order, at, Direction::Backward, false),
-                std::vector<std::string>(std::make_reverse_iterator(from), names.rend()));
+      // Backward, with the dated rows before a date in one range or the same day first.
+      for (bool oneRange : { false, true })
+        EXPECT_EQ(seekRows(view, order, at, Direction::Backward, false, oneRange),
+                  std::vector<std::string>(std::make_reverse_iterator(from), names.rend()))
+            << (oneRange ? "one range" : "the day first");
       // A position on the first column alone (a locator): from the first row that has it.
       std::size_t first = i;
       while (first > 0 && all[first - 1][order[0]] == all[i][order[0]]) --first;
@@ -273,7 +278,7 @@ TEST_P(ViewTest, onPostgresqlAPageBackOverADateKeepsItsPlan) {
     std::snprintf(period, sizeof period, "%02d", n % 20);
     const std::vector<rt::Value> at{ static_cast<std::int64_t>(date(2024, 1, 1) + n % 700), std::string(machine),
                                      std::string(period) };
-    const auto segments = keyset::seek(view.PrimaryDecl(), order, at, Direction::Backward, false, "A");
+    const auto segments = keyset::seek(view.PrimaryDecl(), order, at, Direction::Backward, false, "A", true);
     ASSERT_FALSE(segments.empty());
     std::size_t rows = 0;
     ASSERT_EQ(view.Read({ order, Direction::Backward, segments.front(), 10 },
