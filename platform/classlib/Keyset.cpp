@@ -25,8 +25,8 @@ struct Eq {
 class Builder {
  public:
   Builder(const TableDecl& t, const std::vector<std::size_t>& order, const std::vector<rt::Value>& v,
-          std::string_view alias, std::vector<SqlFragment>& out)
-      : t_(t), order_(order), v_(v), alias_(alias), out_(out) {}
+          std::string_view alias, bool datedInOneRange, std::vector<SqlFragment>& out)
+      : t_(t), order_(order), v_(v), alias_(alias), datedInOneRange_(datedInOneRange), out_(out) {}
 
   const FieldDecl& field(std::size_t i) const { return t_.fields[order_[i]]; }
   std::string col(std::size_t i) const { return columnName(field(i), alias_); }
@@ -62,6 +62,17 @@ class Builder {
     // A date column at j: a row-value comparison would drop the rows with no date there
     // (NULL compares as unknown), which come before every date.
     std::vector<Eq> lead = withEquals(e, i, j);
+    std::size_t later = j + 1;
+    while (later < k && !nullable(field(later))) ++later;
+    if (datedInOneRange_ && !rt::isNull(v_[j]) && later == k) {
+      // No other date after it: the dated rows before v are one row-value comparison from j
+      // on (an earlier date, or the same date and the rest before), then those with no date.
+      // One range whose estimate does not hang on the day.
+      push(lead, rowCompare(j, k, "<"));
+      push(lead, { col(j) + " IS NULL", {} });
+      if (j > i) push(e, rowCompare(i, j, "<"));
+      return;
+    }
     std::vector<Eq> same = lead;
     same.push_back({ j, v_[j] });
     before(j + 1, k, same);
@@ -130,6 +141,7 @@ class Builder {
   const std::vector<std::size_t>& order_;
   const std::vector<rt::Value>& v_;
   std::string_view alias_;
+  bool datedInOneRange_;
   std::vector<SqlFragment>& out_;
 };
 
@@ -155,12 +167,12 @@ rt::Value positionValue(const FieldDecl& field, const rt::Value& value) {
 
 std::vector<SqlFragment> seek(const TableDecl& table, const std::vector<std::size_t>& order,
                               const std::vector<rt::Value>& values, Direction direction, bool inclusive,
-                              std::string_view alias) {
+                              std::string_view alias, bool datedInOneRange) {
   std::vector<SqlFragment> out;
   std::vector<rt::Value> v;
   const std::size_t k = values.size() < order.size() ? values.size() : order.size();
   for (std::size_t i = 0; i < k; ++i) v.push_back(positionValue(table.fields[order[i]], values[i]));
-  Builder b(table, order, v, alias, out);
+  Builder b(table, order, v, alias, datedInOneRange, out);
   if (k == 0) {
     out.push_back({ "1=1", {} });
     return out;

@@ -33,9 +33,15 @@ rt::Value positionValue(const FieldDecl& field, const rt::Value& value);
 // The rows after the position `values` (given for the first values.size() columns of
 // `order`; a shorter position is a prefix), in `direction`. `inclusive` (forward only) also
 // takes the rows equal to the position on its columns. No values: every row, one segment.
+// `datedInOneRange`: a backward seek over a date with no other date after it takes the dated
+// rows before the position in one row-value range, instead of the same day first and then
+// the earlier days. For PostgreSQL reading nothing but the seek: its estimate then does not
+// hang on the day, and the page keeps one plan. (Under another condition, say a range of
+// days, PostgreSQL's plan for any values would take the two ranges for a handful of rows and
+// sort them all; SQLite reads the day first faster under a condition on the date.)
 std::vector<SqlFragment> seek(const TableDecl& table, const std::vector<std::size_t>& order,
                               const std::vector<rt::Value>& values, Direction direction, bool inclusive,
-                              std::string_view alias);
+                              std::string_view alias, bool datedInOneRange = false);
 
 // "A.F_MP NULLS FIRST, A.NRO_MAQUINA" forward; "A.F_MP DESC NULLS LAST, ..." backward
 // (NULLS only where the engine needs it to keep NULL first in key order). `unindexed`: the

@@ -243,7 +243,20 @@ std::string ViewManager::joinSql(bool lateral, bool pageKeys) const {
     const ViewTable& j = tables_[t];
     const TableDecl& d = j.file->Decl();
     const std::string alias = aliasOf(t);
-    // LIMIT ALL keeps the subquery from being flattened back into a plain join.
+    // A lookup through a unique key with one code among its components matches at most the
+    // code followed by 0 to width blanks: width + 1 rows. In a whole row set these are taken
+    // in key order up to that many, which the key's index gives; left open, the planner,
+    // which expects hundreds of rows from the code's bounds, collects them through a bitmap
+    // of the index first, the dearer way when it looks up thousands of codes. (A page keeps
+    // the open form: a catalogue of a page or two is scanned, and would then be sorted too.)
+    std::size_t codes = 0, forms = 0;
+    for (std::size_t c = 0; c < j.key->columns.size(); ++c) {
+      if (!isCodeJoin(j, c)) continue;
+      ++codes;
+      forms = codeBlanks(d.fields[j.key->columns[c]]).size() + 1;
+    }
+    const bool bounded = lateral && !pageKeys && j.key->unique && codes == 1;
+    // LIMIT keeps the subquery from being flattened back into a plain join.
     s += lateral ? " LEFT JOIN LATERAL (SELECT * FROM " + d.sqlName + " " + alias + " WHERE "
                  : " LEFT JOIN " + d.sqlName + " " + alias + " ON ";
     for (std::size_t c = 0; c < j.key->columns.size(); ++c) {
@@ -261,12 +274,20 @@ std::string ViewManager::joinSql(bool lateral, bool pageKeys) const {
         const bool keyed = pageKeys && st == 0;
         const std::string code = keyed ? "A." + codeKey(t, c) : "RTRIM(" + v + ")";
         const std::string high = keyed ? "A." + codeKeyHigh(t, c) : "RTRIM(" + v + ") || '" + blanks + "'";
-        s += "(" + k + " >= " + code + " AND " + k + " <= " + high + " AND RTRIM(" + k + ") = " + code + ")";
+        // Bounded, the deciding equality is written as a call, which the planner takes to
+        // keep a third of the candidates, so that it costs stopping after the few it takes
+        // rather than reading them all (the operator it estimates as a handful of rows).
+        const std::string same = bounded ? "texteq(RTRIM(" + k + "), " + code + ")" : "RTRIM(" + k + ") = " + code;
+        s += "(" + k + " >= " + code + " AND " + k + " <= " + high + " AND " + same + ")";
       } else {
         s += k + " = " + v;
       }
     }
-    if (lateral) s += " LIMIT ALL) " + alias + " ON TRUE";
+    if (lateral)
+      s += (bounded ? " ORDER BY " + keyOrderBy(d, *j.key, db::Engine::PostgreSQL, alias) + " LIMIT " +
+                          std::to_string(forms)
+                    : std::string(" LIMIT ALL")) +
+           ") " + alias + " ON TRUE";
   }
   return s;
 }

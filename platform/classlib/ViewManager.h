@@ -29,10 +29,12 @@
 // with each join a LATERAL subquery (SELECT * FROM MAQ J2 WHERE ... LIMIT ALL) J2: the
 // planner misjudges the code join's rows and would rather hash a whole catalogue than look
 // up the page's few rows by index. The page works out each code a catalogue is looked up
-// by (without its trailing blanks, and its greatest stored form) once per row. On SQLite a
-// whole row set under conditions is one join whose order no index serves (the conditions
-// choose the index, the rows are sorted once); a read under an SQL condition handed to the
-// view chooses the primary rows first too.
+// by (without its trailing blanks, and its greatest stored form) once per row. A whole row
+// set on PostgreSQL looks a code up through a unique key in key order, as many rows as the
+// code has stored forms at most (ORDER BY the key LIMIT width + 1), which the key's index
+// gives one by one. On SQLite a whole row set under conditions is one join whose order no
+// index serves (the conditions choose the index, the rows are sorted once); a read under an
+// SQL condition handed to the view chooses the primary rows first too.
 //
 // Every operation answers a level (Level.h) and never throws: read errors go to the primary
 // table manager's error manager. A read cancelled with Interrupt() answers Level::Fatal

@@ -32,6 +32,12 @@ int ViewRowReader::Scan(keyset::Direction dir, const Position* from, bool inclus
   }
   const TableDecl& d = view_->PrimaryDecl();
   const std::vector<std::size_t>& columns = order_->columns;
+  // PostgreSQL reading by the seek alone takes the dated rows before a position in one range
+  // (Keyset.h).
+  const SqlFragment& conditions = order_->conditions;
+  const bool datedInOneRange = view_->Engine() == db::Engine::PostgreSQL && order_->arms.empty() &&
+                               conditions.binds.empty() && (conditions.sql.empty() || conditions.sql == "1=1") &&
+                               view_->SqlFilter().empty();
   std::optional<Position> pos;
   if (from) pos = *from;
   bool incl = inclusive;
@@ -41,8 +47,8 @@ int ViewRowReader::Scan(keyset::Direction dir, const Position* from, bool inclus
   std::size_t limit = std::max<std::size_t>(want, 1);
   BrowseQueue::Entry entry;
   for (;;) {
-    const std::vector<SqlFragment> segments =
-        pos ? keyset::seek(d, columns, *pos, dir, incl, "A") : std::vector<SqlFragment>{ { "1=1", {} } };
+    const std::vector<SqlFragment> segments = pos ? keyset::seek(d, columns, *pos, dir, incl, "A", datedInOneRange)
+                                                  : std::vector<SqlFragment>{ { "1=1", {} } };
     bool restart = false;
     for (const SqlFragment& segment : segments) {
       ViewManager::Query q;

@@ -325,9 +325,15 @@ class PgStatement final : public Statement {
         break;
     }
     while (true) {
-      if (result_ && row_ + 1 < PQntuples(result_.get())) {
-        ++row_;
-        return true;
+      if (result_) {
+        const int tuples = PQntuples(result_.get());
+        if (row_ + 1 < tuples) {
+          ++row_;
+          // The cell checks of this row look at these, not at the result again for each cell.
+          tuples_ = tuples;
+          fields_ = PQnfields(result_.get());
+          return true;
+        }
       }
       if (!query_ || lastBatch_) {
         result_.reset();
@@ -376,11 +382,13 @@ class PgStatement final : public Statement {
   void readValue(int col, rt::FieldType type, rt::Value& into) override {
     checkCell(col);
     const PGresult* r = result_.get();
-    if (PQgetisnull(r, row_, col)) {
+    // A NULL has length 0: only an empty cell needs the look at its NULL.
+    const int length = PQgetlength(r, row_, col);
+    if (length == 0 && PQgetisnull(r, row_, col)) {
       into = std::monostate{};
       return;
     }
-    const std::string_view t = text(col);
+    const std::string_view t(PQgetvalue(r, row_, col), static_cast<std::size_t>(length));
     switch (type) {
       case rt::FieldType::CString:
       case rt::FieldType::String:
@@ -605,10 +613,11 @@ class PgStatement final : public Statement {
   }
 
   void checkCell(int col) {
-    if (state_ != State::Open || !result_ || row_ < 0 || row_ >= PQntuples(result_.get())) {
+    // A row is only ever reached through step(), which took the result's size then.
+    if (state_ != State::Open || !result_ || row_ < 0 || row_ >= tuples_) {
       throw Error("No hay ninguna fila leída de la consulta");
     }
-    if (col < 0 || col >= PQnfields(result_.get())) {
+    if (col < 0 || col >= fields_) {
       throw Error("La consulta no tiene la columna " + std::to_string(col));
     }
   }
@@ -644,6 +653,7 @@ class PgStatement final : public Statement {
   int batch_ = kFirstBatch;  // rows the next FETCH asks for
   Result result_{ nullptr, &PQclear };
   int row_ = -1;
+  int tuples_ = 0, fields_ = 0;  // of result_ when step() reached row_
 };
 
 void Session::invalidateCursors(const Error& why) {

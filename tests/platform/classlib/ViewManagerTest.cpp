@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <string>
@@ -37,9 +38,11 @@ class ViewTest : public PlantTest {
 
   // "NRO/PERIOD" of each row the seek's segments give, segment after segment.
   std::vector<std::string> seekRows(ViewManager& view, const std::vector<std::size_t>& order,
-                                    const std::vector<rt::Value>& position, Direction direction, bool inclusive) {
+                                    const std::vector<rt::Value>& position, Direction direction, bool inclusive,
+                                    bool oneRange = false) {
     std::vector<std::string> out;
-    for (const SqlFragment& segment : keyset::seek(view.PrimaryDecl(), order, position, direction, inclusive, "A")) {
+    for (const SqlFragment& segment :
+         keyset::seek(view.PrimaryDecl(), order, position, direction, inclusive, "A", oneRange)) {
       ViewManager::Query q{ order, direction, segment, 0 };
       EXPECT_EQ(view.Read(q,
                           [&](const std::vector<rt::Value>& row) {
@@ -78,8 +81,11 @@ TEST_P(ViewTest, seeksFromEveryRowGiveExactlyTheRowsAfterAndBeforeItInKeyOrder) 
       const auto from = names.begin() + static_cast<std::ptrdiff_t>(i);
       EXPECT_EQ(seekRows(view, order, at, Direction::Forward, false), std::vector<std::string>(from + 1, names.end()));
       EXPECT_EQ(seekRows(view, order, at, Direction::Forward, true), std::vector<std::string>(from, names.end()));
-      EXPECT_EQ(seekRows(view, order, at, Direction::Backward, false),
-                std::vector<std::string>(std::make_reverse_iterator(from), names.rend()));
+      // Backward, with the dated rows before a date in one range or the same day first.
+      for (bool oneRange : { false, true })
+        EXPECT_EQ(seekRows(view, order, at, Direction::Backward, false, oneRange),
+                  std::vector<std::string>(std::make_reverse_iterator(from), names.rend()))
+            << (oneRange ? "one range" : "the day first");
       // A position on the first column alone (a locator): from the first row that has it.
       std::size_t first = i;
       while (first > 0 && all[first - 1][order[0]] == all[i][order[0]]) --first;
@@ -117,6 +123,41 @@ TEST_P(ViewTest, joinsMatchCodesWithoutTrailingBlanksAndLeaveMissingRowsBlank) {
     EXPECT_EQ(got, (std::vector<std::string>{ "M1=Torno,Mensual", "M1 =Torno,Mensual", "M2=Prensa,Mensual",
                                               "M3=Grúa,Mensual", "M4=NULL,Mensual", "M5 =Fresa,Mensual",
                                               "M6=NULL,Mensual", "M7=NULL,Mensual", "M8=NULL,Mensual" }));
+  }
+}
+
+// A catalogue holding every stored form of one code (the code with 0 to width blanks: here
+// the empty code, five forms of a four-character key) gives a row of the view for each.
+TEST_P(ViewTest, aCodeJoinGivesEveryStoredFormOfTheCodeTheCatalogueHolds) {
+  {
+    auto w = scratch().openWritable();
+    using dt40::testing::insertRow;
+    for (const char* form : { "", " ", "  ", "   ", "    " })
+      insertRow(*w, "TPE", { { "PERIOD", text(form) }, { "DESCRIP", text("forma " + std::to_string(strlen(form))) } });
+    insertRow(*w, "MSI", { { "NRO_MAQUINA", text("M9") }, { "PERIOD", text("  ") } });
+  }
+  ViewManager view(
+      ViewDecl{ .primary = "MSI",
+                .joins = { { .key = "TPE:TPELLAVE", .from = { "MSI:PERIOD" }, .fields = { "DESCRIP" } } } },
+      dt40::Access);
+  const auto tpe = view.Find("TPE:DESCRIP");
+  ASSERT_TRUE(tpe);
+  const auto& order = view.PrimaryDecl().findKey("MSI:MSILLAVE")->columns;
+  for (std::size_t limit : { 0, 20 }) {
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    std::vector<std::string> got;
+    ASSERT_EQ(view.Read({ order,
+                          Direction::Forward,
+                          { "A.NRO_MAQUINA = ?", { { rt::FieldType::CString, std::string("M9") } } },
+                          limit },
+                        [&](const std::vector<rt::Value>& row) {
+                          got.push_back(cell(row[tpe->column]));
+                          return Level::Benign;
+                        }),
+              Level::Benign);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{ "forma 0", "forma 1", "forma 2", "forma 3", "forma 4" }))
+        << view.LastSql();
   }
 }
 
@@ -214,6 +255,44 @@ TEST_P(ViewTest, onPostgresqlAReadUpToADayKeepsItsPlan) {
   const FieldDecl& due = view.PrimaryDecl().fields[static_cast<std::size_t>(view.PrimaryDecl().fieldIndex("F_MP"))];
   expectPagesRunTheirKeptPlan(view,
                               [&](int i) { return checkSql(due, Check::AtMost, date(2024, 1, 10 + i), {}, engine()); });
+}
+
+// PostgreSQL: a page back over a dated key, from positions on other days, reads the page in
+// its first read (the dated rows before the position are one range, whatever the day) and
+// runs one kept plan, as the page forward does.
+TEST_P(ViewTest, onPostgresqlAPageBackOverADateKeepsItsPlan) {
+  if (engine() != db::Engine::PostgreSQL) GTEST_SKIP() << "PostgreSQL plans every read of a statement itself";
+  {
+    auto w = scratch().openWritable();
+    w->execute(
+        "INSERT INTO MSI (NRO_MAQUINA, PERIOD, F_MP) SELECT 'X' || lpad((i / 20)::text, 5, '0'), lpad((i % 20)::text, "
+        "2, '0'), DATE '2024-01-01' + (i % 700) FROM generate_series(1, 20000) i; ANALYZE MSI");
+  }
+  ViewManager view(ViewDecl{ .primary = "MSI" }, dt40::Access);
+  const std::vector<std::size_t> order = view.PrimaryDecl().findKey("MSI:MSILLAVE6")->columns;
+  for (int i = 1; i <= 10; ++i) {
+    // The row made from n: its day, equipment and period.
+    const int n = 1000 * i + 7 * i;
+    char machine[8], period[4];
+    std::snprintf(machine, sizeof machine, "X%05d", n / 20);
+    std::snprintf(period, sizeof period, "%02d", n % 20);
+    const std::vector<rt::Value> at{ static_cast<std::int64_t>(date(2024, 1, 1) + n % 700), std::string(machine),
+                                     std::string(period) };
+    const auto segments = keyset::seek(view.PrimaryDecl(), order, at, Direction::Backward, false, "A", true);
+    ASSERT_FALSE(segments.empty());
+    std::size_t rows = 0;
+    ASSERT_EQ(view.Read({ order, Direction::Backward, segments.front(), 10 },
+                        [&](const std::vector<rt::Value>&) {
+                          ++rows;
+                          return Level::Benign;
+                        }),
+              Level::Benign);
+    EXPECT_EQ(rows, 10u) << "read " << i << ": " << view.LastSql();
+  }
+  auto plans = view.Primary().Source().connection().prepare(
+      "SELECT generic_plans FROM pg_prepared_statements WHERE statement LIKE '%FROM MSI A%'");
+  ASSERT_TRUE(plans->step());
+  EXPECT_GE(plans->getInt(0), 5) << view.LastSql();
 }
 
 // SQLite: every row of a date range in key order is found through the date's index and
