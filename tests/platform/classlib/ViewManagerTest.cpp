@@ -36,6 +36,14 @@ class ViewTest : public PlantTest {
     insertRow(w, "MSI", { { "NRO_MAQUINA", text("M1 ") }, { "PERIOD", text("P1") }, { "F_MP", day(2024, 2, 29) } });
   }
 
+  // 20,000 more preventives, twenty per equipment, dated over 700 days: enough for
+  // PostgreSQL's planner to weigh the indexes.
+  void insertDatedPlan() {
+    scratch().openWritable()->execute(
+        "INSERT INTO MSI (NRO_MAQUINA, PERIOD, F_MP) SELECT 'X' || lpad((i / 20)::text, 5, '0'), lpad((i % 20)::text, "
+        "2, '0'), DATE '2024-01-01' + (i % 700) FROM generate_series(1, 20000) i; ANALYZE MSI");
+  }
+
   // "NRO/PERIOD" of each row the seek's segments give, segment after segment.
   std::vector<std::string> seekRows(ViewManager& view, const std::vector<std::size_t>& order,
                                     const std::vector<rt::Value>& position, Direction direction, bool inclusive,
@@ -200,13 +208,15 @@ TEST_P(ViewTest, aReadPagesTheDrivingTableBeforeJoiningAndNeverCountsOrSkips) {
   EXPECT_EQ(sql.find("COUNT"), std::string::npos) << sql;
 }
 
-// PostgreSQL: ten pages of MSI read in key order under the conditions `where(i)` (i = 1..10)
-// show 10 rows each, and the statement ran its kept plan at least five times.
-void expectPagesRunTheirKeptPlan(ViewManager& view, const std::function<SqlFragment(int)>& where) {
-  const KeyDecl& key = *view.PrimaryDecl().findKey("MSI:MSILLAVE");
+// PostgreSQL: ten pages of MSI read in `order` and `direction` (MSILLAVE forwards unless
+// given) under the conditions `where(i)` (i = 1..10) show 10 rows each, and the statement ran
+// its kept plan at least five times.
+void expectPagesRunTheirKeptPlan(ViewManager& view, const std::function<SqlFragment(int)>& where,
+                                 std::vector<std::size_t> order = {}, Direction direction = Direction::Forward) {
+  if (order.empty()) order = view.PrimaryDecl().findKey("MSI:MSILLAVE")->columns;
   for (int i = 1; i <= 10; ++i) {
     std::size_t rows = 0;
-    ASSERT_EQ(view.Read({ key.columns, Direction::Forward, where(i), 10 },
+    ASSERT_EQ(view.Read({ order, direction, where(i), 10 },
                         [&](const std::vector<rt::Value>&) {
                           ++rows;
                           return Level::Benign;
@@ -245,12 +255,7 @@ TEST_P(ViewTest, onPostgresqlAPageReadAgainKeepsItsPlan) {
 // new days keeps one plan too.
 TEST_P(ViewTest, onPostgresqlAReadUpToADayKeepsItsPlan) {
   if (engine() != db::Engine::PostgreSQL) GTEST_SKIP() << "PostgreSQL plans every read of a statement itself";
-  {
-    auto w = scratch().openWritable();
-    w->execute(
-        "INSERT INTO MSI (NRO_MAQUINA, PERIOD, F_MP) SELECT 'X' || lpad((i / 20)::text, 5, '0'), lpad((i % 20)::text, "
-        "2, '0'), DATE '2024-01-01' + (i % 700) FROM generate_series(1, 20000) i; ANALYZE MSI");
-  }
+  insertDatedPlan();
   ViewManager view(ViewDecl{ .primary = "MSI" }, dt40::Access);
   const FieldDecl& due = view.PrimaryDecl().fields[static_cast<std::size_t>(view.PrimaryDecl().fieldIndex("F_MP"))];
   expectPagesRunTheirKeptPlan(view,
@@ -262,37 +267,23 @@ TEST_P(ViewTest, onPostgresqlAReadUpToADayKeepsItsPlan) {
 // runs one kept plan, as the page forward does.
 TEST_P(ViewTest, onPostgresqlAPageBackOverADateKeepsItsPlan) {
   if (engine() != db::Engine::PostgreSQL) GTEST_SKIP() << "PostgreSQL plans every read of a statement itself";
-  {
-    auto w = scratch().openWritable();
-    w->execute(
-        "INSERT INTO MSI (NRO_MAQUINA, PERIOD, F_MP) SELECT 'X' || lpad((i / 20)::text, 5, '0'), lpad((i % 20)::text, "
-        "2, '0'), DATE '2024-01-01' + (i % 700) FROM generate_series(1, 20000) i; ANALYZE MSI");
-  }
+  insertDatedPlan();
   ViewManager view(ViewDecl{ .primary = "MSI" }, dt40::Access);
   const std::vector<std::size_t> order = view.PrimaryDecl().findKey("MSI:MSILLAVE6")->columns;
-  for (int i = 1; i <= 10; ++i) {
-    // The row made from n: its day, equipment and period.
-    const int n = 1000 * i + 7 * i;
-    char machine[8], period[4];
-    std::snprintf(machine, sizeof machine, "X%05d", n / 20);
-    std::snprintf(period, sizeof period, "%02d", n % 20);
-    const std::vector<rt::Value> at{ static_cast<std::int64_t>(date(2024, 1, 1) + n % 700), std::string(machine),
-                                     std::string(period) };
-    const auto segments = keyset::seek(view.PrimaryDecl(), order, at, Direction::Backward, false, "A", true);
-    ASSERT_FALSE(segments.empty());
-    std::size_t rows = 0;
-    ASSERT_EQ(view.Read({ order, Direction::Backward, segments.front(), 10 },
-                        [&](const std::vector<rt::Value>&) {
-                          ++rows;
-                          return Level::Benign;
-                        }),
-              Level::Benign);
-    EXPECT_EQ(rows, 10u) << "read " << i << ": " << view.LastSql();
-  }
-  auto plans = view.Primary().Source().connection().prepare(
-      "SELECT generic_plans FROM pg_prepared_statements WHERE statement LIKE '%FROM MSI A%'");
-  ASSERT_TRUE(plans->step());
-  EXPECT_GE(plans->getInt(0), 5) << view.LastSql();
+  expectPagesRunTheirKeptPlan(
+      view,
+      [&](int i) {
+        // The row made from n: its day, equipment and period.
+        const int n = 1000 * i + 7 * i;
+        char machine[8], period[4];
+        std::snprintf(machine, sizeof machine, "X%05d", n / 20);
+        std::snprintf(period, sizeof period, "%02d", n % 20);
+        const std::vector<rt::Value> at{ static_cast<std::int64_t>(date(2024, 1, 1) + n % 700), std::string(machine),
+                                         std::string(period) };
+        const auto segments = keyset::seek(view.PrimaryDecl(), order, at, Direction::Backward, false, "A", true);
+        return segments.empty() ? SqlFragment{ "1=0", {} } : segments.front();
+      },
+      order, Direction::Backward);
 }
 
 // SQLite: every row of a date range in key order is found through the date's index and
