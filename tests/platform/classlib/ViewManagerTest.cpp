@@ -36,6 +36,22 @@ class ViewTest : public PlantTest {
     insertRow(w, "MSI", { { "NRO_MAQUINA", text("M1 ") }, { "PERIOD", text("P1") }, { "F_MP", day(2024, 2, 29) } });
   }
 
+  // What `shown` makes of each row of MSILLAVE order under the condition `sql` with one text
+  // bound, `limit` rows at most (0: all).
+  static std::vector<std::string> rowsShown(ViewManager& view, const std::string& sql, const std::string& bound,
+                                            std::size_t limit,
+                                            const std::function<std::string(const std::vector<rt::Value>&)>& shown) {
+    std::vector<std::string> got;
+    const auto& order = view.PrimaryDecl().findKey("MSI:MSILLAVE")->columns;
+    EXPECT_EQ(view.Read({ order, Direction::Forward, { sql, { { rt::FieldType::CString, bound } } }, limit },
+                        [&](const std::vector<rt::Value>& row) {
+                          got.push_back(shown(row));
+                          return Level::Benign;
+                        }),
+              Level::Benign);
+    return got;
+  }
+
   // 20,000 more preventives, twenty per equipment, dated over 700 days: enough for
   // PostgreSQL's planner to weigh the indexes.
   void insertDatedPlan() {
@@ -113,20 +129,12 @@ TEST_P(ViewTest, joinsMatchCodesWithoutTrailingBlanksAndLeaveMissingRowsBlank) {
   const auto tpe = view.Find("TPE:DESCRIP");
   ASSERT_TRUE(maq && tpe);
   EXPECT_FALSE(view.Find("TPE:PERIOD"));  // not read
-  const auto& order = view.PrimaryDecl().findKey("MSI:MSILLAVE")->columns;
   // The whole row set and a page (which PostgreSQL joins in its own shape).
   for (std::size_t limit : { 0, 20 }) {
     SCOPED_TRACE("limit " + std::to_string(limit));
-    std::vector<std::string> got;
-    ASSERT_EQ(view.Read({ order,
-                          Direction::Forward,
-                          { "RTRIM(A.PERIOD) = ?", { { rt::FieldType::CString, std::string("P1") } } },
-                          limit },
-                        [&](const std::vector<rt::Value>& row) {
-                          got.push_back(cell(row[0]) + "=" + cell(row[maq->column]) + "," + cell(row[tpe->column]));
-                          return Level::Benign;
-                        }),
-              Level::Benign);
+    const auto got = rowsShown(view, "RTRIM(A.PERIOD) = ?", "P1", limit, [&](const std::vector<rt::Value>& row) {
+      return cell(row[0]) + "=" + cell(row[maq->column]) + "," + cell(row[tpe->column]);
+    });
     // M2's period is "P1 ": the catalogue's "P1" all the same.
     EXPECT_EQ(got, (std::vector<std::string>{ "M1=Torno,Mensual", "M1 =Torno,Mensual", "M2=Prensa,Mensual",
                                               "M3=Grúa,Mensual", "M4=NULL,Mensual", "M5 =Fresa,Mensual",
@@ -150,19 +158,10 @@ TEST_P(ViewTest, aCodeJoinGivesEveryStoredFormOfTheCodeTheCatalogueHolds) {
       dt40::Access);
   const auto tpe = view.Find("TPE:DESCRIP");
   ASSERT_TRUE(tpe);
-  const auto& order = view.PrimaryDecl().findKey("MSI:MSILLAVE")->columns;
   for (std::size_t limit : { 0, 20 }) {
     SCOPED_TRACE("limit " + std::to_string(limit));
-    std::vector<std::string> got;
-    ASSERT_EQ(view.Read({ order,
-                          Direction::Forward,
-                          { "A.NRO_MAQUINA = ?", { { rt::FieldType::CString, std::string("M9") } } },
-                          limit },
-                        [&](const std::vector<rt::Value>& row) {
-                          got.push_back(cell(row[tpe->column]));
-                          return Level::Benign;
-                        }),
-              Level::Benign);
+    auto got = rowsShown(view, "A.NRO_MAQUINA = ?", "M9", limit,
+                         [&](const std::vector<rt::Value>& row) { return cell(row[tpe->column]); });
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, (std::vector<std::string>{ "forma 0", "forma 1", "forma 2", "forma 3", "forma 4" }))
         << view.LastSql();
