@@ -2,15 +2,36 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <system_error>
 
 namespace kelvo::rt {
 namespace {
 
+constexpr double kPowersOfTen[] = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18 };
+
+// The same rounding as roundedDigits, without writing the shortest form, where it cannot
+// differ: |value| * 10^places (exact powers of ten) is below 2^52 and far from a half. The
+// shortest decimal form and the product each lie within half a unit of the last place of
+// the exact value times 10^places, about |product| * 2^-53 each; a half farther than many
+// times that from the product is on neither's side of it. nullopt: ask the shortest form.
+std::optional<std::uint64_t> roundedFar(double value, int places) {
+  const double scaled = std::fabs(value) * kPowersOfTen[places];
+  if (!(scaled < 4503599627370496.0)) return std::nullopt;  // 2^52
+  const double whole = std::floor(scaled);
+  const double fromHalf = std::fabs(scaled - whole - 0.5);
+  if (fromHalf <= scaled * 0x1p-44 + 0x1p-1000) return std::nullopt;
+  return static_cast<std::uint64_t>(whole) + (scaled - whole > 0.5 ? 1 : 0);
+}
+
 // |value| * 10^places rounded half away from zero, as a digit string without leading zeros
 // ("0" for zero). Works on the shortest decimal form of the double (see Decimal.h).
 std::string roundedDigits(double value, int places) {
+  if (const auto far = roundedFar(value, places)) return std::to_string(*far);
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
   const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));  // "d.ddde+XX"

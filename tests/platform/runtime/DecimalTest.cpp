@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "platform/runtime/Decimal.h"
@@ -23,6 +24,23 @@ TEST(DecimalRoundingTest, roundsHalfAwayFromZeroOnTheShortestDecimalForm) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.value) + " places " + std::to_string(c.places));
     EXPECT_EQ(scaledFromDouble(c.value, c.places, 18), c.scaled);
+  }
+}
+
+// Every decimal k / 10^(places + 1) (the double nearest to it, whose shortest form it is) is
+// rounded as the decimal: its hundredths and thousandths ending in 5 away from zero, the rest
+// to the nearer. Near a half or not, whatever the path the rounding takes.
+TEST(DecimalRoundingTest, everyDecimalOfOneDigitMoreRoundsAsTheDecimalDoes) {
+  for (int places : { 0, 1, 2, 3 }) {
+    const auto power = static_cast<std::int64_t>(std::pow(10, places + 1));
+    for (std::int64_t k : { std::int64_t{ 0 }, std::int64_t{ 1 }, std::int64_t{ 999'999'999'995 } })
+      for (std::int64_t n = k; n < k + 30'000; ++n) {
+        const double value = static_cast<double>(n) / static_cast<double>(power);
+        const std::int64_t expected = (n + 5) / 10;
+        ASSERT_EQ(scaledFromDouble(value, places, 18), expected) << n << " / " << power;
+        ASSERT_EQ(scaledFromDouble(-value, places, 18), -expected) << "-" << n << " / " << power;
+        ASSERT_EQ(formatFixed(value, places), textFromScaled(expected, places)) << n << " / " << power;
+      }
   }
 }
 
