@@ -71,21 +71,24 @@ Ymd ymdFromDate(Date date) {
   return civilFromDays(kOrigin + date);
 }
 
-namespace {
-// Writes `value` as `width` digits ending just before `end` (a list binds and shows dates by
-// the thousand: this is a tenth of what a formatted print costs).
-void putDigits(char* end, int value, int width) {
-  for (; width > 0; --width, value /= 10) *--end = static_cast<char>('0' + value % 10);
+void appendTwoDigits(std::string& out, int n) {
+  out += static_cast<char>('0' + n / 10);
+  out += static_cast<char>('0' + n % 10);
 }
-}  // namespace
 
+// A list binds and shows dates by the thousand: written digit by digit, a tenth of what a
+// formatted print costs.
 std::string isoFromDate(Date date) {
   if (!isValidDate(date)) return {};
   const Ymd ymd = ymdFromDate(date);
-  std::string iso = "0000-00-00";  // years 1801 to 9999: always four digits
-  putDigits(iso.data() + 4, ymd.year, 4);
-  putDigits(iso.data() + 7, ymd.month, 2);
-  putDigits(iso.data() + 10, ymd.day, 2);
+  std::string iso;  // years 1801 to 9999: always four digits
+  iso.reserve(10);
+  appendTwoDigits(iso, ymd.year / 100);
+  appendTwoDigits(iso, ymd.year % 100);
+  iso += '-';
+  appendTwoDigits(iso, ymd.month);
+  iso += '-';
+  appendTwoDigits(iso, ymd.day);
   return iso;
 }
 
@@ -137,10 +140,13 @@ Hms hmsFromTime(Time time) {
 std::string isoFromTime(Time time) {
   if (!isValidTime(time)) return {};
   const Hms hms = hmsFromTime(time);
-  std::string iso = "00:00:00";
-  putDigits(iso.data() + 2, hms.hour, 2);
-  putDigits(iso.data() + 5, hms.minute, 2);
-  putDigits(iso.data() + 8, hms.second, 2);
+  std::string iso;
+  iso.reserve(8);
+  appendTwoDigits(iso, hms.hour);
+  iso += ':';
+  appendTwoDigits(iso, hms.minute);
+  iso += ':';
+  appendTwoDigits(iso, hms.second);
   return iso;
 }
 

@@ -30,6 +30,9 @@ Date dateFromYmd(int year, int month, int day);
 Ymd ymdFromDate(Date date);
 bool isValidDate(Date date);  // 1 .. kLastDate
 
+// Appends 0..99 as two digits (dates and times are written with it).
+void appendTwoDigits(std::string& out, int n);
+
 // "YYYY-MM-DD", the form dates are stored in; "" for 0 (or an invalid day number).
 std::string isoFromDate(Date date);
 // "" -> 0; "YYYY-MM-DD", optionally followed by a time part after 'T' or a blank (ignored,

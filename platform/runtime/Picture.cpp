@@ -33,12 +33,6 @@ bool number(std::string_view s, std::size_t& pos, int& out, std::size_t& len) {
   return true;
 }
 
-// 0..99 as two digits.
-void twoDigits(std::string& out, int n) {
-  out += static_cast<char>('0' + n / 10);
-  out += static_cast<char>('0' + n % 10);
-}
-
 std::string hashes(int width) { return std::string(static_cast<std::size_t>(width), '#'); }
 
 std::string shortestText(double v) {
@@ -182,12 +176,12 @@ std::string Picture::format(const Value& value) const {
       const Ymd ymd = ymdFromDate(date);
       std::string out;
       out.reserve(10);
-      twoDigits(out, ymd.day);
+      appendTwoDigits(out, ymd.day);
       out += separator_;
-      twoDigits(out, ymd.month);
+      appendTwoDigits(out, ymd.month);
       out += separator_;
-      if (fourDigitYear_) twoDigits(out, ymd.year / 100);
-      twoDigits(out, ymd.year % 100);
+      if (fourDigitYear_) appendTwoDigits(out, ymd.year / 100);
+      appendTwoDigits(out, ymd.year % 100);
       return out;
     }
 
@@ -209,9 +203,9 @@ std::string Picture::format(const Value& value) const {
       }
       const Hms hms = hmsFromTime(time);
       std::string out;
-      twoDigits(out, hms.hour);
+      appendTwoDigits(out, hms.hour);
       out += ':';
-      twoDigits(out, hms.minute);
+      appendTwoDigits(out, hms.minute);
       return out;
     }
   }
