@@ -101,14 +101,7 @@ class KeptConnections {
     {
       std::lock_guard lock(mutex_);
       const auto now = std::chrono::steady_clock::now();
-      for (auto it = kept_.begin(); it != kept_.end();) {
-        if (now - it->since > kLongest) {
-          stale.push_back(std::move(it->conn));
-          it = kept_.erase(it);
-        } else {
-          ++it;
-        }
-      }
+      takeOut(stale, [&](const Kept& k) { return now - k.since > kLongest; });
       for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
         if (it->url != url) continue;
         found = std::move(it->conn);
@@ -125,16 +118,9 @@ class KeptConnections {
 
   // Closes those kept for any other database than `url`.
   void keepOnly(const std::string& url) {
-    std::vector<Kept> others;  // closed outside the lock
+    std::vector<std::unique_ptr<db::Connection>> others;  // closed outside the lock
     std::lock_guard lock(mutex_);
-    for (auto it = kept_.begin(); it != kept_.end();) {
-      if (it->url != url) {
-        others.push_back(std::move(*it));
-        it = kept_.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    takeOut(others, [&](const Kept& k) { return k.url != url; });
   }
 
  private:
@@ -143,6 +129,19 @@ class KeptConnections {
     std::unique_ptr<db::Connection> conn;
     std::chrono::steady_clock::time_point since;
   };
+
+  // Moves the connections `drop` picks into `out` (under the lock, for closing after it).
+  template <class Drop>
+  void takeOut(std::vector<std::unique_ptr<db::Connection>>& out, Drop drop) {
+    for (auto it = kept_.begin(); it != kept_.end();) {
+      if (drop(*it)) {
+        out.push_back(std::move(it->conn));
+        it = kept_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   std::mutex mutex_;
   std::vector<Kept> kept_;  // oldest first
 };
