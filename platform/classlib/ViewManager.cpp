@@ -273,11 +273,20 @@ std::string ViewManager::joinSql(bool lateral, bool pageKeys) const {
         const std::string blanks = codeBlanks(kf);
         const bool keyed = pageKeys && st == 0;
         const std::string code = keyed ? "A." + codeKey(t, c) : "RTRIM(" + v + ")";
-        const std::string high = keyed ? "A." + codeKeyHigh(t, c) : "RTRIM(" + v + ") || '" + blanks + "'";
+        // On SQLite the bound above is the code as stored followed by the blanks: a code
+        // with blanks of its own only makes it higher, and one call fewer a row.
+        const std::string high = keyed     ? "A." + codeKeyHigh(t, c)
+                                 : lateral ? "RTRIM(" + v + ") || '" + blanks + "'"
+                                           : v + " || '" + blanks + "'";
         // Bounded, the deciding equality is written as a call, which the planner takes to
         // keep a third of the candidates, so that it costs stopping after the few it takes
         // rather than reading them all (the operator it estimates as a handful of rows).
-        const std::string same = bounded ? "texteq(RTRIM(" + k + "), " + code + ")" : "RTRIM(" + k + ") = " + code;
+        // On SQLite it is the RTRIM collation, which ignores trailing blanks as the calls
+        // do without making two trimmed copies a row; the unary + keep its operands off any
+        // index (SQLite would otherwise build one over the catalogue for that collation).
+        const std::string same = bounded   ? "texteq(RTRIM(" + k + "), " + code + ")"
+                                 : lateral ? "RTRIM(" + k + ") = " + code
+                                           : "+" + k + " = +" + v + " COLLATE RTRIM";
         s += "(" + k + " >= " + code + " AND " + k + " <= " + high + " AND " + same + ")";
       } else {
         s += k + " = " + v;

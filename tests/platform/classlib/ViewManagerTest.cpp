@@ -309,6 +309,29 @@ TEST_P(ViewTest, aWholeRowSetUnderAConditionIsSoughtByTheConditionsIndexAndSorte
   EXPECT_EQ(sorts, 1) << ::testing::PrintToString(steps);
 }
 
+// SQLite: a page looks each row's catalogue row up through the catalogue's key, both for the
+// whole row set and for a page, never through an index the engine builds for the read.
+TEST_P(ViewTest, onSqliteACodeJoinSeeksTheCataloguesKey) {
+  if (engine() != db::Engine::SQLite) GTEST_SKIP() << "the plan asked of SQLite";
+  ViewManager view(ViewDecl{ .primary = "MSI", .joins = { { .key = "MAQ:MAQLLAVE", .from = { "MSI:NRO_MAQUINA" } } } },
+                   dt40::Access);
+  for (std::size_t limit : { 0, 20 }) {
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    const ViewManager::Query q{
+      view.PrimaryDecl().findKey("MSI:MSILLAVE")->columns, Direction::Forward, { "1=1", {} }, limit
+    };
+    auto plan = view.Primary().Source().connection().prepare("EXPLAIN QUERY PLAN " + view.ReadSql(q, engine()));
+    std::vector<std::string> steps;
+    while (plan->step()) steps.push_back(plan->getText(3));
+    const auto has = [&](std::string_view what) {
+      return std::any_of(steps.begin(), steps.end(), [&](const std::string& s) { return s.find(what) != s.npos; });
+    };
+    EXPECT_TRUE(has("SEARCH J1 USING INDEX MAQLLAVE (NRO_MAQUINA>? AND NRO_MAQUINA<?)"))
+        << ::testing::PrintToString(steps);
+    EXPECT_FALSE(has("AUTOMATIC")) << ::testing::PrintToString(steps);
+  }
+}
+
 TEST_P(ViewTest, anSqlConditionIsTriedAtOnceAndARefusedOneLeavesNone) {
   ViewManager view(ViewDecl{ .primary = "MSI" }, dt40::Access);
   EXPECT_EQ(view.SetSqlFilter("A.NRO_MAQUINA >= 'M3' And A.NRO_MAQUINA <= 'M4'"), Level::Benign);
