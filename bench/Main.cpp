@@ -73,6 +73,23 @@ std::string msiPage(Shape shape, const std::string& where, const std::string& or
                  " LEFT JOIN TPE T ON T.PERIOD = A.PERIOD LEFT JOIN MAQ M ON M.NRO_MAQUINA = A.NRO_MAQUINA", where,
                  order, kLimit);
 }
+// The same page with each catalogue matched as the lists match codes, trailing blanks not
+// counting: the candidates between the trimmed code and the code with the key's width of
+// blanks, the match decided without the blanks (on SQLite by the RTRIM collation, off the
+// index). What that exactness costs the SQL itself, next to the plain join above.
+std::string msiExactPage(Shape shape, db::Engine engine) {
+  auto code = [&](const std::string& j, const std::string& field, std::size_t width) {
+    const std::string k = j + "." + field, v = "A." + field;
+    const std::string same =
+        engine == db::Engine::SQLite ? "+" + k + " = +" + v + " COLLATE RTRIM" : "RTRIM(" + k + ") = RTRIM(" + v + ")";
+    return "(" + k + " >= RTRIM(" + v + ") AND " + k + " <= " + v + " || '" + std::string(width, ' ') + "' AND " +
+           same + ")";
+  };
+  return pageSql(
+      shape, "MSI", ", T.DESCRIP, M.DESCRIPCION",
+      " LEFT JOIN TPE T ON " + code("T", "PERIOD", 4) + " LEFT JOIN MAQ M ON " + code("M", "NRO_MAQUINA", 16), "",
+      kMsiAsc, kLimit);
+}
 std::string hmpPage(Shape shape, const std::string& where, const std::string& order) {
   return pageSql(shape, "HMP", ", M.DESCRIPCION", " LEFT JOIN MAQ M ON M.NRO_MAQUINA = A.NRO_MAQUINA", where, order,
                  kLimit);
@@ -451,6 +468,16 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
                         runs, [&] { list.open(); }, [&] { raw->run(firstStatement, {}); }, [&] { list.closeOpened(); }),
                     Target::Open15 });
     list.closeOpened();
+    const Shape shape = sql.first == pageQueries(Shape::Joined).first ? Shape::Joined : Shape::Paged;
+    const auto exactStatement = raw->prepare(msiExactPage(shape, d.engine));
+    std::vector<std::string> lastExact, lastPlain;
+    expect(
+        raw->run(exactStatement, {}, &lastExact) == raw->run(firstStatement, {}, &lastPlain) && lastExact == lastPlain,
+        "primera página, códigos exactos");
+    out.push_back(
+        { "ref.: la misma 1ª página, SQL directo con los códigos exactos (sin blancos finales) / el de arriba",
+          sideBySide(
+              runs, [&] { raw->run(exactStatement, {}); }, [&] { raw->run(firstStatement, {}); }) });
   }
 
   // Paging at depth: a run of pages from the depth on, each side walking its own way.
