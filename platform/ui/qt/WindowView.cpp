@@ -284,6 +284,14 @@ WindowView::WindowView(Window& window, ResourceFiles& files, QWidget* owner)
   moveTimer_->setSingleShot(true);
   moveTimer_->setInterval(200);
   connect(moveTimer_, &QTimer::timeout, this, [this] { postMove(); });
+  // The wait cursor shows once a read has lasted this long: a page read takes a fraction of
+  // a millisecond, and a cursor switched for each would flicker as the person scrolls.
+  cursorTimer_ = new QTimer(this);
+  cursorTimer_->setSingleShot(true);
+  cursorTimer_->setInterval(150);
+  connect(cursorTimer_, &QTimer::timeout, this, [this] {
+    if (waitCursor_ > 0 && top_) top_->setCursor(Qt::WaitCursor);
+  });
   // A read that keeps the wait cursor on longer than this shows a progress dialog that can
   // stop it.
   progressTimer_ = new QTimer(this);
@@ -904,9 +912,10 @@ void WindowView::showTyped(ListView* list, const QString& typed) {
 void WindowView::setWaitCursor(bool on) {
   waitCursor_ = std::max(0, waitCursor_ + (on ? 1 : -1));
   if (waitCursor_ > 0) {
-    top_->setCursor(Qt::WaitCursor);
+    if (top_->cursor().shape() != Qt::WaitCursor && !cursorTimer_->isActive()) cursorTimer_->start();
     if (!progressTimer_->isActive() && !progress_) progressTimer_->start();
   } else {
+    cursorTimer_->stop();
     top_->unsetCursor();
     progressTimer_->stop();
     if (progress_) progress_->deleteLater();
@@ -933,6 +942,7 @@ void WindowView::detach() {
   window_ = nullptr;
   timer_->stop();
   moveTimer_->stop();
+  cursorTimer_->stop();
   progressTimer_->stop();
   if (progress_) progress_->deleteLater();
   progress_ = nullptr;

@@ -129,6 +129,7 @@ class WindowView : public QObject {
   std::vector<std::unique_ptr<ControlView>> controls_;  // [n - 1]
   QTimer* timer_ = nullptr;
   QTimer* moveTimer_ = nullptr;
+  QTimer* cursorTimer_ = nullptr;
   QTimer* progressTimer_ = nullptr;
   QProgressDialog* progress_ = nullptr;  // shown while a long read runs
   int waitCursor_ = 0;

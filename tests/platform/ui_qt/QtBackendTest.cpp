@@ -530,7 +530,7 @@ TEST_F(QtTest, blockingDialogsAnswerTheWindowThread) {
   DatePickerDialog* picker = nullptr;
   ASSERT_TRUE(spinUntil([&] { return (picker = openDialog<DatePickerDialog>()) != nullptr; }));
   EXPECT_EQ(step.load(), 1);
-  EXPECT_EQ(backend().widget(w)->cursor().shape(), Qt::WaitCursor);
+  EXPECT_TRUE(spinUntil([&] { return backend().widget(w)->cursor().shape() == Qt::WaitCursor; }));
   EXPECT_EQ(picker->calendar()->selectedDate(), QDate(2024, 3, 15));
   picker->calendar()->setSelectedDate(QDate(2024, 4, 2));
   if (!qEnvironmentVariableIsEmpty("KELVO_QT_SCREENSHOTS"))
@@ -544,6 +544,30 @@ TEST_F(QtTest, blockingDialogsAnswerTheWindowThread) {
   proc.join();
   EXPECT_EQ(picked, rt::dateFromYmd(2024, 4, 2));
   EXPECT_EQ(cancelled, std::nullopt);
+}
+
+// The wait cursor waits a moment before it shows, so that the page reads of a scroll, each
+// a fraction of a millisecond, do not make it flicker; a read that lasts shows it.
+TEST_F(QtTest, theWaitCursorShowsOnlyOnceAReadHasLastedAMoment) {
+  Window w(listWindow(), "Kevlo:SlcARE");
+  w.setBackend(backend());
+  std::atomic<int> step{ 0 };
+  std::atomic<bool> done{ false };
+  ProcedureThread proc([&] {
+    w.open();
+    w.waitCursor(true);
+    step = 1;
+    while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    w.waitCursor(false);
+    step = 2;
+    w.close();
+  });
+  ASSERT_TRUE(spinUntil([&] { return step.load() == 1 && backend().widget(w) != nullptr; }));
+  QCoreApplication::processEvents();  // the queued request to show it
+  EXPECT_NE(backend().widget(w)->cursor().shape(), Qt::WaitCursor) << "not at once";
+  EXPECT_TRUE(spinUntil([&] { return backend().widget(w)->cursor().shape() == Qt::WaitCursor; }));
+  done = true;
+  proc.join();
 }
 
 // A list whose long read stops only when cancelled, as a view's read does.
