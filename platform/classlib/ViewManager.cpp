@@ -339,11 +339,14 @@ std::string ViewManager::ReadSql(const Query& q, db::Engine engine) const {
       return armsSql(joined, q.arms, q.where) +
              (compound ? order : " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A", true));
   }
+  // A page on PostgreSQL works its codes out once it has its rows: computed beside the
+  // columns, they would be computed for every row a sort looks at (the planner leaves so
+  // cheap a call below the sort), half the cost of a first page of a condition no index serves.
   const bool pageKeys = !sqlite && q.limit;
-  return "SELECT " + cols + " FROM (" +
-         armsSql("SELECT " + columnList(d, "A") + (pageKeys ? pageCodeKeys() : "") + " FROM " + d.sqlName + " A",
-                 q.arms, q.where) +
-         order + limit + (sqlite && !q.limit ? " LIMIT -1" : "") + ") A" + joinSql(!sqlite, pageKeys) +
+  const std::string page =
+      armsSql("SELECT " + columnList(d, "A") + " FROM " + d.sqlName + " A", q.arms, q.where) + order + limit;
+  return "SELECT " + cols + " FROM (" + (pageKeys ? "SELECT A.*" + pageCodeKeys() + " FROM (" + page + ") A" : page) +
+         (sqlite && !q.limit ? " LIMIT -1" : "") + ") A" + joinSql(!sqlite, pageKeys) +
          (q.order.empty() ? "" : " ORDER BY " + keyset::orderBy(d, q.order, q.direction, engine, "A"));
 }
 

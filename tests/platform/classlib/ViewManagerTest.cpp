@@ -332,6 +332,29 @@ TEST_P(ViewTest, onSqliteACodeJoinSeeksTheCataloguesKey) {
   }
 }
 
+// PostgreSQL: a page under an order no index serves is sorted on the table's columns alone;
+// the codes its catalogues are looked up by are worked out for the page's rows, after the sort.
+TEST_P(ViewTest, onPostgresqlAPageWorksItsCatalogueCodesOutAfterItsSort) {
+  if (engine() != db::Engine::PostgreSQL) GTEST_SKIP() << "the plan asked of PostgreSQL";
+  ViewManager view(ViewDecl{ .primary = "MSI", .joins = { { .key = "MAQ:MAQLLAVE", .from = { "MSI:NRO_MAQUINA" } } } },
+                   dt40::Access);
+  std::vector<std::size_t> order{ static_cast<std::size_t>(view.PrimaryDecl().fieldIndex("AREA")) };
+  for (std::size_t c : view.PrimaryDecl().findKey("MSI:MSILLAVE")->columns) order.push_back(c);
+  const ViewManager::Query page{ order, Direction::Forward, { "1=1", {} }, 20 };
+  auto plan =
+      view.Primary().Source().connection().prepare("EXPLAIN (VERBOSE, COSTS OFF) " + view.ReadSql(page, engine()));
+  std::vector<std::string> lines;
+  while (plan->step()) lines.push_back(plan->getText(0));
+  // Each node's "Output:" line follows it.
+  int sorts = 0;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i].find("Sort") == std::string::npos || lines[i].find("Sort Key") != std::string::npos) continue;
+    ++sorts;
+    EXPECT_EQ(lines[i + 1].find("rtrim"), std::string::npos) << ::testing::PrintToString(lines);
+  }
+  EXPECT_GE(sorts, 1) << ::testing::PrintToString(lines);
+}
+
 TEST_P(ViewTest, anSqlConditionIsTriedAtOnceAndARefusedOneLeavesNone) {
   ViewManager view(ViewDecl{ .primary = "MSI" }, dt40::Access);
   EXPECT_EQ(view.SetSqlFilter("A.NRO_MAQUINA >= 'M3' And A.NRO_MAQUINA <= 'M4'"), Level::Benign);
