@@ -557,9 +557,9 @@ TEST_F(QtTest, theWaitCursorShowsOnlyOnceAReadHasLastedAMoment) {
     w.open();
     w.waitCursor(true);
     step = 1;
-    while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     w.waitCursor(false);
-    step = 2;
     w.close();
   });
   ASSERT_TRUE(spinUntil([&] { return step.load() == 1 && backend().widget(w) != nullptr; }));
