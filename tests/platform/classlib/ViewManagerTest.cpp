@@ -52,6 +52,16 @@ class ViewTest : public PlantTest {
     return got;
   }
 
+  // The lines of the engine's plan for the read `q` of `view`: `explain` before its SQL, the
+  // text of each row's column `column`.
+  static std::vector<std::string> planOf(ViewManager& view, const ViewManager::Query& q, const std::string& explain,
+                                         int column) {
+    auto plan = view.Primary().Source().connection().prepare(explain + " " + view.ReadSql(q, view.Engine()));
+    std::vector<std::string> lines;
+    while (plan->step()) lines.push_back(plan->getText(column));
+    return lines;
+  }
+
   // 20,000 more preventives, twenty per equipment, dated over 700 days: enough for
   // PostgreSQL's planner to weigh the indexes.
   void insertDatedPlan() {
@@ -297,9 +307,7 @@ TEST_P(ViewTest, aWholeRowSetUnderAConditionIsSoughtByTheConditionsIndexAndSorte
                                   { { rt::FieldType::Date, date(2024, 1, 1) },
                                     { rt::FieldType::Date, date(2024, 6, 30) } } },
                                 0 };
-  auto plan = view.Primary().Source().connection().prepare("EXPLAIN QUERY PLAN " + view.ReadSql(all, engine()));
-  std::vector<std::string> steps;
-  while (plan->step()) steps.push_back(plan->getText(3));
+  const std::vector<std::string> steps = planOf(view, all, "EXPLAIN QUERY PLAN", 3);
   int searchesByDate = 0, sorts = 0;
   for (const auto& step : steps) {
     searchesByDate += step.starts_with("SEARCH A USING INDEX MSILLAVE6");
@@ -320,9 +328,7 @@ TEST_P(ViewTest, onSqliteACodeJoinSeeksTheCataloguesKey) {
     const ViewManager::Query q{
       view.PrimaryDecl().findKey("MSI:MSILLAVE")->columns, Direction::Forward, { "1=1", {} }, limit
     };
-    auto plan = view.Primary().Source().connection().prepare("EXPLAIN QUERY PLAN " + view.ReadSql(q, engine()));
-    std::vector<std::string> steps;
-    while (plan->step()) steps.push_back(plan->getText(3));
+    const std::vector<std::string> steps = planOf(view, q, "EXPLAIN QUERY PLAN", 3);
     const auto has = [&](std::string_view what) {
       return std::any_of(steps.begin(), steps.end(), [&](const std::string& s) { return s.find(what) != s.npos; });
     };
@@ -341,10 +347,7 @@ TEST_P(ViewTest, onPostgresqlAPageWorksItsCatalogueCodesOutAfterItsSort) {
   std::vector<std::size_t> order{ static_cast<std::size_t>(view.PrimaryDecl().fieldIndex("AREA")) };
   for (std::size_t c : view.PrimaryDecl().findKey("MSI:MSILLAVE")->columns) order.push_back(c);
   const ViewManager::Query page{ order, Direction::Forward, { "1=1", {} }, 20 };
-  auto plan =
-      view.Primary().Source().connection().prepare("EXPLAIN (VERBOSE, COSTS OFF) " + view.ReadSql(page, engine()));
-  std::vector<std::string> lines;
-  while (plan->step()) lines.push_back(plan->getText(0));
+  const std::vector<std::string> lines = planOf(view, page, "EXPLAIN (VERBOSE, COSTS OFF)", 0);
   // Each node's "Output:" line follows it.
   int sorts = 0;
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
