@@ -276,6 +276,11 @@ Positions findPositions(RawDb& raw, const Dataset& d, std::vector<Figure>& refer
   return p;
 }
 
+// The shape this engine's first page was fastest in (fastestShapes chose it).
+Shape firstPageShape(const PageSql& sql) {
+  return sql.first == pageQueries(Shape::Joined).first ? Shape::Joined : Shape::Paged;
+}
+
 void expect(bool ok, const std::string& what) {
   if (!ok) throw std::runtime_error("La lista y el SQL directo no leen las mismas filas: " + what);
 }
@@ -329,7 +334,7 @@ void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, const Pag
                     std::vector<Figure>& out) {
   WindowSide w(d);
   // The master pages in the shape this engine's first page was fastest in.
-  const Shape shape = sql.first == pageQueries(Shape::Joined).first ? Shape::Joined : Shape::Paged;
+  const Shape shape = firstPageShape(sql);
   const std::string dueSql = msiPage(shape, " WHERE A.TIPO_MP = 'P' AND A.F_MP BETWEEN ? AND ?",
                                      " ORDER BY A.F_MP, A.NRO_MAQUINA, A.PERIOD"),
                     ofMachineSql = msiPage(shape, " WHERE A.NRO_MAQUINA = ?", kMsiAsc);
@@ -468,8 +473,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
                         runs, [&] { list.open(); }, [&] { raw->run(firstStatement, {}); }, [&] { list.closeOpened(); }),
                     Target::Open15 });
     list.closeOpened();
-    const Shape shape = sql.first == pageQueries(Shape::Joined).first ? Shape::Joined : Shape::Paged;
-    const auto exactStatement = raw->prepare(msiExactPage(shape, d.engine));
+    const auto exactStatement = raw->prepare(msiExactPage(firstPageShape(sql), d.engine));
     std::vector<std::string> lastExact, lastPlain;
     expect(
         raw->run(exactStatement, {}, &lastExact) == raw->run(firstStatement, {}, &lastPlain) && lastExact == lastPlain,
