@@ -15,16 +15,16 @@
 namespace kelvo::bench {
 
 // Open15: the list's first page, ≤ 1.5× SQL (and what paging is held to); FirstPage12: ≤ 1.2×
-// that first page; Raw15: ≤ 1.5× SQL; Base15: ≤ 1.5× the
-// list figure in `base`.
-enum class Target { None, Open15, FirstPage12, Raw15, Base15 };
+// that first page; TopWalk12: a walk of pages at depth, ≤ 1.2× the same walk from the top in
+// `base`; Raw15: ≤ 1.5× SQL; Base15: ≤ 1.5× the list figure in `base`.
+enum class Target { None, Open15, FirstPage12, TopWalk12, Raw15, Base15 };
 
 struct Figure {
   std::string name;
   PairTimes t;
   Target target = Target::None;
   bool listOnlyInfo = false;  // no list figure (a raw-only reference)
-  double base = 0;            // Base15, FirstPage12: the list's own figure it is held to (its first page)
+  double base = 0;            // Base15, FirstPage12, TopWalk12: the list's own figure it is held to
 };
 
 // A raw page: the driving table paged first (its index in key order, LIMIT) with the

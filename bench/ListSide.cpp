@@ -309,8 +309,8 @@ std::string isoFromShown(const std::string& shown) {
 
 struct ListSide::Impl {
   Positions at;
-  std::unique_ptr<ListWindow> opened, msi, hmp, family, dateOpened, dateTotalsWindow[2], crew, location, locationKept,
-      fuelOpened, fuelTotalsWindow, windowListOpened;
+  std::unique_ptr<ListWindow> opened, msi, hmpOpened, hmp, family, dateOpened, dateTotalsWindow[2], crew, location,
+      locationKept, fuelOpened, fuelTotalsWindow, windowListOpened;
   rt::CString<10040> filter, order;
   rt::Date low = 0, high = 0;
   double sum = 0;
@@ -318,6 +318,21 @@ struct ListSide::Impl {
   double hoursEst = 0, hoursReal = 0;
   rt::Date fuelLow = 0, fuelHigh = 0;
   double gallons = 0, cost = 0;
+
+  // A list kept open for paging, started the first time it is asked for.
+  ListWindow& kept(std::unique_ptr<ListWindow>& window, std::unique_ptr<ListWindow> (Impl::*make)()) {
+    if (!window) {
+      window = (this->*make)();
+      window->start();
+    }
+    return *window;
+  }
+
+  std::unique_ptr<ListWindow> makeHmp() {
+    auto w = std::make_unique<ListWindow>(kHmpWindow);
+    w->add(kHmpView, hmpList());
+    return w;
+  }
 
   std::unique_ptr<ListWindow> makeMsi() {
     auto w = std::make_unique<ListWindow>(kMsiWindow);
@@ -365,12 +380,9 @@ std::string ListSide::openedFirstMachine() { return impl_->opened->firstCell(0);
 
 // ---- paging the preventives
 
+void ListSide::msiToTop() { impl_->kept(impl_->msi, &Impl::makeMsi).scroll(0, ScrollAction::Top); }
 void ListSide::msiToDepth() {
-  if (!impl_->msi) {
-    impl_->msi = impl_->makeMsi();
-    impl_->msi->start();
-  }
-  impl_->msi->act(ui::Input::locate(impl_->msi->controls[0], impl_->at.msiDepthMachine));
+  impl_->kept(impl_->msi, &Impl::makeMsi).act(ui::Input::locate(impl_->msi->controls[0], impl_->at.msiDepthMachine));
 }
 void ListSide::msiPageDown() { impl_->msi->scroll(0, ScrollAction::PageDown); }
 void ListSide::msiPageUp() { impl_->msi->scroll(0, ScrollAction::PageUp); }
@@ -383,13 +395,16 @@ std::string ListSide::msiShownFirstMachine() { return impl_->msi->firstCell(0); 
 
 // ---- paging the history
 
+void ListSide::hmpOpen() {
+  impl_->hmpOpened = impl_->makeHmp();
+  impl_->hmpOpened->start();
+}
+void ListSide::hmpCloseOpened() { impl_->hmpOpened.reset(); }
+std::string ListSide::hmpOpenedFirstDate() { return isoFromShown(impl_->hmpOpened->firstCell(0)); }
+
+void ListSide::hmpToTop() { impl_->kept(impl_->hmp, &Impl::makeHmp).scroll(0, ScrollAction::Top); }
 void ListSide::hmpToDepth() {
-  if (!impl_->hmp) {
-    impl_->hmp = std::make_unique<ListWindow>(kHmpWindow);
-    impl_->hmp->add(kHmpView, hmpList());
-    impl_->hmp->start();
-  }
-  impl_->hmp->act(ui::Input::locate(impl_->hmp->controls[0], impl_->at.hmpDepthDate));
+  impl_->kept(impl_->hmp, &Impl::makeHmp).act(ui::Input::locate(impl_->hmp->controls[0], impl_->at.hmpDepthDate));
 }
 void ListSide::hmpPageDown() { impl_->hmp->scroll(0, ScrollAction::PageDown); }
 void ListSide::hmpPageUp() { impl_->hmp->scroll(0, ScrollAction::PageUp); }

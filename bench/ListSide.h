@@ -50,6 +50,7 @@ class ListSide {
   std::string openedFirstMachine();  // for checking: the first row's equipment
 
   // The same list kept open for paging.
+  void msiToTop();    // back to the first page (untimed set-up)
   void msiToDepth();  // locates the depth equipment (untimed set-up)
   void msiPageDown();
   void msiPageUp();
@@ -59,6 +60,11 @@ class ListSide {
   std::string msiShownFirstMachine();  // for checking
 
   // The history (HMP with the equipment's description, HMPLLAVE4: by date), locator on F_MP.
+  // Opened afresh → its first page (what its paging at depth is held to).
+  void hmpOpen();
+  void hmpCloseOpened();
+  std::string hmpOpenedFirstDate();  // ISO, for checking
+  void hmpToTop();
   void hmpToDepth();
   void hmpPageDown();
   void hmpPageUp();

@@ -103,7 +103,7 @@ std::string childPage(Shape shape, const std::string& table, const std::string& 
 
 // The page queries of one shape.
 struct PageSql {
-  std::string first, msiNext, msiPrev, msiLast, locate, hmpNext, hmpPrev, cua, ins, mat, dateFirst;
+  std::string first, msiNext, msiPrev, msiLast, locate, hmpFirst, hmpNext, hmpPrev, cua, ins, mat, dateFirst;
 };
 
 PageSql pageQueries(Shape shape) {
@@ -112,6 +112,7 @@ PageSql pageQueries(Shape shape) {
            msiPage(shape, " WHERE (A.NRO_MAQUINA, A.PERIOD) < (?, ?)", kMsiDesc),
            msiPage(shape, "", kMsiDesc),
            msiPage(shape, " WHERE A.NRO_MAQUINA >= ?", kMsiAsc),
+           hmpPage(shape, "", kHmpAsc),
            hmpPage(shape, " WHERE (A.F_MP, A.NRO_MAQUINA, A.PERIOD) > (?, ?, ?)", kHmpAsc),
            hmpPage(shape, " WHERE (A.F_MP, A.NRO_MAQUINA, A.PERIOD) < (?, ?, ?)", kHmpDesc),
            childPage(shape, "CUA", "TCU", "NMB_CUAD", "DESCRIP", "A.NMB_CUAD"),
@@ -163,6 +164,9 @@ Verdict judge(const Figure& f, double firstPage) {
       if (base > 0) verdict(f.t.list / base, 1.2, "1ª página");
       break;
     }
+    case Target::TopWalk12:
+      if (f.base > 0) verdict(f.t.list / f.base, 1.2, "principio");
+      break;
     case Target::Base15:
       if (f.base > 0) verdict(f.t.list / f.base, 1.5, "1ª página");
       break;
@@ -300,6 +304,7 @@ PageSql fastestShapes(RawDb& raw, const Positions& at, const std::vector<std::st
                                  { "MSI anterior", &PageSql::msiPrev, at.msiStart },
                                  { "MSI final", &PageSql::msiLast, {} },
                                  { "localizador", &PageSql::locate, { at.locatorA } },
+                                 { "1ª página HMP", &PageSql::hmpFirst, {} },
                                  { "HMP siguiente", &PageSql::hmpNext, at.hmpStart },
                                  { "HMP anterior", &PageSql::hmpPrev, at.hmpStart },
                                  { "CUA", &PageSql::cua, at.msiStart },
@@ -484,16 +489,29 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
               runs, [&] { raw->run(exactStatement, {}); }, [&] { raw->run(firstStatement, {}); }) });
   }
 
-  // Paging at depth: a run of pages from the depth on, each side walking its own way.
+  // Paging at depth: a run of pages from the depth on, each side walking its own way. Each
+  // run reads rows not read before, which costs more than a first page read again and again
+  // (the engine's caches hold that one): what the depth is held to is the same walk from the
+  // top of the list.
   const std::string msiDepth = tools::groupedNumber(at.msiDepthRow);
   const std::string hmpDepth = tools::groupedNumber(at.hmpDepthRow);
   if (o.wants("depth")) {
     const auto next = raw->prepare(sql.msiNext), prev = raw->prepare(sql.msiPrev);
+    auto keyOf = [](const std::vector<std::string>& last) { return std::vector<std::string>{ last[0], last[1] }; };
+    std::vector<std::string> key, last;
+    raw->run(raw->prepare(sql.first), {}, &last);  // from the first page's last row on
+    key = keyOf(last);
+    list.msiToTop();
+    out.push_back({ "ref.: página siguiente desde el principio (MSI)", sideBySide(
+                                                                           runs, [&] { list.msiPageDown(); },
+                                                                           [&] {
+                                                                             raw->run(next, key, &last);
+                                                                             key = keyOf(last);
+                                                                           }) });
+    const double msiTopPage = out.back().t.list;
     list.msiToDepth();
     expect(list.msiShownFirstMachine() == at.msiDepthMachine, "localizar el equipo de la fila " + msiDepth);
-    std::vector<std::string> key = at.msiStart;
-    auto keyOf = [](const std::vector<std::string>& last) { return std::vector<std::string>{ last[0], last[1] }; };
-    std::vector<std::string> last;
+    key = at.msiStart;
     out.push_back({ "página siguiente en la fila " + msiDepth + " (MSI)",
                     sideBySide(
                         runs, [&] { list.msiPageDown(); },
@@ -501,7 +519,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
                           raw->run(next, key, &last);
                           key = keyOf(last);
                         }),
-                    Target::FirstPage12 });
+                    Target::TopWalk12, false, msiTopPage });
     list.msiToDepth();
     key = at.msiStart;
     out.push_back({ "página anterior en la fila " + msiDepth + " (MSI)",
@@ -511,15 +529,37 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
                           raw->run(prev, key, &last);
                           key = keyOf(last);
                         }),
-                    Target::FirstPage12 });
+                    Target::TopWalk12, false, msiTopPage });
   }
   if (o.wants("depth")) {
+    // The history's own first page (its rows are not the preventives').
+    const auto first = raw->prepare(sql.hmpFirst);
+    list.hmpOpen();
+    const auto rawFirst = raw->firstRow(sql.hmpFirst, {});
+    expect(list.hmpOpenedFirstDate() == rawFirst.at(2), "primera página de HMP");
+    list.hmpCloseOpened();
+    out.push_back({ "abrir la lista por fecha → 1ª página mostrada (HMP, " + std::to_string(kPage) + " filas)",
+                    sideBySide(
+                        runs, [&] { list.hmpOpen(); }, [&] { raw->run(first, {}); }, [&] { list.hmpCloseOpened(); }),
+                    Target::Raw15 });
+    list.hmpCloseOpened();
     const auto next = raw->prepare(sql.hmpNext), prev = raw->prepare(sql.hmpPrev);
+    // Raw rows are A.* (NRO_MAQUINA, PERIOD, F_MP, ...); the order is F_MP, NRO_MAQUINA, PERIOD.
+    auto keyOf = [](const std::vector<std::string>& l) { return std::vector<std::string>{ l[2], l[0], l[1] }; };
+    std::vector<std::string> key, last;
+    raw->run(first, {}, &last);
+    key = keyOf(last);
+    list.hmpToTop();
+    out.push_back({ "ref.: página siguiente desde el principio (HMP, por fecha)", sideBySide(
+                                                                                      runs, [&] { list.hmpPageDown(); },
+                                                                                      [&] {
+                                                                                        raw->run(next, key, &last);
+                                                                                        key = keyOf(last);
+                                                                                      }) });
+    const double hmpTopPage = out.back().t.list;
     list.hmpToDepth();
     expect(list.hmpShownFirstDate() == at.hmpDepthDate, "localizar la fecha de la fila " + hmpDepth);
-    // Raw rows are A.* (NRO_MAQUINA, PERIOD, F_MP, ...); the order is F_MP, NRO_MAQUINA, PERIOD.
-    std::vector<std::string> key = at.hmpStart, last;
-    auto keyOf = [](const std::vector<std::string>& l) { return std::vector<std::string>{ l[2], l[0], l[1] }; };
+    key = at.hmpStart;
     out.push_back({ "página siguiente en la fila " + hmpDepth + " (HMP, por fecha)",
                     sideBySide(
                         runs, [&] { list.hmpPageDown(); },
@@ -527,7 +567,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
                           raw->run(next, key, &last);
                           key = keyOf(last);
                         }),
-                    Target::FirstPage12 });
+                    Target::TopWalk12, false, hmpTopPage });
     list.hmpToDepth();
     key = at.hmpStart;
     out.push_back({ "página anterior en la fila " + hmpDepth + " (HMP, por fecha)",
@@ -537,7 +577,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
                           raw->run(prev, key, &last);
                           key = keyOf(last);
                         }),
-                    Target::FirstPage12 });
+                    Target::TopWalk12, false, hmpTopPage });
   }
 
   // Locator and the ends.
