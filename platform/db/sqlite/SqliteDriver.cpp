@@ -291,9 +291,13 @@ class SqliteStatement final : public Statement {
     return std::string(text(col));
   }
   // The common cases with one look at the column; the rest (and their errors) as the getters
-  // above have them.
+  // above have them. The column's value is read through the value accessors: the column
+  // accessors look the column up again at each call and take the connection's mutex, which
+  // this thread's own connection does not need.
   void readValue(int col, rt::FieldType as, rt::Value& into) override {
-    const int t = type(col);
+    checkColumn(col, true);
+    sqlite3_value* v = sqlite3_column_value(st_, col);
+    const int t = sqlite3_value_type(v);
     if (t == SQLITE_NULL) {
       into = std::monostate{};
       return;
@@ -301,25 +305,25 @@ class SqliteStatement final : public Statement {
     switch (as) {
       case rt::FieldType::CString:
       case rt::FieldType::String:
-        if (t == SQLITE_TEXT) return sql::assignText(into, text(col));
+        if (t == SQLITE_TEXT) return sql::assignText(into, valueText(v));
         break;
       case rt::FieldType::Real:
       case rt::FieldType::Decimal:
         if (t == SQLITE_FLOAT || t == SQLITE_INTEGER) {
-          into = sqlite3_column_double(st_, col);
+          into = sqlite3_value_double(v);
           return;
         }
         break;
       case rt::FieldType::Date:
         if (t == SQLITE_TEXT)
-          if (auto d = rt::dateFromIso(text(col))) {
+          if (auto d = rt::dateFromIso(valueText(v))) {
             into = static_cast<std::int64_t>(*d);
             return;
           }
         break;
       default:
         if (t == SQLITE_INTEGER) {
-          into = sqlite3_column_int64(st_, col);
+          into = sqlite3_value_int64(v);
           return;
         }
         break;
@@ -375,6 +379,10 @@ class SqliteStatement final : public Statement {
   int type(int col) {
     checkColumn(col, true);
     return sqlite3_column_type(st_, col);
+  }
+  static std::string_view valueText(sqlite3_value* v) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
   }
   std::string_view text(int col) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
