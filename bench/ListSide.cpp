@@ -328,6 +328,9 @@ struct ListSide::Impl {
     return *window;
   }
 
+  ListWindow& keptMsi() { return kept(msi, &Impl::makeMsi); }
+  ListWindow& keptHmp() { return kept(hmp, &Impl::makeHmp); }
+
   std::unique_ptr<ListWindow> makeHmp() {
     auto w = std::make_unique<ListWindow>(kHmpWindow);
     w->add(kHmpView, hmpList());
@@ -380,18 +383,17 @@ std::string ListSide::openedFirstMachine() { return impl_->opened->firstCell(0);
 
 // ---- paging the preventives
 
-void ListSide::msiToTop() { impl_->kept(impl_->msi, &Impl::makeMsi).scroll(0, ScrollAction::Top); }
 void ListSide::msiToDepth() {
-  impl_->kept(impl_->msi, &Impl::makeMsi).act(ui::Input::locate(impl_->msi->controls[0], impl_->at.msiDepthMachine));
+  impl_->keptMsi().act(ui::Input::locate(impl_->keptMsi().controls[0], impl_->at.msiDepthMachine));
 }
-void ListSide::msiPageDown() { impl_->msi->scroll(0, ScrollAction::PageDown); }
-void ListSide::msiPageUp() { impl_->msi->scroll(0, ScrollAction::PageUp); }
+void ListSide::msiPageDown() { impl_->keptMsi().scroll(0, ScrollAction::PageDown); }
+void ListSide::msiPageUp() { impl_->keptMsi().scroll(0, ScrollAction::PageUp); }
 void ListSide::msiLocate(const std::string& machine) {
-  impl_->msi->act(ui::Input::locate(impl_->msi->controls[0], machine));
+  impl_->keptMsi().act(ui::Input::locate(impl_->keptMsi().controls[0], machine));
 }
-void ListSide::msiTop() { impl_->msi->scroll(0, ScrollAction::Top); }
-void ListSide::msiBottom() { impl_->msi->scroll(0, ScrollAction::Bottom); }
-std::string ListSide::msiShownFirstMachine() { return impl_->msi->firstCell(0); }
+void ListSide::msiTop() { impl_->keptMsi().scroll(0, ScrollAction::Top); }
+void ListSide::msiBottom() { impl_->keptMsi().scroll(0, ScrollAction::Bottom); }
+std::string ListSide::msiShownFirstMachine() { return impl_->keptMsi().firstCell(0); }
 
 // ---- paging the history
 
@@ -402,13 +404,13 @@ void ListSide::hmpOpen() {
 void ListSide::hmpCloseOpened() { impl_->hmpOpened.reset(); }
 std::string ListSide::hmpOpenedFirstDate() { return isoFromShown(impl_->hmpOpened->firstCell(0)); }
 
-void ListSide::hmpToTop() { impl_->kept(impl_->hmp, &Impl::makeHmp).scroll(0, ScrollAction::Top); }
+void ListSide::hmpTop() { impl_->keptHmp().scroll(0, ScrollAction::Top); }
 void ListSide::hmpToDepth() {
-  impl_->kept(impl_->hmp, &Impl::makeHmp).act(ui::Input::locate(impl_->hmp->controls[0], impl_->at.hmpDepthDate));
+  impl_->keptHmp().act(ui::Input::locate(impl_->keptHmp().controls[0], impl_->at.hmpDepthDate));
 }
-void ListSide::hmpPageDown() { impl_->hmp->scroll(0, ScrollAction::PageDown); }
-void ListSide::hmpPageUp() { impl_->hmp->scroll(0, ScrollAction::PageUp); }
-std::string ListSide::hmpShownFirstDate() { return isoFromShown(impl_->hmp->firstCell(0)); }
+void ListSide::hmpPageDown() { impl_->keptHmp().scroll(0, ScrollAction::PageDown); }
+void ListSide::hmpPageUp() { impl_->keptHmp().scroll(0, ScrollAction::PageUp); }
+std::string ListSide::hmpShownFirstDate() { return isoFromShown(impl_->keptHmp().firstCell(0)); }
 
 // ---- child lists
 

@@ -50,7 +50,6 @@ class ListSide {
   std::string openedFirstMachine();  // for checking: the first row's equipment
 
   // The same list kept open for paging.
-  void msiToTop();    // back to the first page (untimed set-up)
   void msiToDepth();  // locates the depth equipment (untimed set-up)
   void msiPageDown();
   void msiPageUp();
@@ -60,11 +59,11 @@ class ListSide {
   std::string msiShownFirstMachine();  // for checking
 
   // The history (HMP with the equipment's description, HMPLLAVE4: by date), locator on F_MP.
-  // Opened afresh → its first page (what its paging at depth is held to).
+  // Opened afresh → its first page.
   void hmpOpen();
   void hmpCloseOpened();
   std::string hmpOpenedFirstDate();  // ISO, for checking
-  void hmpToTop();
+  void hmpTop();
   void hmpToDepth();
   void hmpPageDown();
   void hmpPageUp();

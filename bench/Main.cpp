@@ -501,7 +501,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
     std::vector<std::string> key, last;
     raw->run(raw->prepare(sql.first), {}, &last);  // from the first page's last row on
     key = keyOf(last);
-    list.msiToTop();
+    list.msiTop();
     out.push_back({ "ref.: página siguiente desde el principio (MSI)", sideBySide(
                                                                            runs, [&] { list.msiPageDown(); },
                                                                            [&] {
@@ -549,7 +549,7 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
     std::vector<std::string> key, last;
     raw->run(first, {}, &last);
     key = keyOf(last);
-    list.hmpToTop();
+    list.hmpTop();
     out.push_back({ "ref.: página siguiente desde el principio (HMP, por fecha)", sideBySide(
                                                                                       runs, [&] { list.hmpPageDown(); },
                                                                                       [&] {
