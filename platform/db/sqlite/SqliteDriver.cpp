@@ -291,9 +291,10 @@ class SqliteStatement final : public Statement {
     return std::string(text(col));
   }
   // The common cases with one look at the column; the rest (and their errors) as the getters
-  // above have them. The column's value is read through the value accessors: the column
-  // accessors look the column up again at each call and take the connection's mutex, which
-  // this thread's own connection does not need.
+  // above have them. The column's value is looked up once and read through the value
+  // accessors: each column accessor looks the column up again and checks the connection after
+  // it. That value is the statement's own (unprotected, in SQLite's words): it is read here,
+  // on the thread stepping the statement, before the next step.
   void readValue(int col, rt::FieldType as, rt::Value& into) override {
     checkColumn(col, true);
     sqlite3_value* v = sqlite3_column_value(st_, col);
