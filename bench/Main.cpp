@@ -289,6 +289,40 @@ void expect(bool ok, const std::string& what) {
   if (!ok) throw std::runtime_error("La lista y el SQL directo no leen las mismas filas: " + what);
 }
 
+// One kept list's paging at depth and the walk it is held to: pages down from the top of the
+// list, then down and up from the depth, each side walking its own way (the raw side by keyset
+// from the last row it read).
+struct PagingAtDepth {
+  std::string list, depthRow;  // as the figures name them
+  RawDb::Handle next, prev;
+  std::function<std::vector<std::string>(const std::vector<std::string>&)> keyOf;  // a raw row's key
+  std::vector<std::string> topKey, depthKey;                                       // where each raw walk starts
+  std::function<void()> top, toDepth, pageDown, pageUp;
+};
+
+void measurePagingAtDepth(RawDb& raw, const PagingAtDepth& p, int runs, std::vector<Figure>& out) {
+  std::vector<std::string> key, last;
+  auto walk = [&](RawDb::Handle statement) {
+    return [&, statement] {
+      raw.run(statement, key, &last);
+      key = p.keyOf(last);
+    };
+  };
+  p.top();
+  key = p.topKey;
+  out.push_back(
+      { "ref.: página siguiente desde el principio (" + p.list + ")", sideBySide(runs, p.pageDown, walk(p.next)) });
+  const double topWalk = out.back().t.list;
+  for (const bool down : { true, false }) {
+    p.toDepth();
+    key = p.depthKey;
+    out.push_back({ std::string(down ? "página siguiente" : "página anterior") + " en la fila " + p.depthRow + " (" +
+                        p.list + ")",
+                    sideBySide(runs, down ? p.pageDown : p.pageUp, walk(down ? p.next : p.prev)), Target::TopWalk12,
+                    false, topWalk });
+  }
+}
+
 // Each page query in the shape this engine runs faster, the two shapes side by side on the
 // same rows; what was chosen goes into `notes`.
 PageSql fastestShapes(RawDb& raw, const Positions& at, const std::vector<std::string>& dates,
@@ -496,40 +530,24 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
   const std::string msiDepth = tools::groupedNumber(at.msiDepthRow);
   const std::string hmpDepth = tools::groupedNumber(at.hmpDepthRow);
   if (o.wants("depth")) {
-    const auto next = raw->prepare(sql.msiNext), prev = raw->prepare(sql.msiPrev);
-    auto keyOf = [](const std::vector<std::string>& last) { return std::vector<std::string>{ last[0], last[1] }; };
-    std::vector<std::string> key, last;
-    raw->run(raw->prepare(sql.first), {}, &last);  // from the first page's last row on
-    key = keyOf(last);
-    list.msiTop();
-    out.push_back({ "ref.: página siguiente desde el principio (MSI)", sideBySide(
-                                                                           runs, [&] { list.msiPageDown(); },
-                                                                           [&] {
-                                                                             raw->run(next, key, &last);
-                                                                             key = keyOf(last);
-                                                                           }) });
-    const double msiTopPage = out.back().t.list;
+    std::vector<std::string> last;
+    raw->run(raw->prepare(sql.first), {}, &last);
+    auto keyOf = [](const std::vector<std::string>& l) { return std::vector<std::string>{ l[0], l[1] }; };
     list.msiToDepth();
     expect(list.msiShownFirstMachine() == at.msiDepthMachine, "localizar el equipo de la fila " + msiDepth);
-    key = at.msiStart;
-    out.push_back({ "página siguiente en la fila " + msiDepth + " (MSI)",
-                    sideBySide(
-                        runs, [&] { list.msiPageDown(); },
-                        [&] {
-                          raw->run(next, key, &last);
-                          key = keyOf(last);
-                        }),
-                    Target::TopWalk12, false, msiTopPage });
-    list.msiToDepth();
-    key = at.msiStart;
-    out.push_back({ "página anterior en la fila " + msiDepth + " (MSI)",
-                    sideBySide(
-                        runs, [&] { list.msiPageUp(); },
-                        [&] {
-                          raw->run(prev, key, &last);
-                          key = keyOf(last);
-                        }),
-                    Target::TopWalk12, false, msiTopPage });
+    measurePagingAtDepth(*raw,
+                         { .list = "MSI",
+                           .depthRow = msiDepth,
+                           .next = raw->prepare(sql.msiNext),
+                           .prev = raw->prepare(sql.msiPrev),
+                           .keyOf = keyOf,
+                           .topKey = keyOf(last),  // from the first page's last row on
+                           .depthKey = at.msiStart,
+                           .top = [&] { list.msiTop(); },
+                           .toDepth = [&] { list.msiToDepth(); },
+                           .pageDown = [&] { list.msiPageDown(); },
+                           .pageUp = [&] { list.msiPageUp(); } },
+                         runs, out);
   }
   if (o.wants("depth")) {
     // The history's own first page (its rows are not the preventives').
@@ -543,41 +561,25 @@ std::vector<Figure> measure(const Dataset& d, const Options& o, Positions& posit
                         runs, [&] { list.hmpOpen(); }, [&] { raw->run(first, {}); }, [&] { list.hmpCloseOpened(); }),
                     Target::Raw15 });
     list.hmpCloseOpened();
-    const auto next = raw->prepare(sql.hmpNext), prev = raw->prepare(sql.hmpPrev);
+    std::vector<std::string> last;
+    raw->run(first, {}, &last);
     // Raw rows are A.* (NRO_MAQUINA, PERIOD, F_MP, ...); the order is F_MP, NRO_MAQUINA, PERIOD.
     auto keyOf = [](const std::vector<std::string>& l) { return std::vector<std::string>{ l[2], l[0], l[1] }; };
-    std::vector<std::string> key, last;
-    raw->run(first, {}, &last);
-    key = keyOf(last);
-    list.hmpTop();
-    out.push_back({ "ref.: página siguiente desde el principio (HMP, por fecha)", sideBySide(
-                                                                                      runs, [&] { list.hmpPageDown(); },
-                                                                                      [&] {
-                                                                                        raw->run(next, key, &last);
-                                                                                        key = keyOf(last);
-                                                                                      }) });
-    const double hmpTopPage = out.back().t.list;
     list.hmpToDepth();
     expect(list.hmpShownFirstDate() == at.hmpDepthDate, "localizar la fecha de la fila " + hmpDepth);
-    key = at.hmpStart;
-    out.push_back({ "página siguiente en la fila " + hmpDepth + " (HMP, por fecha)",
-                    sideBySide(
-                        runs, [&] { list.hmpPageDown(); },
-                        [&] {
-                          raw->run(next, key, &last);
-                          key = keyOf(last);
-                        }),
-                    Target::TopWalk12, false, hmpTopPage });
-    list.hmpToDepth();
-    key = at.hmpStart;
-    out.push_back({ "página anterior en la fila " + hmpDepth + " (HMP, por fecha)",
-                    sideBySide(
-                        runs, [&] { list.hmpPageUp(); },
-                        [&] {
-                          raw->run(prev, key, &last);
-                          key = keyOf(last);
-                        }),
-                    Target::TopWalk12, false, hmpTopPage });
+    measurePagingAtDepth(*raw,
+                         { .list = "HMP, por fecha",
+                           .depthRow = hmpDepth,
+                           .next = raw->prepare(sql.hmpNext),
+                           .prev = raw->prepare(sql.hmpPrev),
+                           .keyOf = keyOf,
+                           .topKey = keyOf(last),
+                           .depthKey = at.hmpStart,
+                           .top = [&] { list.hmpTop(); },
+                           .toDepth = [&] { list.hmpToDepth(); },
+                           .pageDown = [&] { list.hmpPageDown(); },
+                           .pageUp = [&] { list.hmpPageUp(); } },
+                         runs, out);
   }
 
   // Locator and the ends.
