@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -363,26 +364,55 @@ PageSql fastestShapes(RawDb& raw, const Positions& at, const std::vector<std::st
 
 // ---- the windows themselves: the module's consultations run headless, whole calls, against
 // every statement the raw side needs for what they show (the master's page, the panel's three
-// child pages and the crews' sum).
+// child pages and the crews' sum; the equipment's description where the window shows it), each
+// page as many rows as its list shows.
 
 const std::string kSqlWorkers =
     "SELECT A.*, T.APPELLIDO, T.NOMBRE FROM (SELECT * FROM TCT A WHERE A.NMB_CUAD = ? ORDER BY A.EMPLEADO" +
     kChildLimit + ") A LEFT JOIN TTR T ON T.EMPLEADO = A.EMPLEADO ORDER BY A.EMPLEADO";
 
+// `sql`, a page query with one LIMIT, reading `rows` rows instead: what a window's list of that
+// height reads.
+std::string withRows(const std::string& sql, std::size_t rows) {
+  const std::string limit = " LIMIT ";
+  const std::size_t at = sql.find(limit);
+  if (at == std::string::npos || sql.find(limit, at + 1) != std::string::npos)
+    throw std::logic_error("Una página sin un único LIMIT: " + sql);
+  std::size_t end = at + limit.size();
+  while (end < sql.size() && std::isdigit(static_cast<unsigned char>(sql[end]))) ++end;
+  return sql.substr(0, at + limit.size()) + std::to_string(rows) + sql.substr(end);
+}
+
 void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, const PageSql& sql, int runs,
                     std::vector<Figure>& out) {
   WindowSide w(d);
+  // Each raw page reads the rows its window's list shows (the list's height in the resource).
+  auto rows = [](const char* resource, const char* list) { return WindowSide::pageRows(resource, list); };
+  constexpr const char* kPlan = "Kelvo$Kelvo014";     // SlcMSIUOP
+  constexpr const char* kDue = "Kelvo$Kelvo016";      // SlcMSIprgfech
+  constexpr const char* kMachine = "Kelvo$Kelvo013";  // SlcMSIMAQ
   // The master pages in the shape this engine's first page was fastest in.
   const Shape shape = firstPageShape(sql);
-  const std::string dueSql = msiPage(shape, " WHERE A.TIPO_MP = 'P' AND A.F_MP BETWEEN ? AND ?",
-                                     " ORDER BY A.F_MP, A.NRO_MAQUINA, A.PERIOD"),
-                    ofMachineSql = msiPage(shape, " WHERE A.NRO_MAQUINA = ?", kMsiAsc);
-  const auto ins = raw.prepare(sql.ins), cua = raw.prepare(sql.cua), mat = raw.prepare(sql.mat),
-             sum = raw.prepare(kSqlCrewSum);
-  auto panel = [&](const std::vector<std::string>& preventive) {
-    raw.run(ins, preventive);
-    raw.run(cua, preventive);
-    raw.run(mat, preventive);
+  const std::string dueSql = withRows(msiPage(shape, " WHERE A.TIPO_MP = 'P' AND A.F_MP BETWEEN ? AND ?",
+                                              " ORDER BY A.F_MP, A.NRO_MAQUINA, A.PERIOD"),
+                                      rows(kDue, "?BROWSE:1")),
+                    ofMachineSql =
+                        withRows(msiPage(shape, " WHERE A.NRO_MAQUINA = ?", kMsiAsc), rows(kMachine, "?BROWSE:1"));
+  // The panel's three child pages (instructions, crews, materials) and the crews' sum.
+  struct Panel {
+    RawDb::Handle ins, cua, mat;
+  };
+  auto panelOf = [&](const char* resource) {
+    return Panel{ raw.prepare(withRows(sql.ins, rows(resource, "?LIST"))),
+                  raw.prepare(withRows(sql.cua, rows(resource, "?LIST:2"))),
+                  raw.prepare(withRows(sql.mat, rows(resource, "?LIST:3"))) };
+  };
+  const Panel planPanel = panelOf(kPlan), duePanel = panelOf(kDue), machinePanel = panelOf(kMachine);
+  const auto sum = raw.prepare(kSqlCrewSum);
+  auto panel = [&](const Panel& p, const std::vector<std::string>& preventive) {
+    raw.run(p.ins, preventive);
+    raw.run(p.cua, preventive);
+    raw.run(p.mat, preventive);
     raw.run(sum, preventive);
   };
   const int windowRuns = std::max(5, runs / 3);
@@ -394,12 +424,12 @@ void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, const Pag
   const std::vector<std::string> p2{ second.at(0), second.at(1) };
   w.run("KEVLO:SLCMSIUOP", "dump\nclose\n");
   expect(w.firstCell("?BROWSE:1") == rt::clip(first.at(0)), "Consulta de Preventivos: primera fila");
-  const auto firstStatement = raw.prepare(sql.first);
+  const auto firstStatement = raw.prepare(withRows(sql.first, rows(kPlan, "?BROWSE:1")));
   const PairTimes open = sideBySide(
       windowRuns, [&] { w.run("KEVLO:SLCMSIUOP", "close\n"); },
       [&] {
         raw.run(firstStatement, {});
-        panel(p1);
+        panel(planPanel, p1);
       });
   out.push_back({ "Consulta de Preventivos: abrir → 1ª página con el panel", open, Target::Raw15 });
   // As the desktop opens it: on a thread of its own, which hands its connection on when the
@@ -409,7 +439,7 @@ void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, const Pag
                       windowRuns, [&] { w.runOnNewThread("KEVLO:SLCMSIUOP", "close\n"); },
                       [&] {
                         raw.run(firstStatement, {});
-                        panel(p1);
+                        panel(planPanel, p1);
                       }),
                   Target::None });
   constexpr int kMoves = 10;
@@ -419,8 +449,8 @@ void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, const Pag
       windowRuns, [&] { w.run("KEVLO:SLCMSIUOP", moves + "close\n"); },
       [&] {
         for (int i = 0; i < kMoves; ++i) {
-          panel(p2);
-          panel(p1);
+          panel(planPanel, p2);
+          panel(planPanel, p1);
         }
       });
   out.push_back({ "Consulta de Preventivos: otra selección → panel releído",
@@ -434,7 +464,7 @@ void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, const Pag
       for (int i = 0; i < kMoves; ++i)
         for (const auto* p : { &p2, &p1 }) {
           raw.run(begin, {});
-          panel(*p);
+          panel(planPanel, *p);
           raw.run(commit, {});
         }
     });
@@ -457,7 +487,7 @@ void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, const Pag
       windowRuns, [&] { w.run("KELVO:SLCMSIPRGFECH", "close\n"); },
       [&] {
         raw.run(dueStatement, range);
-        panel({ due.at(0), due.at(1) });
+        panel(duePanel, { due.at(0), due.at(1) });
       });
   out.push_back({ "Preventivos Programados (3 meses): abrir → 1ª página con el panel", dueOpen, Target::Raw15 });
   std::string back = "popup ?BROWSE:1 Último\n";
@@ -475,13 +505,16 @@ void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, const Pag
   const std::vector<std::string> machine{ at.msiDepthMachine };
   const auto crew =
       raw.firstRow("SELECT NMB_CUAD FROM CUA WHERE NRO_MAQUINA = ? AND PERIOD = ? ORDER BY NMB_CUAD", at.msiStart);
-  const auto workers = raw.prepare(kSqlWorkers), ofMachine = raw.prepare(ofMachineSql);
+  const auto workers = raw.prepare(withRows(kSqlWorkers, rows(kMachine, "?LIST:4"))),
+             ofMachine = raw.prepare(ofMachineSql),
+             description = raw.prepare("SELECT NRO_MAQUINA, DESCRIPCION FROM MAQ WHERE NRO_MAQUINA = ?");
   out.push_back({ "Consulta de Preventivos del Equipo: abrir → preventivos, panel y trabajadores",
                   sideBySide(
                       windowRuns, [&] { w.run("KEVLO:SLCMSIMAQ", "close\n"); },
                       [&] {
+                        raw.run(description, machine);
                         raw.run(ofMachine, machine);
-                        panel(at.msiStart);
+                        panel(machinePanel, at.msiStart);
                         raw.run(workers, { crew.empty() ? std::string() : crew.at(0) });
                       }),
                   Target::Raw15 });
