@@ -1000,7 +1000,7 @@ int run(const Options& o) {
   std::cout << "Máquina: " << sysconf(_SC_NPROCESSORS_ONLN) << " núcleos; SQLite " << sqlite3_libversion();
   if (pg) std::cout << "; PostgreSQL " << serverVersion(*pg) << " (" << tools::displayUrl(*pg) << ")";
   std::cout << "\nPágina: " << kPage << " filas (listas hijas: " << kChildPage
-            << "). Objetivos informados, no exigidos.\n";
+            << "; en las ventanas, las que muestra cada lista). Objetivos informados, no exigidos.\n";
 
   Summary summary;
   struct MemoryRow {
