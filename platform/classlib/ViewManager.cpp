@@ -60,7 +60,9 @@ void ViewManager::addTable(FileManager& file, const std::vector<std::string>& fi
       t.fields.push_back(static_cast<std::size_t>(i));
     }
   }
-  for (std::size_t f : t.fields) columns_.push_back({ tables_.size(), f, d.fields[f].type });
+  const RecordRef& buffer = file.Buffer();
+  for (std::size_t f : t.fields)
+    columns_.push_back({ tables_.size(), f, d.fields[f].type, buffer.data(), buffer.accessor(f).set });
   tables_.push_back(std::move(t));
 }
 
@@ -547,9 +549,9 @@ int ViewManager::Load(const std::vector<rt::Value>& row, bool keep) {
   std::vector<rt::Value> old;
   if (keep) old.reserve(columns_.size());
   for (std::size_t c = 0; c < columns_.size() && c < row.size(); ++c) {
-    const RecordRef& buffer = tables_[columns_[c].table].file->Buffer();
-    if (keep) old.push_back(buffer.get(columns_[c].field));
-    if (!buffer.set(columns_[c].field, row[c])) {
+    const Column& column = columns_[c];
+    if (keep) old.push_back(tables_[column.table].file->Buffer().get(column.field));
+    if (!column.set(column.buffer, row[c])) {
       for (std::size_t b = 0; b < old.size(); ++b)
         tables_[columns_[b].table].file->Buffer().set(columns_[b].field, old[b]);
       const TableDecl& d = tables_[columns_[c].table].file->Decl();

@@ -195,6 +195,10 @@ class ViewManager {
   struct Column {
     std::size_t table, field;
     rt::FieldType type;  // the field's, as the driver reads it
+    // The field's place in its table's buffer, for loading a row without going through the
+    // table each time (a table's buffer stays where it is while the table exists).
+    void* buffer;
+    bool (*set)(void* record, const rt::Value& value);
   };
 
   // A read's SQL, made once, and its statements once prepared (bounded, streaming).

@@ -31,8 +31,10 @@ std::size_t charBytes(std::string_view s, std::size_t i) {
 }  // namespace
 
 std::size_t utf8Length(std::string_view text) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < text.size(); i += charBytes(text, i)) ++n;
+  std::size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;  // the plain ASCII start
+  std::size_t n = i;
+  for (; i < text.size(); i += charBytes(text, i)) ++n;
   return n;
 }
 

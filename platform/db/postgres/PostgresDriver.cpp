@@ -612,14 +612,17 @@ class PgStatement final : public Statement {
     return description_.get();
   }
 
+  // Called for every cell read: the test stays inline, the message is built out of the way.
   void checkCell(int col) {
     // A row is only ever reached through step(), which took the result's size then.
+    if (state_ != State::Open || !result_ || row_ < 0 || row_ >= tuples_ || col < 0 || col >= fields_) [[unlikely]]
+      badCell(col);
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void badCell(int col) const {
     if (state_ != State::Open || !result_ || row_ < 0 || row_ >= tuples_) {
       throw Error("No hay ninguna fila leída de la consulta");
     }
-    if (col < 0 || col >= fields_) {
-      throw Error("La consulta no tiene la columna " + std::to_string(col));
-    }
+    throw Error("La consulta no tiene la columna " + std::to_string(col));
   }
   std::string_view text(int col) {
     return std::string_view(PQgetvalue(result_.get(), row_, col),

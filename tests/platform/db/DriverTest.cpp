@@ -642,6 +642,26 @@ TEST_P(DriverTest, bindingANumberBeyondTheStatementsParametersIsAnError) {
   EXPECT_THROW(st->getInt(1), Error) << "no such column";
 }
 
+TEST_P(DriverTest, aValueReadWithoutARowOrPastTheLastColumnIsRefusedSayingWhy) {
+  auto r = scratch().openReadOnly();
+  auto st = r->prepare("SELECT 1, 'dos'");
+  rt::Value v;
+  auto refusal = [&](int col) {
+    try {
+      st->readValue(col, rt::FieldType::Long, v);
+    } catch (const Error& e) {
+      return std::string(e.what());
+    }
+    return std::string("leído: ") + (std::holds_alternative<std::int64_t>(v) ? "número" : "otro");
+  };
+  EXPECT_EQ(refusal(0), "No hay ninguna fila leída de la consulta") << "before the first step";
+  ASSERT_TRUE(st->step());
+  for (const int col : { -1, 2 }) EXPECT_EQ(refusal(col), "La consulta no tiene la columna " + std::to_string(col));
+  EXPECT_EQ(refusal(0), "leído: número") << "the refusals leave the row readable";
+  EXPECT_FALSE(st->step());
+  EXPECT_EQ(refusal(0), "No hay ninguna fila leída de la consulta") << "after the last row";
+}
+
 KELVO_INSTANTIATE_ENGINES(DriverTest);
 
 }  // namespace
