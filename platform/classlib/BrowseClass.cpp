@@ -207,7 +207,16 @@ void BrowseClass::SetQueueRecord() {
   for (Computed& c : computed_)
     c.into.set(rt::Value{ rt::codeCompare(rt::textOf(c.field.get()), c.equals) == 0 ? c.then : c.otherwise });
   building_.fields.resize(fields_.size());
-  for (std::size_t i = 0; i < fields_.size(); ++i) building_.fields[i] = fields_[i].get();
+  for (std::size_t i = 0; i < fields_.size(); ++i) fields_[i].read(building_.fields[i]);
+  if (buildingFields_ != Building::No) buildingFields_ = Building::Filled;
+}
+
+BrowseQueue::Entry& BrowseClass::QueueEntry() {
+  if (buildingFields_ == Building::Pending) {
+    building_.fields.assign(fields_.size(), rt::Value{});
+    buildingFields_ = Building::Cleared;
+  }
+  return building_;
 }
 
 int BrowseClass::Fetch(Direction direction, std::size_t rows) {
@@ -257,11 +266,13 @@ int BrowseClass::acceptRow(std::vector<rt::Value>& row, BrowseQueue::Entry& entr
   // The entry may be one taken before and handed back (a whole read keeps none): its storage
   // is reused, and its old position goes back to the reader, to read the next row into.
   building_ = std::move(entry);
-  building_.fields.assign(fields_.size(), rt::Value{});
   building_.MARK = 0;
   building_.cells.clear();
   building_.VIEWPOSITION.swap(row);
+  buildingFields_ = Building::Pending;
   SetQueueRecord();
+  if (buildingFields_ == Building::Pending) building_.fields.assign(fields_.size(), rt::Value{});
+  buildingFields_ = Building::No;
   entry = std::move(building_);
   return Level::Benign;
 }

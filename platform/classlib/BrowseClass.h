@@ -274,7 +274,7 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
 
   // ---- for overrides
   // The entry SetQueueRecord builds.
-  BrowseQueue::Entry& QueueEntry() { return building_; }
+  BrowseQueue::Entry& QueueEntry();
   // Every row of the range that passes the check, in order, in quick-scan mode with the
   // wait cursor: each row in the record buffers with its queue entry built, then `row`.
   // 0 done, 3 a fatal read (the pass stopped; the buffers hold the selected row again).
@@ -416,6 +416,11 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
 
   std::vector<SortOrder> orders_;
   std::vector<ValueSource> fields_;
+  // While acceptRow builds an entry: its fields start out NULL for SetQueueRecord. They are
+  // only made so when an override looks at them, or leaves the base out: the base writes
+  // every field, into the room the row before's values left (a whole read builds every row
+  // in the same entry).
+  enum class Building { No, Pending, Cleared, Filled } buildingFields_ = Building::No;
   std::vector<RowCheck> checks_;
   ListTotals totals_;
   std::vector<ValueSource> resetFields_;

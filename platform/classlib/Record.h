@@ -81,9 +81,24 @@ inline bool assignField(double& field, const rt::Value& value) {
   return true;
 }
 
+// The field's value into `into`, reusing the room of a text `into` already holds (a list
+// builds each row's queue fields in the storage of the row before).
+template <rt::TextField T>
+void fieldValueInto(const T& field, rt::Value& into) {
+  if (auto* s = std::get_if<std::string>(&into))
+    s->assign(field.view());
+  else
+    into = std::string(field.view());
+}
+template <class T>
+void fieldValueInto(const T& field, rt::Value& into) {
+  into = fieldValue(field);
+}
+
 struct FieldAccessor {
   rt::Value (*get)(const void* record) = nullptr;
   bool (*set)(void* record, const rt::Value& value) = nullptr;  // false: refused, field unchanged
+  void (*read)(const void* record, rt::Value& into) = nullptr;   // as get; optional
 };
 
 template <class Record, auto Member>
@@ -91,6 +106,7 @@ constexpr FieldAccessor accessorOf() {
   return FieldAccessor{
     [](const void* r) -> rt::Value { return fieldValue(static_cast<const Record*>(r)->*Member); },
     [](void* r, const rt::Value& v) -> bool { return assignField(static_cast<Record*>(r)->*Member, v); },
+    [](const void* r, rt::Value& into) { fieldValueInto(static_cast<const Record*>(r)->*Member, into); },
   };
 }
 
@@ -105,6 +121,12 @@ class RecordRef {
   void* data() const { return data_; }
   std::size_t size() const { return decl_->fields.size(); }
   rt::Value get(std::size_t field) const { return fields_[field].get(data_); }
+  void read(std::size_t field, rt::Value& into) const {
+    if (fields_[field].read)
+      fields_[field].read(data_, into);
+    else
+      into = get(field);
+  }
   bool set(std::size_t field, const rt::Value& value) const { return fields_[field].set(data_, value); }
   const FieldAccessor& accessor(std::size_t field) const { return fields_[field]; }
   void clear() const { clear_(data_); }

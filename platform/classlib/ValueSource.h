@@ -83,14 +83,28 @@ class ValueSource : public ui::Binding {
 
   // Field `field` of a record buffer.
   static ValueSource Field(RecordRef buffer, std::size_t field) {
-    return ui::Binding([buffer, field] { return buffer.get(field); },
-                       [buffer, field](const rt::Value& v) { return buffer.set(field, v); });
+    ValueSource s(ui::Binding([buffer, field] { return buffer.get(field); },
+                              [buffer, field](const rt::Value& v) { return buffer.set(field, v); }));
+    s.buffer_ = buffer;
+    s.field_ = field;
+    return s;
+  }
+  // The value into `into`; a record buffer's field reuses the room of a text `into` holds.
+  void read(rt::Value& into) const {
+    if (field_ != kNoField)
+      buffer_.read(field_, into);
+    else
+      into = get();
   }
   static ValueSource Function(std::function<rt::Value()> get, std::function<bool(const rt::Value&)> set = {}) {
     return ui::Binding(std::move(get), std::move(set));
   }
 
  private:
+  static constexpr std::size_t kNoField = static_cast<std::size_t>(-1);
+  RecordRef buffer_;  // with field_, when the value is a record buffer's field (Field)
+  std::size_t field_ = kNoField;
+
   template <class T>
   static std::function<bool(const rt::Value&)> setterOf(const T& reference) {
     if constexpr (requires(T & t, const rt::Value& v) {

@@ -825,6 +825,29 @@ TEST_P(BrowseTest, computedColumnsAreWorkedOutInSetQueueRecordForEachRow) {
   EXPECT_EQ(shown(list, 3), rows(list, 3));
 }
 
+// An override that builds some rows' entries itself: those rows' fields start out NULL, not
+// with the row before's values (a whole read builds every row in the same entry).
+struct EveryOtherRow : BrowseClass {
+  void SetQueueRecord() override {
+    if (rt::clip(dt40::ARE().AREA.view()).back() % 2 == 0) BrowseClass::SetQueueRecord();
+  }
+};
+
+TEST_P(BrowseTest, anOverrideThatLeavesTheBaseOutStartsFromNullFieldsOnEveryRow) {
+  ViewManager view(ViewDecl{ .primary = "ARE" }, dt40::Access);
+  EveryOtherRow list;
+  areaList(list, view, 5);
+  list.Reset(true);
+  // A01, A02, ...: the base fills the even codes' entries only.
+  const std::vector<std::string> expected{ "/", "A02/Área A02", "/", "A04/Área A04", "/", "/", "A06/Área A06", "/" };
+  auto all = rows(list);
+  ASSERT_GE(all.size(), expected.size());
+  all.resize(expected.size());
+  EXPECT_EQ(all, expected) << "a whole read";
+  const auto page = shown(list);
+  EXPECT_EQ(page, std::vector<std::string>(expected.begin(), expected.begin() + 5)) << "a page is built the same way";
+}
+
 TEST_P(BrowseTest, aListMayStartAtTheRowInItsRecordBuffer) {
   ViewManager view(ViewDecl{ .primary = "ARE" }, dt40::Access);
   BrowseClass list;
