@@ -191,8 +191,7 @@ std::optional<std::pair<dev_t, ino_t>> fileAt(const std::string& path) {
 
 class SqliteStatement final : public Statement {
  public:
-  SqliteStatement(std::shared_ptr<Session> session, sqlite3_stmt* st)
-      : s_(std::move(session)), st_(st), columns_(sqlite3_column_count(st)) {}
+  SqliteStatement(std::shared_ptr<Session> session, sqlite3_stmt* st) : s_(std::move(session)), st_(st) {}
   ~SqliteStatement() override { sqlite3_finalize(st_); }
 
   void bindNull(int p) override { check(p, sqlite3_bind_null(prepareBind(), p)); }
@@ -247,7 +246,7 @@ class SqliteStatement final : public Statement {
   }
   bool failed() const override { return failure_.has_value(); }
 
-  int columnCount() override { return columns_; }
+  int columnCount() override { return sqlite3_column_count(st_); }
   std::string columnName(int col) override {
     checkColumn(col, false);
     const char* name = sqlite3_column_name(st_, col);
@@ -374,11 +373,11 @@ class SqliteStatement final : public Statement {
   }
   // Called for every value read: the test stays inline, the message is built out of the way.
   void checkColumn(int col, bool needRow) {
-    if (col < 0 || col >= columns_ || (needRow && !row_)) [[unlikely]]
+    if (col < 0 || col >= sqlite3_column_count(st_) || (needRow && !row_)) [[unlikely]]
       badColumn(col);
   }
   [[noreturn, gnu::cold, gnu::noinline]] void badColumn(int col) const {
-    if (col < 0 || col >= columns_) throw Error("La consulta no tiene la columna " + std::to_string(col));
+    if (col < 0 || col >= sqlite3_column_count(st_)) throw Error("La consulta no tiene la columna " + std::to_string(col));
     throw Error("No hay ninguna fila leída de la consulta");
   }
   int type(int col) {
@@ -400,7 +399,6 @@ class SqliteStatement final : public Statement {
 
   std::shared_ptr<Session> s_;
   sqlite3_stmt* st_;
-  const int columns_;  // taken once (a column past the end of a re-prepared statement reads as NULL)
   bool row_ = false;   // a row is ready to read
   bool done_ = false;  // the run ended; step() stays false until reset()
   std::optional<Error> failure_;
