@@ -1,5 +1,6 @@
 #include "bench/ListSide.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -84,10 +85,14 @@ const ui::WindowResource kMsiWindow{ .name = "Bench$Msi",
                                      .controls = { listControl("?BROWSE:1", 4, kPage, kMsiColumns),
                                                    { .use = "?Close", .kind = ui::Kind::Button } } };
 
-classlib::ListDecl msiList() {
-  return { .list = "?BROWSE:1",
-           .orders = { { .key = "MSI:MSILLAVE", .locator = { .kind = Locator::Step, .field = "MSI:NRO_MAQUINA" } } },
-           .fields = kMsiFields };
+// A window's declarations are constants, made once: so are the benchmark's.
+const classlib::ListDecl& msiList() {
+  static const classlib::ListDecl decl{
+    .list = "?BROWSE:1",
+    .orders = { { .key = "MSI:MSILLAVE", .locator = { .kind = Locator::Step, .field = "MSI:NRO_MAQUINA" } } },
+    .fields = kMsiFields
+  };
+  return decl;
 }
 
 const classlib::ViewDecl kHmpView{
@@ -107,11 +112,13 @@ const ui::WindowResource kHmpWindow{
                               { .heading = "Descripción del equipo", .width = 120, .picture = "s40" } }) }
 };
 
-classlib::ListDecl hmpList() {
-  return { .list = "?BROWSE:1",
-           .orders = { { .key = "HMP:HMPLLAVE4", .locator = { .kind = Locator::Step, .field = "HMP:F_MP" } } },
-           .fields = { "HMP:F_MP", "HMP:NRO_MAQUINA", "HMP:PERIOD", "HMP:DESCRIPCION", "HMP:CLASE",
-                       "MAQ:DESCRIPCION" } };
+const classlib::ListDecl& hmpList() {
+  static const classlib::ListDecl decl{
+    .list = "?BROWSE:1",
+    .orders = { { .key = "HMP:HMPLLAVE4", .locator = { .kind = Locator::Step, .field = "HMP:F_MP" } } },
+    .fields = { "HMP:F_MP", "HMP:NRO_MAQUINA", "HMP:PERIOD", "HMP:DESCRIPCION", "HMP:CLASE", "MAQ:DESCRIPCION" }
+  };
+  return decl;
 }
 
 // The preventives with their crews, instructions and materials (lists 2..4 follow list 1).
@@ -343,11 +350,15 @@ struct ListSide::Impl {
     return w;
   }
 
-  classlib::ListDecl dateList() {
-    classlib::ListDecl d = msiList();
-    d.checks = { { .op = Check::Between, .field = "MSI:F_MP", .value = &low, .upper = &high } };
-    return d;
+  // The date-filtered list names this side's dates: made once for it.
+  const classlib::ListDecl& dateList() {
+    if (!dateDecl) {
+      dateDecl = msiList();
+      dateDecl->checks = { { .op = Check::Between, .field = "MSI:F_MP", .value = &low, .upper = &high } };
+    }
+    return *dateDecl;
   }
+  std::optional<classlib::ListDecl> dateDecl, fuelDecl;
 };
 
 ListSide::ListSide(const Dataset& dataset, const Positions& positions) : impl_(std::make_unique<Impl>()) {
@@ -524,7 +535,8 @@ void ListSide::fuelOpen(rt::Date low, rt::Date high) {
   impl_->fuelLow = low;
   impl_->fuelHigh = high;
   impl_->fuelOpened = std::make_unique<ListWindow>(kFuelWindow);
-  impl_->fuelOpened->add(kNocView, fuelList(&impl_->fuelLow, &impl_->fuelHigh));
+  if (!impl_->fuelDecl) impl_->fuelDecl = fuelList(&impl_->fuelLow, &impl_->fuelHigh);
+  impl_->fuelOpened->add(kNocView, *impl_->fuelDecl);
   impl_->fuelOpened->start();
 }
 void ListSide::fuelCloseOpened() { impl_->fuelOpened.reset(); }
