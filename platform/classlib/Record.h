@@ -98,7 +98,7 @@ void fieldValueInto(const T& field, rt::Value& into) {
 struct FieldAccessor {
   rt::Value (*get)(const void* record) = nullptr;
   bool (*set)(void* record, const rt::Value& value) = nullptr;  // false: refused, field unchanged
-  void (*read)(const void* record, rt::Value& into) = nullptr;   // as get; optional
+  void (*read)(const void* record, rt::Value& into) = nullptr;  // as get; optional
 };
 
 template <class Record, auto Member>

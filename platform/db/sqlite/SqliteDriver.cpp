@@ -377,7 +377,8 @@ class SqliteStatement final : public Statement {
       badColumn(col);
   }
   [[noreturn, gnu::cold, gnu::noinline]] void badColumn(int col) const {
-    if (col < 0 || col >= sqlite3_column_count(st_)) throw Error("La consulta no tiene la columna " + std::to_string(col));
+    if (col < 0 || col >= sqlite3_column_count(st_))
+      throw Error("La consulta no tiene la columna " + std::to_string(col));
     throw Error("No hay ninguna fila leída de la consulta");
   }
   int type(int col) {
