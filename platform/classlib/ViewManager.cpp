@@ -62,7 +62,7 @@ void ViewManager::addTable(FileManager& file, const std::vector<std::string>& fi
   }
   const RecordRef& buffer = file.Buffer();
   for (std::size_t f : t.fields)
-    columns_.push_back({ tables_.size(), f, d.fields[f].type, buffer.data(), buffer.accessor(f).set });
+    columns_.push_back({ tables_.size(), f, d.fields[f].type, buffer.data(), &buffer.accessor(f) });
   tables_.push_back(std::move(t));
 }
 
@@ -550,10 +550,9 @@ int ViewManager::Load(const std::vector<rt::Value>& row, bool keep) {
   if (keep) old.reserve(columns_.size());
   for (std::size_t c = 0; c < columns_.size() && c < row.size(); ++c) {
     const Column& column = columns_[c];
-    if (keep) old.push_back(tables_[column.table].file->Buffer().get(column.field));
-    if (!column.set(column.buffer, row[c])) {
-      for (std::size_t b = 0; b < old.size(); ++b)
-        tables_[columns_[b].table].file->Buffer().set(columns_[b].field, old[b]);
+    if (keep) old.push_back(column.get());
+    if (!column.set(row[c])) {
+      for (std::size_t b = 0; b < old.size(); ++b) columns_[b].set(old[b]);
       const TableDecl& d = tables_[columns_[c].table].file->Decl();
       return report("Valor fuera del rango del campo " + d.prefix + ":" + d.fields[columns_[c].field].name);
     }
@@ -564,13 +563,12 @@ int ViewManager::Load(const std::vector<rt::Value>& row, bool keep) {
 std::vector<rt::Value> ViewManager::Snapshot() const {
   std::vector<rt::Value> out;
   out.reserve(columns_.size());
-  for (const Column& c : columns_) out.push_back(tables_[c.table].file->Buffer().get(c.field));
+  for (const Column& c : columns_) out.push_back(c.get());
   return out;
 }
 
 void ViewManager::Restore(const std::vector<rt::Value>& snapshot) const {
-  for (std::size_t c = 0; c < columns_.size() && c < snapshot.size(); ++c)
-    tables_[columns_[c].table].file->Buffer().set(columns_[c].field, snapshot[c]);
+  for (std::size_t c = 0; c < columns_.size() && c < snapshot.size(); ++c) columns_[c].set(snapshot[c]);
 }
 
 void ViewManager::Interrupt() {

@@ -195,10 +195,12 @@ class ViewManager {
   struct Column {
     std::size_t table, field;
     rt::FieldType type;  // the field's, as the driver reads it
-    // The field's place in its table's buffer, for loading a row without going through the
-    // table each time (a table's buffer stays where it is while the table exists).
+    // The field's place in its table's buffer, for reading and loading it without going
+    // through the table each time (a table's buffer stays where it is while the table exists).
     void* buffer;
-    bool (*set)(void* record, const rt::Value& value);
+    const FieldAccessor* access;
+    rt::Value get() const { return access->get(buffer); }
+    bool set(const rt::Value& value) const { return access->set(buffer, value); }
   };
 
   // A read's SQL, made once, and its statements once prepared (bounded, streaming).
