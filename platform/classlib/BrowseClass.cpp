@@ -208,13 +208,13 @@ void BrowseClass::SetQueueRecord() {
     c.into.set(rt::Value{ rt::codeCompare(rt::textOf(c.field.get()), c.equals) == 0 ? c.then : c.otherwise });
   building_.fields.resize(fields_.size());
   for (std::size_t i = 0; i < fields_.size(); ++i) fields_[i].read(building_.fields[i]);
-  if (buildingFields_ != Building::No) buildingFields_ = Building::Filled;
+  fieldsPending_ = false;
 }
 
 BrowseQueue::Entry& BrowseClass::QueueEntry() {
-  if (buildingFields_ == Building::Pending) {
+  if (fieldsPending_) {
     building_.fields.assign(fields_.size(), rt::Value{});
-    buildingFields_ = Building::Cleared;
+    fieldsPending_ = false;
   }
   return building_;
 }
@@ -269,10 +269,9 @@ int BrowseClass::acceptRow(std::vector<rt::Value>& row, BrowseQueue::Entry& entr
   building_.MARK = 0;
   building_.cells.clear();
   building_.VIEWPOSITION.swap(row);
-  buildingFields_ = Building::Pending;
+  fieldsPending_ = true;
   SetQueueRecord();
-  if (buildingFields_ == Building::Pending) building_.fields.assign(fields_.size(), rt::Value{});
-  buildingFields_ = Building::No;
+  if (fieldsPending_) QueueEntry();  // an override that left the base out and never looked
   entry = std::move(building_);
   return Level::Benign;
 }

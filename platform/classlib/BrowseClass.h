@@ -416,11 +416,11 @@ class BrowseClass : public ui::ListSource, public WindowComponent, public Toolba
 
   std::vector<SortOrder> orders_;
   std::vector<ValueSource> fields_;
-  // While acceptRow builds an entry: its fields start out NULL for SetQueueRecord. They are
-  // only made so when an override looks at them, or leaves the base out: the base writes
-  // every field, into the room the row before's values left (a whole read builds every row
-  // in the same entry).
-  enum class Building { No, Pending, Cleared, Filled } buildingFields_ = Building::No;
+  // While acceptRow builds an entry and nothing has written its fields yet: they start out
+  // NULL for SetQueueRecord, but are only made so when an override looks at them, or leaves
+  // the base out. The base writes every field, into the room the row before's values left
+  // (a whole read builds every row in the same entry).
+  bool fieldsPending_ = false;
   std::vector<RowCheck> checks_;
   ListTotals totals_;
   std::vector<ValueSource> resetFields_;
