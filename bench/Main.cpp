@@ -425,22 +425,18 @@ void measureWindows(const Dataset& d, RawDb& raw, const Positions& at, const Pag
   w.run("KEVLO:SLCMSIUOP", "dump\nclose\n");
   expect(w.firstCell("?BROWSE:1") == rt::clip(first.at(0)), "Consulta de Preventivos: primera fila");
   const auto firstStatement = raw.prepare(withRows(sql.first, rows(kPlan, "?BROWSE:1")));
+  auto rawOpen = [&] {
+    raw.run(firstStatement, {});
+    panel(planPanel, p1);
+  };
   const PairTimes open = sideBySide(
-      windowRuns, [&] { w.run("KEVLO:SLCMSIUOP", "close\n"); },
-      [&] {
-        raw.run(firstStatement, {});
-        panel(planPanel, p1);
-      });
+      windowRuns, [&] { w.run("KEVLO:SLCMSIUOP", "close\n"); }, rawOpen);
   out.push_back({ "Consulta de Preventivos: abrir → 1ª página con el panel", open, Target::Raw15 });
   // As the desktop opens it: on a thread of its own, which hands its connection on when the
   // window closes.
   out.push_back({ "ref.: Consulta de Preventivos: abrir en un hilo nuevo, como el escritorio",
                   sideBySide(
-                      windowRuns, [&] { w.runOnNewThread("KEVLO:SLCMSIUOP", "close\n"); },
-                      [&] {
-                        raw.run(firstStatement, {});
-                        panel(planPanel, p1);
-                      }),
+                      windowRuns, [&] { w.runOnNewThread("KEVLO:SLCMSIUOP", "close\n"); }, rawOpen),
                   Target::None });
   constexpr int kMoves = 10;
   std::string moves;
