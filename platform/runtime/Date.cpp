@@ -71,25 +71,19 @@ Ymd ymdFromDate(Date date) {
   return civilFromDays(kOrigin + date);
 }
 
-void appendTwoDigits(std::string& out, int n) {
-  out += static_cast<char>('0' + n / 10);
-  out += static_cast<char>('0' + n % 10);
-}
-
 // A list binds and shows dates by the thousand: written digit by digit, a tenth of what a
 // formatted print costs.
 std::string isoFromDate(Date date) {
   if (!isValidDate(date)) return {};
   const Ymd ymd = ymdFromDate(date);
-  std::string iso;  // years 1801 to 9999: always four digits
-  iso.reserve(10);
-  appendTwoDigits(iso, ymd.year / 100);
-  appendTwoDigits(iso, ymd.year % 100);
-  iso += '-';
-  appendTwoDigits(iso, ymd.month);
-  iso += '-';
-  appendTwoDigits(iso, ymd.day);
-  return iso;
+  char iso[10];  // years 1801 to 9999: always four digits
+  putTwoDigits(iso, ymd.year / 100);
+  putTwoDigits(iso + 2, ymd.year % 100);
+  iso[4] = '-';
+  putTwoDigits(iso + 5, ymd.month);
+  iso[7] = '-';
+  putTwoDigits(iso + 8, ymd.day);
+  return std::string(iso, sizeof iso);
 }
 
 std::optional<Date> dateFromIso(std::string_view text) {
@@ -140,14 +134,13 @@ Hms hmsFromTime(Time time) {
 std::string isoFromTime(Time time) {
   if (!isValidTime(time)) return {};
   const Hms hms = hmsFromTime(time);
-  std::string iso;
-  iso.reserve(8);
-  appendTwoDigits(iso, hms.hour);
-  iso += ':';
-  appendTwoDigits(iso, hms.minute);
-  iso += ':';
-  appendTwoDigits(iso, hms.second);
-  return iso;
+  char iso[8];
+  putTwoDigits(iso, hms.hour);
+  iso[2] = ':';
+  putTwoDigits(iso + 3, hms.minute);
+  iso[5] = ':';
+  putTwoDigits(iso + 6, hms.second);
+  return std::string(iso, sizeof iso);
 }
 
 std::optional<Time> timeFromIso(std::string_view text) {

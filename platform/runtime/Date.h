@@ -30,8 +30,12 @@ Date dateFromYmd(int year, int month, int day);
 Ymd ymdFromDate(Date date);
 bool isValidDate(Date date);  // 1 .. kLastDate
 
-// Appends 0..99 as two digits (dates and times are written with it).
-void appendTwoDigits(std::string& out, int n);
+// Writes 0..99 as two digits at `at` (dates and times are written with it, into a buffer
+// made into a string once).
+inline void putTwoDigits(char* at, int n) {
+  at[0] = static_cast<char>('0' + n / 10);
+  at[1] = static_cast<char>('0' + n % 10);
+}
 
 // "YYYY-MM-DD", the form dates are stored in; "" for 0 (or an invalid day number).
 std::string isoFromDate(Date date);

@@ -174,15 +174,18 @@ std::string Picture::format(const Value& value) const {
         date = *iso;
       }
       const Ymd ymd = ymdFromDate(date);
-      std::string out;
-      out.reserve(10);
-      appendTwoDigits(out, ymd.day);
-      out += separator_;
-      appendTwoDigits(out, ymd.month);
-      out += separator_;
-      if (fourDigitYear_) appendTwoDigits(out, ymd.year / 100);
-      appendTwoDigits(out, ymd.year % 100);
-      return out;
+      char out[10];  // "dd/mm/yyyy" or "dd/mm/yy"
+      putTwoDigits(out, ymd.day);
+      out[2] = separator_;
+      putTwoDigits(out + 3, ymd.month);
+      out[5] = separator_;
+      if (!fourDigitYear_) {
+        putTwoDigits(out + 6, ymd.year % 100);
+        return std::string(out, 8);
+      }
+      putTwoDigits(out + 6, ymd.year / 100);
+      putTwoDigits(out + 8, ymd.year % 100);
+      return std::string(out, sizeof out);
     }
 
     case Kind::Time: {
@@ -202,11 +205,11 @@ std::string Picture::format(const Value& value) const {
         time = *iso;
       }
       const Hms hms = hmsFromTime(time);
-      std::string out;
-      appendTwoDigits(out, hms.hour);
-      out += ':';
-      appendTwoDigits(out, hms.minute);
-      return out;
+      char out[5];  // "hh:mm"
+      putTwoDigits(out, hms.hour);
+      out[2] = ':';
+      putTwoDigits(out + 3, hms.minute);
+      return std::string(out, sizeof out);
     }
   }
   return {};
